@@ -1,0 +1,15 @@
+// The main panel Ray1 and its event procedures.
+#pragma once
+#include "platform/forms.h"
+
+namespace panel {
+
+plat::Form& Ray1();
+
+void Ray1_Load();
+void Help_Cmd_Click();
+void Ex_Cmd_Click();
+void Qual_Scroll_Change();
+void Aa_Scl_Change();
+
+}  // namespace panel

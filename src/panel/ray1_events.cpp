@@ -1,0 +1,61 @@
+#include "libpaths/povray_def.h"
+#include "panel/panel_lists.h"
+#include "panel/ray1.h"
+#include "panel/ray_module.h"
+#include "platform/forms.h"
+#include "platform/frontend.h"
+#include "platform/text.h"
+
+namespace panel {
+
+namespace {
+constexpr size_t kPathTail = 15;
+}
+
+void Ray1_Load() {
+  plat::Form& f = Ray1();
+  plat::TheDesktop().colours[plat::kTitleBack] = 5;
+  f["File_Txt"].SetText(RAY::Work_Files[0]);
+  FillLists(f);
+  if (auto paths = libpaths::ReadPovrayDef()) {
+    RAY::Incl_Path = paths->include;
+    RAY::Img_Path = paths->image;
+    f["Incl_Txt"].SetText(plat::LastChars(RAY::Incl_Path, kPathTail));
+    f["Img_Txt"].SetText(plat::LastChars(RAY::Img_Path, kPathTail));
+  }
+}
+
+void Help_Cmd_Click() {
+  plat::MsgBox(
+      "To Set...                      Action\r\n"
+      "---------                      ------\r\n"
+      "Library Paths        Click blue 'Browse' button.\r\n"
+      "Work File(s)         Click blue 'Br' button.\r\n"
+      "Video Options        Click on down arrow,\r\n"
+      "                     then click on setting.\r\n"
+      "Trace Options        Click check box to toggle,\r\n"
+      "                     or click on scroll bar arrows.\r\n"
+      "\r\n"
+      "To Activate...                 Action\r\n"
+      "--------------                 ------\r\n"
+      "Write .CFG           Choose video/trace options,\r\n"
+      "                     then click on 'Write .CFG'\r\n"
+      "TRACE                Choose all settings,\r\n"
+      "                     then click on 'TRACE'.\r\n"
+      "Exit                 Click on 'Exit'.",
+      plat::kOkOnly, "Orvalent Help");
+}
+
+void Ex_Cmd_Click() { plat::EndProgram(); }
+
+void Qual_Scroll_Change() {
+  plat::Form& f = Ray1();
+  f["Qual_Txt"].SetText(plat::NumberText(f["Qual_Scroll"].Value()));
+}
+
+void Aa_Scl_Change() {
+  plat::Form& f = Ray1();
+  f["Aa_Txt"].SetText(plat::NumberText(static_cast<float>(f["Aa_Scl"].Value()) / 10.0f));
+}
+
+}  // namespace panel

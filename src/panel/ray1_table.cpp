@@ -1,0 +1,72 @@
+#include "panel/ray1.h"
+
+namespace panel {
+
+using namespace plat;
+constexpr Kind Label = Kind::Label, TextBox = Kind::TextBox, CommandButton = Kind::CommandButton,
+               CheckBox = Kind::CheckBox, ComboBox = Kind::DropDownCombo,
+               HScrollBar = Kind::HScrollBar;
+constexpr int None = kNoColour;
+
+Form& Ray1() {
+  static Form form(
+      FormSpec{"Ray1", "ORVALENT 1.2", 0, 0, 25, 80, 2, 7, 0},
+      {
+          // name            kind           top left  h   w  tab back  fore  caption or initial text        other settings
+          {"Label1",         Label,           1,   0, 1, 24,  0,  14,    0, ">>>  Library Paths   <<<",     Centred()},
+          {"Label2",         Label,           3,   0, 1,  6,  1,   7,    0, "Incl:",                        LeftAligned()},
+          {"Label3",         Label,           6,   0, 1,  9,  2,   7,    0, "Image:",                       LeftAligned()},
+          {"Incl_Txt",       TextBox,         2,   6, 3, 18,  3,   7,    0, "",                             SingleLineBordered()},
+          {"Img_Txt",        TextBox,         5,   6, 3, 18,  4,   7,    0, "",                             SingleLineBordered()},
+          {"Label4",         Label,          12,   0, 1, 24,  5,  14,    0, ">>>    Work File     <<<",     Centred()},
+          {"Label5",         Label,          14,   0, 1,  6,  6,   7,    0, "File:",                        LeftAligned()},
+          {"File_Txt",       TextBox,        13,   5, 3, 15,  7,   7,    0, "",                             SingleLineBordered()},
+          {"B_Fil_Cmd",      CommandButton,  13,  20, 3,  4,  8,   9, None, "Browse",                       Plain()},
+          {"B_Path_Cmd",     CommandButton,   8,   8, 3, 11,  9,   9, None, "Browse",                       Plain()},
+          {"Ex_Cmd",         CommandButton,  20,  32, 3, 12, 10,   2, None, "Exit",                         Plain()},
+          {"Dis_Cmb",        ComboBox,        3,  28, 1, 19, 11,  15,    0, "Click Arrow",                  DropDown()},
+          {"Label6",         Label,           1,  28, 1, 19, 12,  14,    0, ">> Display Card <<",           Centred()},
+          {"Pal_Cmb",        ComboBox,        7,  28, 1, 19, 13,  15,    0, "Click Arrow",                  DropDown()},
+          {"Label7",         Label,           5,  28, 1, 19, 14,  14,    0, ">>   Pallette   <<",           Centred()},
+          {"Res_Cmb",        ComboBox,       11,  28, 1, 19, 15,  15,    0, "Click Arrow",                  DropDown()},
+          {"Label8",         Label,           9,  28, 1, 19, 16,  14,    0, ">>  Resolution  <<",           Centred()},
+          {"For_Cmb",        ComboBox,       15,  28, 1, 19, 17,  15,    0, "Click Arrow",                  DropDown()},
+          {"Label9",         Label,          13,  28, 1, 19, 18,  14,    0, ">>  File Format <<",           Centred()},
+          {"Label10",        Label,           1,  52, 1, 19, 19,  14,    0, ">  Trace Options  <",          Centred()},
+          {"Dis_Tr_Chk",     CheckBox,        3,  52, 1, 21, 20,   7,    0, "Display Trace",                Unchecked()},
+          {"Verb_Chk",       CheckBox,        4,  52, 1, 21, 21,   7,    0, "Verbose On",                   Unchecked()},
+          {"Pr_Ex_Chk",      CheckBox,        5,  52, 1, 21, 22,   7,    0, "Prompt prior exit",            Unchecked()},
+          {"En_Ex_Chk",      CheckBox,        6,  52, 1, 21, 23,   7,    0, "Early Exit On",                Unchecked()},
+          {"Con_Tr_Chk",     CheckBox,        7,  52, 1, 21, 24,   7,    0, "Continue Trace",               Unchecked()},
+          {"Buf_Chk",        CheckBox,        8,  52, 1, 21, 25,   7,    0, "Save Buffer On",               Unchecked()},
+          {"Qual_Scroll",    HScrollBar,     10,  59, 1, 12, 31, None, None, "",                            ScrollRange(0, 9, 1, 1, 0)},
+          {"Aa_Scl",         HScrollBar,     13,  59, 1, 13, 26, None, None, "",                            ScrollRange(0, 10, 1, 1, 0)},
+          {"Qual_Txt",       TextBox,         9,  73, 3,  5, 27,   7,    0, "0",                            SingleLineBordered()},
+          {"Aa_Txt",         TextBox,        12,  73, 3,  5, 28,   7,    0, "0.0",                          SingleLineBordered()},
+          {"Label11",        Label,          10,  51, 1,  7, 29,  14,    0, "Quality",                      LeftAligned()},
+          {"Label12",        Label,          13,  51, 1,  7, 30,  14,    0, "Anti-Al",                      LeftAligned()},
+          {"Tr_Cmd",         CommandButton,  20,  17, 3, 12, 32,   2, None, "TRACE",                        Plain()},
+          {"Wr_Cfg_Cmd",     CommandButton,  20,   2, 3, 12, 33,   2, None, "Write .CFG",                   Plain()},
+          {"Label13",        Label,          17,  13, 1,  5, 34,  11,    0, "Trace",                        LeftAligned()},
+          {"Tr_Cmplt_Lbl",   Label,          17,  18, 1,  3, 35,  11,    4, " 0",                           Centred()},
+          {"Label14",        Label,          17,   2, 1,  9, 36,   6,    0, "MESSAGE:",                     LeftAligned()},
+          {"Label15",        Label,          17,  21, 1, 10, 37,  11,    0, "Complete.",                    LeftAligned()},
+          {"Start_End_Chk",  CheckBox,       16,  53, 1, 23, 38,   7,    0, "Set Start/End Lines",          Unchecked()},
+          {"End_Line_Txt",   TextBox,        17,  70, 3,  7, 39,   7,    0, "",                             SingleLineBordered()},
+          {"St_Line_Txt",    TextBox,        17,  57, 3,  7, 40,   7,    0, "",                             SingleLineBordered()},
+          {"Label16",        Label,          18,  53, 1,  4, 41,  14,    0, "St:",                          LeftAligned()},
+          {"Label17",        Label,          18,  66, 1,  4, 42,  14,    0, "End:",                         LeftAligned()},
+          {"Help_Cmd",       CommandButton,  20,  57, 3,  8, 43,   6, None, "Help",                         Plain()},
+          {"About_Cmd",      CommandButton,  20,  68, 3,  9, 44,   6, None, "About",                        Plain()},
+      },
+      {
+          {"Help_Cmd", Event::Click, Help_Cmd_Click},
+          {"Ex_Cmd", Event::Click, Ex_Cmd_Click},
+          {"Qual_Scroll", Event::Change, Qual_Scroll_Change},
+          {"Aa_Scl", Event::Change, Aa_Scl_Change},
+      },
+      Ray1_Load);
+  return form;
+}
+
+}  // namespace panel

@@ -1,0 +1,30 @@
+#include "panel/ray_module.h"
+
+#include "platform/forms.h"
+#include "platform/frontend.h"
+
+namespace RAY {
+
+std::string Incl_Path;
+std::string Img_Path;
+std::string Edit_File;
+std::array<std::string, 5> Work_Files;
+int16_t Work_Count = 0;
+
+int Show_Msg(const std::string& message, int style, const std::string& title) {
+  plat::TheDesktop().colours[plat::kAccessKeyColour] = 0;
+  plat::Beep();
+  int result = plat::MsgBox(message, style, title);
+  plat::TheDesktop().colours[plat::kAccessKeyColour] = 0;
+  return result;
+}
+
+void ResetShared() {
+  Incl_Path.clear();
+  Img_Path.clear();
+  Edit_File.clear();
+  Work_Files = {};
+  Work_Count = 0;
+}
+
+}  // namespace RAY

@@ -1,0 +1,21 @@
+// Module RAY: what every form shares for the whole run, and Show_Msg.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace RAY {
+
+extern std::string Incl_Path;
+extern std::string Img_Path;
+extern std::string Edit_File;
+extern std::array<std::string, 5> Work_Files;
+extern int16_t Work_Count;
+
+// Beeps, shows the modal box and returns the button pressed (1 OK, 2 Cancel).
+int Show_Msg(const std::string& message, int style, const std::string& title);
+
+// The state at program start.
+void ResetShared();
+
+}  // namespace RAY

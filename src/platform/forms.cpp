@@ -1,0 +1,288 @@
+#include "platform/forms.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/text.h"
+
+namespace plat {
+
+Control::Control(const ControlSpec& spec, Form& form) : spec_(&spec), form_(&form) { Reset(); }
+
+void Control::Reset() {
+  caption_.clear();
+  text_.clear();
+  switch (kind()) {
+    case Kind::TextBox:
+    case Kind::DropDownCombo:
+      text_ = spec_->caption;
+      break;
+    default:
+      caption_ = spec_->caption;
+  }
+  value_ = kind() == Kind::HScrollBar ? spec_->settings.value : 0;
+  listIndex_ = -1;
+  items_.clear();
+  caret_ = 0;
+  viewStart = 0;
+  dropped_ = false;
+  marked_ = -1;
+  listTop_ = 0;
+}
+
+bool Control::TakesFocus() const { return kind() != Kind::Label; }
+
+void Control::Bind(Event event, std::function<void()> proc) {
+  (event == Event::Click ? click_ : change_) = std::move(proc);
+}
+
+void Control::Raise(Event event) {
+  // Copied: the procedure may unload the form and reset this control.
+  auto proc = event == Event::Click ? click_ : change_;
+  if (proc) proc();
+}
+
+void Control::SetText(std::string text) {
+  text_ = std::move(text);
+  caret_ = std::min(caret_, text_.size());
+}
+
+void Control::SetValue(int value) {
+  if (kind() == Kind::HScrollBar) {
+    const Settings& s = spec_->settings;
+    if (value < s.min || value > s.max) throw std::out_of_range(name() + ": value out of range");
+    if (value == value_) return;
+    value_ = value;
+    Raise(Event::Change);
+    return;
+  }
+  if (kind() == Kind::CheckBox && value != 0 && value != 1)
+    throw std::out_of_range(name() + ": value out of range");
+  value_ = value;
+}
+
+void Control::SetListIndex(int index) {
+  if (index < -1 || index >= ListCount()) throw std::out_of_range(name() + ": list index");
+  listIndex_ = index;
+  if (index >= 0) {
+    text_ = items_[static_cast<size_t>(index)];
+    caret_ = text_.size();
+  }
+}
+
+void Control::Click() {
+  if (kind() == Kind::CheckBox) value_ = value_ ? 0 : 1;
+  Raise(Event::Click);
+}
+
+namespace {
+bool Editable(Kind k) { return k == Kind::TextBox || k == Kind::DropDownCombo; }
+}  // namespace
+
+void Control::Type(std::string_view utf8) {
+  if (!Editable(kind())) return;
+  text_.insert(caret_, utf8);
+  caret_ += utf8.size();
+  if (kind() == Kind::DropDownCombo) {
+    auto it = std::find(items_.begin(), items_.end(), text_);
+    listIndex_ = it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+  }
+}
+
+namespace {
+// Start of the UTF-8 sequence that ends just before pos.
+size_t PreviousStart(const std::string& s, size_t pos) {
+  if (pos == 0) return 0;
+  for (size_t back = 1; back <= 4 && back <= pos; ++back) {
+    size_t start = pos - back;
+    if (Utf8SequenceLength(s, start) == back) return start;
+  }
+  return pos - 1;
+}
+size_t NextEnd(const std::string& s, size_t pos) {
+  if (pos >= s.size()) return s.size();
+  size_t len = Utf8SequenceLength(s, pos);
+  return pos + (len ? len : 1);
+}
+}  // namespace
+
+void Control::Backspace() {
+  if (!Editable(kind()) || caret_ == 0) return;
+  size_t start = PreviousStart(text_, caret_);
+  text_.erase(start, caret_ - start);
+  caret_ = start;
+  Type("");
+}
+
+void Control::DeleteForward() {
+  if (!Editable(kind()) || caret_ >= text_.size()) return;
+  text_.erase(caret_, NextEnd(text_, caret_) - caret_);
+  Type("");
+}
+
+void Control::SetCaret(size_t pos) {
+  pos = std::min(pos, text_.size());
+  // Never inside a UTF-8 sequence.
+  while (pos > 0 && pos < text_.size() && (static_cast<unsigned char>(text_[pos]) & 0xC0) == 0x80 &&
+         Utf8SequenceLength(text_, PreviousStart(text_, pos)) > 1)
+    --pos;
+  caret_ = pos;
+}
+
+void Control::CaretLeft() { caret_ = PreviousStart(text_, caret_); }
+void Control::CaretRight() { caret_ = NextEnd(text_, caret_); }
+
+void Control::Choose(int index) {
+  SetListIndex(index);
+  dropped_ = false;
+  Raise(Event::Click);
+}
+
+void Control::ScrollTo(int value) {
+  const Settings& s = spec_->settings;
+  SetValue(std::clamp(value, s.min, s.max));
+}
+
+void Control::ScrollBy(int delta) { ScrollTo(value_ + delta); }
+
+int Control::ListRows() const { return std::min(kListRows, ListCount()); }
+
+void Control::OpenList() {
+  if (items_.empty()) return;
+  dropped_ = true;
+  marked_ = listIndex_ >= 0 ? listIndex_ : 0;
+  KeepMarkVisible();
+}
+
+void Control::KeepMarkVisible() {
+  if (marked_ < listTop_) listTop_ = marked_;
+  if (marked_ >= listTop_ + ListRows()) listTop_ = marked_ - ListRows() + 1;
+}
+
+void Control::MoveMark(int delta) {
+  if (items_.empty()) return;
+  marked_ = std::clamp(marked_ + delta, 0, ListCount() - 1);
+  KeepMarkVisible();
+}
+
+void Control::ScrollList(int delta) {
+  listTop_ = std::clamp(listTop_ + delta, 0, std::max(0, ListCount() - ListRows()));
+}
+
+Form::Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> bindings,
+           void (*load)())
+    : caption(spec.caption), top(spec.top), left(spec.left), spec_(std::move(spec)),
+      table_(std::move(table)), load_(load) {
+  for (const ControlSpec& c : table_) controls_.push_back(std::make_unique<Control>(c, *this));
+  for (const Binding& b : bindings) (*this)[b.control].Bind(b.event, b.procedure);
+  Registry().push_back(this);
+}
+
+std::vector<Form*>& Form::Registry() {
+  static std::vector<Form*> forms;
+  return forms;
+}
+
+const std::vector<Form*>& Form::All() { return Registry(); }
+
+Control& Form::operator[](std::string_view name) {
+  for (auto& c : controls_)
+    if (c->name() == name) return *c;
+  throw std::invalid_argument(spec_.name + " has no control " + std::string(name));
+}
+
+std::vector<Control*> Form::TabOrder() const {
+  std::vector<Control*> order;
+  for (auto& c : controls_)
+    if (c->TakesFocus()) order.push_back(c.get());
+  std::stable_sort(order.begin(), order.end(),
+                   [](Control* a, Control* b) { return a->spec().tab < b->spec().tab; });
+  return order;
+}
+
+void Form::SetFocus(Control& control) {
+  if (!control.TakesFocus()) return;
+  if (focus_ && focus_ != &control) focus_->CloseList();
+  focus_ = &control;
+}
+
+void Form::FocusNext(bool backwards) {
+  std::vector<Control*> order = TabOrder();
+  std::vector<Control*> stops;
+  for (Control* c : order)
+    if (c->spec().settings.tabStop || c == focus_) stops.push_back(c);
+  if (stops.empty()) return;
+  auto it = std::find(stops.begin(), stops.end(), focus_);
+  size_t i = it == stops.end() ? 0 : static_cast<size_t>(it - stops.begin());
+  size_t n = stops.size();
+  // The focused control may be a non-stop reached by a click: step past it.
+  for (size_t step = 1; step <= n; ++step) {
+    size_t j = backwards ? (i + n - step) % n : (i + step) % n;
+    if (stops[j]->spec().settings.tabStop) {
+      SetFocus(*stops[j]);
+      return;
+    }
+  }
+}
+
+void Form::Load() {
+  if (loaded_) return;
+  for (auto& c : controls_) c->Reset();
+  caption = spec_.caption;
+  top = spec_.top;
+  left = spec_.left;
+  std::vector<Control*> order = TabOrder();
+  focus_ = nullptr;
+  for (Control* c : order)
+    if (c->spec().settings.tabStop) {
+      focus_ = c;
+      break;
+    }
+  loaded_ = true;
+  if (load_) load_();
+}
+
+void Form::Show() {
+  Load();
+  visible_ = true;
+  TheDesktop().BringToFront(*this);
+}
+
+void Form::Hide() {
+  visible_ = false;
+  TheDesktop().Remove(*this);
+}
+
+void Form::Clear() { TheDesktop().repaintAll = true; }
+
+void Form::Unload() {
+  Hide();
+  for (auto& c : controls_) c->Reset();
+  focus_ = nullptr;
+  loaded_ = false;
+}
+
+void Desktop::BringToFront(Form& form) {
+  Remove(form);
+  shown.push_back(&form);
+}
+
+void Desktop::Remove(Form& form) {
+  shown.erase(std::remove(shown.begin(), shown.end(), &form), shown.end());
+}
+
+Desktop Desktop::Initial() {
+  Desktop d;
+  d.colours[kTitleBack] = 1;
+  d.colours[kTitleFore] = 15;
+  return d;
+}
+
+Desktop& TheDesktop() {
+  static Desktop desktop = Desktop::Initial();
+  return desktop;
+}
+
+void EndProgram() { TheDesktop().ended = true; }
+
+}  // namespace plat

@@ -1,0 +1,204 @@
+// The forms runtime: forms built from control tables, the control kinds with
+// their properties and events, focus and tab order, and the desktop of shown
+// forms. A user's act (click, type, choose, scroll) is one call here, whoever
+// makes it: the look turns keys and mouse into these calls, tests make them
+// directly.
+#pragma once
+#include <array>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+enum class Kind { Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar };
+enum class Align { Left, Centre };
+
+// What a table row says beyond name, kind, place, tab and colours.
+struct Settings {
+  Align align = Align::Left;
+  int min = 0, max = 0, smallChange = 1, largeChange = 1, value = 0;
+  bool tabStop = true;
+};
+inline Settings Centred() { Settings s; s.align = Align::Centre; return s; }
+inline Settings LeftAligned() { return Settings(); }
+inline Settings Unchecked() { return Settings(); }
+inline Settings SingleLineBordered() { return Settings(); }
+inline Settings DropDown() { return Settings(); }
+inline Settings Plain() { return Settings(); }
+inline Settings ScrollRange(int min, int max, int smallChange, int largeChange, int value) {
+  Settings s;
+  s.min = min; s.max = max; s.smallChange = smallChange; s.largeChange = largeChange; s.value = value;
+  return s;
+}
+
+constexpr int kNoColour = -1;
+
+struct ControlSpec {
+  std::string name;
+  Kind kind;
+  int top, left, height, width;
+  int tab;
+  int back, fore;
+  std::string caption;  // the caption, or the initial text of a text box or combo
+  Settings settings;
+};
+
+enum class Event { Click, Change };
+
+class Form;
+
+class Control {
+ public:
+  Control(const ControlSpec& spec, Form& form);
+
+  const ControlSpec& spec() const { return *spec_; }
+  const std::string& name() const { return spec_->name; }
+  Kind kind() const { return spec_->kind; }
+  Form& form() const { return *form_; }
+  bool TakesFocus() const;
+
+  // Properties, with the platform's rules in their setters.
+  const std::string& Caption() const { return caption_; }
+  void SetCaption(std::string caption) { caption_ = std::move(caption); }
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text);
+  int Value() const { return value_; }
+  void SetValue(int value);  // a scroll bar raises Change when it changes
+  int ListIndex() const { return listIndex_; }
+  void SetListIndex(int index);  // puts the item into Text
+  int ListCount() const { return static_cast<int>(items_.size()); }
+  const std::string& List(int index) const { return items_.at(static_cast<size_t>(index)); }
+  void AddItem(std::string item) { items_.push_back(std::move(item)); }
+
+  // A user's acts.
+  void Click();                     // press, toggle
+  void Type(std::string_view utf8); // insert at the caret
+  void Backspace();
+  void DeleteForward();
+  void Choose(int index);           // pick a list item
+  void ScrollBy(int delta);         // move a scroll bar, clamped to its range
+  void ScrollTo(int value);
+
+  // The caret of an editable text, in bytes; it steps over UTF-8 sequences.
+  size_t Caret() const { return caret_; }
+  void SetCaret(size_t pos);
+  void CaretLeft();
+  void CaretRight();
+
+  // A drop-down combo's open list, and the item marked in it.
+  bool Dropped() const { return dropped_; }
+  void OpenList();
+  void CloseList() { dropped_ = false; }
+  int Marked() const { return marked_; }
+  void MoveMark(int delta);
+  int ListTop() const { return listTop_; }
+  void ScrollList(int delta);
+  static constexpr int kListRows = 8;
+  int ListRows() const;
+
+  // The first byte shown of a text wider than its box; kept by the look.
+  mutable size_t viewStart = 0;
+
+  void Bind(Event event, std::function<void()> proc);
+  void Reset();  // back to the design state
+
+ private:
+  void Raise(Event event);
+  void KeepMarkVisible();
+  const ControlSpec* spec_;
+  Form* form_;
+  std::string caption_, text_;
+  int value_ = 0;
+  int listIndex_ = -1;
+  std::vector<std::string> items_;
+  size_t caret_ = 0;
+  bool dropped_ = false;
+  int marked_ = -1;
+  int listTop_ = 0;
+  std::function<void()> click_, change_;
+};
+
+struct FormSpec {
+  std::string name, caption;
+  int top, left, height, width;
+  int borderStyle;
+  int back, fore;
+};
+
+// An event procedure bound to a control of a table.
+struct Binding {
+  std::string control;
+  Event event;
+  void (*procedure)();
+};
+
+class Form {
+ public:
+  Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> bindings,
+       void (*load)());
+  Form(const Form&) = delete;
+  Form& operator=(const Form&) = delete;
+
+  const FormSpec& spec() const { return spec_; }
+  const std::string& name() const { return spec_.name; }
+  std::string caption;
+  int top, left;
+  int Height() const { return spec_.height; }
+  int Width() const { return spec_.width; }
+
+  bool Loaded() const { return loaded_; }
+  bool Visible() const { return visible_; }
+  void Load();
+  void Show();
+  void Hide();
+  void Clear();
+  void Unload();
+
+  Control& operator[](std::string_view name);
+  std::vector<std::unique_ptr<Control>>& Controls() { return controls_; }
+  const std::vector<std::unique_ptr<Control>>& Controls() const { return controls_; }
+
+  // Every form of the program, loaded or not.
+  static const std::vector<Form*>& All();
+
+  Control* Focused() const { return focus_; }
+  void SetFocus(Control& control);
+  void FocusNext(bool backwards);
+
+ private:
+  std::vector<Control*> TabOrder() const;
+  static std::vector<Form*>& Registry();
+  FormSpec spec_;
+  std::vector<ControlSpec> table_;
+  void (*load_)();
+  std::vector<std::unique_ptr<Control>> controls_;
+  Control* focus_ = nullptr;
+  bool loaded_ = false, visible_ = false;
+};
+
+// The shown forms in the order they were last brought to the front (front
+// last), the screen-wide colour table, and whether the program has ended.
+struct Desktop {
+  std::vector<Form*> shown;
+  std::array<int, 18> colours{};
+  bool ended = false;
+  bool repaintAll = false;  // the next frame is painted whole
+  static Desktop Initial();
+  Form* Active() const { return shown.empty() ? nullptr : shown.back(); }
+  void BringToFront(Form& form);
+  void Remove(Form& form);
+};
+Desktop& TheDesktop();
+
+// Colour table entries with a meaning.
+constexpr int kAccessKeyColour = 0;
+constexpr int kTitleBack = 16;
+constexpr int kTitleFore = 17;
+
+// Ends the event loop: the program ends when the current procedure returns.
+void EndProgram();
+
+}  // namespace plat

@@ -1,0 +1,18 @@
+#include "platform/frontend.h"
+
+#include <stdexcept>
+
+namespace plat {
+
+namespace {
+Frontend* current = nullptr;
+}
+
+void UseFrontend(Frontend& frontend) { current = &frontend; }
+
+Frontend& TheFrontend() {
+  if (!current) throw std::logic_error("no front end in use");
+  return *current;
+}
+
+}  // namespace plat

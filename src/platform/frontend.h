@@ -1,0 +1,35 @@
+// What a front end provides to the forms: the modal message box, the beep
+// and the screen size. The terminal and the headless front end implement it.
+#pragma once
+#include <string>
+
+namespace plat {
+
+// Message box styles and results.
+constexpr int kOkOnly = 0;
+constexpr int kOkCancelDefaultCancel = 257;
+constexpr int kResultOk = 1;
+constexpr int kResultCancel = 2;
+
+struct ScreenSize {
+  int cols = 80, rows = 25;
+};
+
+class Frontend {
+ public:
+  virtual ~Frontend() = default;
+  // Modal: returns 1 for OK, 2 for Cancel. Lines of text are split at CR LF.
+  virtual int MessageBox(const std::string& text, int style, const std::string& title) = 0;
+  virtual void Beep() = 0;
+  virtual ScreenSize Screen() const = 0;
+};
+
+void UseFrontend(Frontend& frontend);
+Frontend& TheFrontend();
+
+inline int MsgBox(const std::string& text, int style, const std::string& title) {
+  return TheFrontend().MessageBox(text, style, title);
+}
+inline void Beep() { TheFrontend().Beep(); }
+
+}  // namespace plat

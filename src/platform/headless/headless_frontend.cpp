@@ -1,0 +1,37 @@
+#include "platform/headless/headless_frontend.h"
+
+#include <stdexcept>
+
+#include "platform/forms.h"
+#include "platform/screen/dispatch.h"
+#include "platform/screen/draw.h"
+
+namespace headless {
+
+HeadlessFrontend::HeadlessFrontend() { plat::UseFrontend(*this); }
+
+HeadlessFrontend::~HeadlessFrontend() { ResetDesktop(); }
+
+int HeadlessFrontend::MessageBox(const std::string& text, int style, const std::string& title) {
+  boxes.push_back({text, style, title, beeps});
+  if (answers_.empty()) throw std::logic_error("unexpected message box: " + title + ": " + text);
+  int result = answers_.front();
+  answers_.pop_front();
+  return result;
+}
+
+void HeadlessFrontend::Send(const look::Input& in) { look::Dispatch(plat::TheDesktop(), in); }
+
+look::Grid HeadlessFrontend::Draw() const {
+  look::Grid grid(size.cols, size.rows);
+  look::DrawDesktop(grid, plat::TheDesktop());
+  return grid;
+}
+
+void ResetDesktop() {
+  plat::Desktop& d = plat::TheDesktop();
+  for (plat::Form* form : plat::Form::All()) form->Unload();
+  d = plat::Desktop::Initial();
+}
+
+}  // namespace headless

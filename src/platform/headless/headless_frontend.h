@@ -1,0 +1,52 @@
+// The scripted front end for tests: answers boxes from a queue the test
+// fills, records every box and beep, and draws the forms without a terminal.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/frontend.h"
+#include "platform/screen/grid.h"
+#include "platform/screen/input.h"
+
+namespace headless {
+
+struct BoxRecord {
+  std::string text;
+  int style;
+  std::string title;
+  int beepsBefore;  // beeps counted when the box came up
+  bool operator==(const BoxRecord& o) const {
+    return text == o.text && style == o.style && title == o.title;
+  }
+};
+
+class HeadlessFrontend : public plat::Frontend {
+ public:
+  HeadlessFrontend();
+  ~HeadlessFrontend() override;
+
+  int MessageBox(const std::string& text, int style, const std::string& title) override;
+  void Beep() override { ++beeps; }
+  plat::ScreenSize Screen() const override { return size; }
+
+  // The answer to the next message box; a box with none queued fails the test.
+  void Answer(int result) { answers_.push_back(result); }
+  bool AllAnswered() const { return answers_.empty(); }
+
+  // A key or mouse report, delivered as the terminal would.
+  void Send(const look::Input& in);
+  look::Grid Draw() const;
+
+  std::vector<BoxRecord> boxes;
+  int beeps = 0;
+  plat::ScreenSize size;
+
+ private:
+  std::deque<int> answers_;
+};
+
+// Back to a program that has just started: no form shown, colour table fresh.
+void ResetDesktop();
+
+}  // namespace headless

@@ -1,0 +1,191 @@
+#include "platform/screen/dispatch.h"
+
+#include <algorithm>
+
+#include "platform/screen/geometry.h"
+#include "platform/screen/grid.h"
+#include "platform/text.h"
+
+namespace look {
+
+namespace {
+
+using plat::Control;
+using plat::Kind;
+
+bool EditKey(Control& c, const Input& in) {
+  switch (in.key) {
+    case Key::Char: c.Type(in.text); return true;
+    case Key::Backspace: c.Backspace(); return true;
+    case Key::Delete: c.DeleteForward(); return true;
+    case Key::Left: c.CaretLeft(); return true;
+    case Key::Right: c.CaretRight(); return true;
+    case Key::Home: c.SetCaret(0); return true;
+    case Key::End: c.SetCaret(c.Text().size()); return true;
+    default: return false;
+  }
+}
+
+// Keys while a combo's list is open; false when the key closes it and goes on.
+bool OpenListKey(Control& c, const Input& in) {
+  switch (in.key) {
+    case Key::Up: c.MoveMark(-1); return true;
+    case Key::Down: c.MoveMark(1); return true;
+    case Key::PageUp: c.MoveMark(-Control::kListRows); return true;
+    case Key::PageDown: c.MoveMark(Control::kListRows); return true;
+    case Key::Home: c.MoveMark(-c.ListCount()); return true;
+    case Key::End: c.MoveMark(c.ListCount()); return true;
+    case Key::Enter: c.Choose(c.Marked()); return true;
+    case Key::Escape: case Key::OpenList: c.CloseList(); return true;
+    default: c.CloseList(); return false;
+  }
+}
+
+void ComboKey(Control& c, const Input& in) {
+  if (c.Dropped() && OpenListKey(c, in)) return;
+  switch (in.key) {
+    case Key::OpenList: c.OpenList(); return;
+    case Key::Up: if (c.ListIndex() > 0) c.Choose(c.ListIndex() - 1); return;
+    case Key::Down: if (c.ListIndex() + 1 < c.ListCount()) c.Choose(c.ListIndex() + 1); return;
+    default: EditKey(c, in);
+  }
+}
+
+void ScrollKey(Control& c, const Input& in) {
+  const plat::Settings& s = c.spec().settings;
+  switch (in.key) {
+    case Key::Left: case Key::Up: c.ScrollBy(-s.smallChange); break;
+    case Key::Right: case Key::Down: c.ScrollBy(s.smallChange); break;
+    case Key::PageUp: c.ScrollBy(-s.largeChange); break;
+    case Key::PageDown: c.ScrollBy(s.largeChange); break;
+    case Key::Home: c.ScrollTo(s.min); break;
+    case Key::End: c.ScrollTo(s.max); break;
+    default: break;
+  }
+}
+
+void KeyOnForm(plat::Form& form, const Input& in) {
+  Control* c = form.Focused();
+  if (in.key == Key::Tab || in.key == Key::BackTab) {
+    if (c) c->CloseList();
+    form.FocusNext(in.key == Key::BackTab);
+    return;
+  }
+  if (!c) return;
+  bool space = in.key == Key::Char && in.text == " ";
+  switch (c->kind()) {
+    case Kind::CommandButton:
+      if (in.key == Key::Enter || space) c->Click();
+      break;
+    case Kind::CheckBox:
+      if (space) c->Click();
+      break;
+    case Kind::TextBox: EditKey(*c, in); break;
+    case Kind::DropDownCombo: ComboKey(*c, in); break;
+    case Kind::HScrollBar: ScrollKey(*c, in); break;
+    case Kind::Label: break;
+  }
+}
+
+// The caret position under a column of an editable field.
+size_t CaretAt(const Control& c, int col) {
+  Rect r = EditRect(c);
+  const std::string& text = c.Text();
+  size_t pos = std::min(c.viewStart, text.size());
+  for (int cell = r.col; cell < col && pos < text.size(); ++cell) {
+    size_t len = plat::Utf8SequenceLength(text, pos);
+    pos += len ? len : 1;
+  }
+  return pos;
+}
+
+void ClickScrollBar(Control& c, int col) {
+  const plat::Settings& s = c.spec().settings;
+  Rect r = ControlRect(c);
+  if (col == r.col) return c.ScrollBy(-s.smallChange);
+  if (col == r.col + r.width - 1) return c.ScrollBy(s.smallChange);
+  int cell = col - r.col - 1, thumb = ThumbCell(c);
+  if (cell < thumb) c.ScrollBy(-s.largeChange);
+  if (cell > thumb) c.ScrollBy(s.largeChange);
+}
+
+void PressOn(Control& c, const Input& in) {
+  c.form().SetFocus(c);
+  switch (c.kind()) {
+    case Kind::CommandButton: case Kind::CheckBox: c.Click(); break;
+    case Kind::TextBox: c.SetCaret(CaretAt(c, in.col)); break;
+    case Kind::DropDownCombo: {
+      Rect r = ControlRect(c);
+      if (in.col == r.col + r.width - 1) {
+        if (c.Dropped()) c.CloseList(); else c.OpenList();
+      } else {
+        c.SetCaret(CaretAt(c, in.col));
+      }
+      break;
+    }
+    case Kind::HScrollBar: ClickScrollBar(c, in.col); break;
+    case Kind::Label: break;
+  }
+}
+
+Control* ControlAt(plat::Form& form, int row, int col) {
+  auto& controls = form.Controls();
+  for (auto it = controls.rbegin(); it != controls.rend(); ++it)
+    if ((*it)->TakesFocus() && ControlRect(**it).Contains(row, col)) return it->get();
+  return nullptr;
+}
+
+Control* DroppedCombo(plat::Form& form) {
+  Control* c = form.Focused();
+  return c && c->Dropped() ? c : nullptr;
+}
+
+void MouseOnForm(plat::Form& form, const Input& in) {
+  if (Control* combo = DroppedCombo(form)) {
+    Rect list = ListRect(*combo);
+    if (list.Contains(in.row, in.col)) {
+      if (in.mouse == Mouse::Press) combo->Choose(combo->ListTop() + in.row - list.row);
+      if (in.mouse == Mouse::WheelUp) combo->ScrollList(-1);
+      if (in.mouse == Mouse::WheelDown) combo->ScrollList(1);
+      return;
+    }
+    if (in.mouse == Mouse::Press && !ControlRect(*combo).Contains(in.row, in.col)) combo->CloseList();
+  }
+  Control* c = ControlAt(form, in.row, in.col);
+  if (!c) return;
+  if (in.mouse == Mouse::Press) return PressOn(*c, in);
+  if (c->kind() == Kind::HScrollBar && (in.mouse == Mouse::WheelUp || in.mouse == Mouse::WheelDown))
+    c->ScrollBy(in.mouse == Mouse::WheelUp ? -c->spec().settings.smallChange
+                                           : c->spec().settings.smallChange);
+}
+
+plat::Form* FormAt(plat::Desktop& desktop, int row, int col) {
+  for (auto it = desktop.shown.rbegin(); it != desktop.shown.rend(); ++it)
+    if (FormRect(**it).Contains(row, col)) return *it;
+  return nullptr;
+}
+
+}  // namespace
+
+void Dispatch(plat::Desktop& desktop, const Input& in) {
+  plat::Form* active = desktop.Active();
+  if (!active) return;
+  if (in.type == Input::Type::Key) return KeyOnForm(*active, in);
+  if (Control* combo = DroppedCombo(*active)) {
+    // The open list lies over whatever is below it.
+    if (ListRect(*combo).Contains(in.row, in.col)) return MouseOnForm(*active, in);
+  }
+  plat::Form* form = FormAt(desktop, in.row, in.col);
+  if (!form) {
+    if (in.mouse == Mouse::Press)
+      if (Control* combo = DroppedCombo(*active)) combo->CloseList();
+    return;
+  }
+  if (form != active && in.mouse == Mouse::Press) {
+    if (Control* combo = DroppedCombo(*active)) combo->CloseList();
+    desktop.BringToFront(*form);
+  }
+  MouseOnForm(*form, in);
+}
+
+}  // namespace look

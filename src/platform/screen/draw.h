@@ -1,0 +1,27 @@
+// Drawing the shown forms and their controls into a grid.
+#pragma once
+#include "platform/forms.h"
+#include "platform/screen/grid.h"
+
+namespace look {
+
+// Every shown form, back to front, on an empty desktop; the cursor stands at
+// the focused control of the active form.
+void DrawDesktop(Grid& grid, const plat::Desktop& desktop);
+
+void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Desktop& desktop);
+void DrawControl(Grid& grid, const plat::Control& control, bool focused);
+void DrawOpenList(Grid& grid, const plat::Control& combo);
+
+struct Rect;
+// The top border row in the title bar colours, the title centred in it.
+void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back);
+
+enum class Line { Single, Double };
+void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back);
+
+// Colours when a table gives none.
+constexpr int kDesktopBack = 0;
+constexpr int kDefaultFore = 0;
+
+}  // namespace look

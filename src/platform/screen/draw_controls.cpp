@@ -1,0 +1,130 @@
+#include <algorithm>
+
+#include "platform/screen/draw.h"
+#include "platform/screen/geometry.h"
+#include "platform/text.h"
+
+namespace look {
+
+namespace {
+
+constexpr int kFocusFore = 15;
+
+int Fore(const plat::ControlSpec& s) { return s.fore == plat::kNoColour ? kDefaultFore : s.fore; }
+int Back(const plat::ControlSpec& s) { return s.back == plat::kNoColour ? 7 : s.back; }
+
+void DrawCaption(Grid& grid, int row, int col, int width, const std::string& text, plat::Align align,
+                 int fore, int back) {
+  int len = std::min(CellsOf(text), width);
+  int at = align == plat::Align::Centre ? col + (width - CellsOf(text)) / 2 : col;
+  if (at < col) at = col;
+  grid.Text(row, at, text, fore, back, len);
+}
+
+// Byte offset of the UTF-8 sequence after the one at pos.
+size_t Next(const std::string& s, size_t pos) {
+  size_t len = plat::Utf8SequenceLength(s, pos);
+  return pos + (len ? len : 1);
+}
+
+// An editable line: scrolled so that the caret stays inside the field.
+void DrawEditLine(Grid& grid, const plat::Control& c, int fore, int back, bool focused) {
+  Rect r = EditRect(c);
+  const std::string& text = c.Text();
+  size_t caret = c.Caret();
+  size_t& start = c.viewStart;
+  if (start > text.size()) start = 0;
+  if (caret < start) start = caret;
+  while (start < caret && CellsOf(std::string_view(text).substr(start, caret - start)) >= r.width)
+    start = Next(text, start);
+  grid.Fill(r.row, r.col, 1, r.width, fore, back);
+  grid.Text(r.row, r.col, std::string_view(text).substr(start), fore, back, r.width);
+  if (focused)
+    grid.cursor = {true, r.row,
+                   r.col + CellsOf(std::string_view(text).substr(start, caret - start))};
+}
+
+void DrawLabel(Grid& grid, const plat::Control& c) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
+  DrawCaption(grid, r.row, r.col, r.width, c.Caption(), s.settings.align, Fore(s), Back(s));
+}
+
+void DrawTextBox(Grid& grid, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
+  if (r.height >= 3) DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
+  DrawEditLine(grid, c, Fore(s), Back(s), focused);
+}
+
+void DrawButton(Grid& grid, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  int fore = focused ? kFocusFore : Fore(s);
+  grid.Fill(r.row, r.col, r.height, r.width, fore, Back(s));
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, fore, Back(s));
+  DrawCaption(grid, r.row + r.height / 2, r.col + 1, r.width - 2, c.Caption(), plat::Align::Centre,
+              fore, Back(s));
+}
+
+void DrawCheckBox(Grid& grid, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  grid.Fill(r.row, r.col, 1, r.width, Fore(s), Back(s));
+  grid.Text(r.row, r.col, c.Value() ? "[X]" : "[ ]", Fore(s), Back(s), r.width);
+  grid.Text(r.row, r.col + 4, c.Caption(), Fore(s), Back(s), r.width - 4);
+  if (focused) grid.cursor = {true, r.row, r.col + 1};
+}
+
+void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  DrawEditLine(grid, c, Fore(s), Back(s), focused);
+  grid.Put(r.row, r.col + r.width - 1, U'▼', 15, 0);
+}
+
+void DrawScrollBar(Grid& grid, const plat::Control& c, bool focused) {
+  Rect r = ControlRect(c);
+  int track = TrackCells(c);
+  grid.Put(r.row, r.col, U'◄', 7, 0);
+  for (int k = 0; k < track; ++k) grid.Put(r.row, r.col + 1 + k, U'░', 8, 7);
+  int thumb = r.col + 1 + ThumbCell(c);
+  grid.Put(r.row, thumb, U'█', 0, 7);
+  grid.Put(r.row, r.col + r.width - 1, U'►', 7, 0);
+  if (focused) grid.cursor = {true, r.row, thumb};
+}
+
+}  // namespace
+
+void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
+  switch (c.kind()) {
+    case plat::Kind::Label: DrawLabel(grid, c); break;
+    case plat::Kind::TextBox: DrawTextBox(grid, c, focused); break;
+    case plat::Kind::CommandButton: DrawButton(grid, c, focused); break;
+    case plat::Kind::CheckBox: DrawCheckBox(grid, c, focused); break;
+    case plat::Kind::DropDownCombo: DrawCombo(grid, c, focused); break;
+    case plat::Kind::HScrollBar: DrawScrollBar(grid, c, focused); break;
+  }
+}
+
+void DrawOpenList(Grid& grid, const plat::Control& combo) {
+  const plat::ControlSpec& s = combo.spec();
+  Rect r = ListRect(combo);
+  for (int k = 0; k < r.height; ++k) {
+    int item = combo.ListTop() + k;
+    bool marked = item == combo.Marked();
+    int fore = marked ? 15 : Fore(s), back = marked ? 1 : Back(s);
+    grid.Fill(r.row + k, r.col, 1, r.width, fore, back);
+    grid.Text(r.row + k, r.col, combo.List(item), fore, back, r.width - 1);
+  }
+  // A scroll mark at the right edge when not every item fits.
+  if (combo.ListCount() > r.height) {
+    grid.Put(r.row, r.col + r.width - 1, combo.ListTop() > 0 ? U'▲' : U' ', 0, 7);
+    grid.Put(r.row + r.height - 1, r.col + r.width - 1,
+             combo.ListTop() + r.height < combo.ListCount() ? U'▼' : U' ', 0, 7);
+  }
+}
+
+}  // namespace look

@@ -1,0 +1,66 @@
+#include <algorithm>
+
+#include "platform/screen/draw.h"
+#include "platform/screen/geometry.h"
+
+namespace look {
+
+void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back) {
+  if (height < 2 || width < 2) return;
+  bool dbl = line == Line::Double;
+  char32_t h = dbl ? U'═' : U'─', v = dbl ? U'║' : U'│';
+  int bottom = row + height - 1, right = col + width - 1;
+  for (int c = col + 1; c < right; ++c) {
+    grid.Put(row, c, h, fore, back);
+    grid.Put(bottom, c, h, fore, back);
+  }
+  for (int r = row + 1; r < bottom; ++r) {
+    grid.Put(r, col, v, fore, back);
+    grid.Put(r, right, v, fore, back);
+  }
+  grid.Put(row, col, dbl ? U'╔' : U'┌', fore, back);
+  grid.Put(row, right, dbl ? U'╗' : U'┐', fore, back);
+  grid.Put(bottom, col, dbl ? U'╚' : U'└', fore, back);
+  grid.Put(bottom, right, dbl ? U'╝' : U'┘', fore, back);
+}
+
+void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back) {
+  for (int c = frame.col; c < frame.col + frame.width; ++c)
+    if (grid.Inside(frame.row, c)) grid.Put(frame.row, c, grid.At(frame.row, c).ch, fore, back);
+  int len = std::min(CellsOf(title), frame.width - 4);
+  if (len <= 0) return;
+  int at = frame.col + (frame.width - len) / 2;
+  grid.Put(frame.row, at - 1, U' ', fore, back);
+  grid.Text(frame.row, at, title, fore, back, len);
+  grid.Put(frame.row, at + len, U' ', fore, back);
+}
+
+void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Desktop& desktop) {
+  const plat::FormSpec& s = form.spec();
+  Rect r = FormRect(form);
+  grid.Fill(r.row, r.col, r.height, r.width, s.fore, s.back);
+  if (s.borderStyle != 0) {
+    DrawBox(grid, r.row, r.col, r.height, r.width, s.borderStyle == 2 ? Line::Double : Line::Single,
+            s.fore, s.back);
+    if (active)
+      DrawTitleBar(grid, r, form.caption, desktop.colours[plat::kTitleFore],
+                   desktop.colours[plat::kTitleBack]);
+    else
+      DrawTitleBar(grid, r, form.caption, s.fore, s.back);
+  }
+  const plat::Control* focus = active ? form.Focused() : nullptr;
+  const plat::Control* dropped = nullptr;
+  for (const auto& c : form.Controls()) {
+    DrawControl(grid, *c, c.get() == focus);
+    if (c->Dropped()) dropped = c.get();
+  }
+  if (dropped) DrawOpenList(grid, *dropped);
+}
+
+void DrawDesktop(Grid& grid, const plat::Desktop& desktop) {
+  grid.Fill(0, 0, grid.Rows(), grid.Cols(), kDefaultFore, kDesktopBack);
+  grid.cursor = Cursor{};
+  for (const plat::Form* form : desktop.shown) DrawForm(grid, *form, form == desktop.Active(), desktop);
+}
+
+}  // namespace look

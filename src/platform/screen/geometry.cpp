@@ -1,0 +1,43 @@
+#include "platform/screen/geometry.h"
+
+#include <algorithm>
+
+namespace look {
+
+Rect FormRect(const plat::Form& form) { return {form.top, form.left, form.Height(), form.Width()}; }
+
+Rect ClientRect(const plat::Form& form) {
+  Rect r = FormRect(form);
+  if (form.spec().borderStyle == 0) return r;
+  return {r.row + 1, r.col + 1, r.height - 2, r.width - 2};
+}
+
+Rect ControlRect(const plat::Control& control) {
+  Rect client = ClientRect(control.form());
+  const plat::ControlSpec& s = control.spec();
+  return {client.row + s.top, client.col + s.left, s.height, s.width};
+}
+
+Rect ListRect(const plat::Control& combo) {
+  Rect r = ControlRect(combo);
+  return {r.row + 1, r.col, combo.ListRows(), r.width};
+}
+
+Rect EditRect(const plat::Control& control) {
+  Rect r = ControlRect(control);
+  if (control.kind() == plat::Kind::DropDownCombo) return {r.row, r.col, 1, r.width - 1};
+  if (r.height >= 3) return {r.row + r.height / 2, r.col + 1, 1, r.width - 2};
+  return {r.row, r.col, 1, r.width};
+}
+
+int TrackCells(const plat::Control& bar) { return std::max(0, bar.spec().width - 2); }
+
+int ThumbCell(const plat::Control& bar) {
+  const plat::Settings& s = bar.spec().settings;
+  int cells = TrackCells(bar);
+  if (cells <= 1 || s.max <= s.min) return 0;
+  int span = s.max - s.min;
+  return ((bar.Value() - s.min) * (cells - 1) + span / 2) / span;
+}
+
+}  // namespace look

@@ -1,0 +1,26 @@
+// Where forms and controls stand on the screen, in cells.
+#pragma once
+#include "platform/forms.h"
+
+namespace look {
+
+struct Rect {
+  int row = 0, col = 0, height = 0, width = 0;
+  bool Contains(int r, int c) const {
+    return r >= row && r < row + height && c >= col && c < col + width;
+  }
+};
+
+Rect FormRect(const plat::Form& form);
+Rect ClientRect(const plat::Form& form);  // inside the border
+Rect ControlRect(const plat::Control& control);
+Rect ListRect(const plat::Control& combo);  // the open list, below the combo
+
+// The one-row field where an editable text is shown and its caret moves.
+Rect EditRect(const plat::Control& control);
+
+// A scroll bar: its track lies between the two arrow cells.
+int TrackCells(const plat::Control& bar);
+int ThumbCell(const plat::Control& bar);  // 0-based within the track
+
+}  // namespace look

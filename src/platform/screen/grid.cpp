@@ -1,0 +1,91 @@
+#include "platform/screen/grid.h"
+
+#include <cwchar>
+
+#include "platform/text.h"
+
+namespace look {
+
+Grid::Grid(int cols, int rows)
+    : cols_(cols > 0 ? cols : 0), rows_(rows > 0 ? rows : 0),
+      cells_(static_cast<size_t>(cols_) * rows_) {}
+
+void Grid::Put(int row, int col, char32_t ch, int fore, int back) {
+  if (!Inside(row, col)) return;
+  cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15)};
+}
+
+void Grid::Fill(int row, int col, int height, int width, int fore, int back) {
+  for (int r = row; r < row + height; ++r)
+    for (int c = col; c < col + width; ++c) Put(r, c, U' ', fore, back);
+}
+
+namespace {
+char32_t Decode(std::string_view s, size_t i, size_t len) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (len == 1) return c;
+  char32_t cp = c & (0x3F >> (len - 1));
+  for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return cp;
+}
+
+// A character that takes exactly one cell, or the stand-in.
+char32_t OneCell(char32_t cp) {
+  if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return kStandIn;
+  if (cp < 0x7F) return cp;
+  int w = wcwidth(static_cast<wchar_t>(cp));
+  return w == 1 ? cp : kStandIn;
+}
+}  // namespace
+
+std::u32string ShownChars(std::string_view utf8) {
+  std::u32string out;
+  for (size_t i = 0; i < utf8.size();) {
+    size_t len = plat::Utf8SequenceLength(utf8, i);
+    if (len == 0) {
+      out.push_back(kStandIn);
+      ++i;
+      continue;
+    }
+    out.push_back(OneCell(Decode(utf8, i, len)));
+    i += len;
+  }
+  return out;
+}
+
+int CellsOf(std::string_view utf8) { return static_cast<int>(ShownChars(utf8).size()); }
+
+void Grid::Text(int row, int col, std::string_view utf8, int fore, int back, int maxCells) {
+  std::u32string chars = ShownChars(utf8);
+  int n = static_cast<int>(chars.size());
+  if (n > maxCells) n = maxCells;
+  for (int k = 0; k < n; ++k) Put(row, col + k, chars[static_cast<size_t>(k)], fore, back);
+}
+
+std::string Utf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
+std::string Grid::RowText(int row) const {
+  std::string out;
+  for (int c = 0; c < cols_; ++c) out += Utf8(At(row, c).ch);
+  return out;
+}
+
+}  // namespace look

@@ -1,0 +1,55 @@
+// A grid of character cells in the 16 text-mode colours: what a frame shows.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace look {
+
+struct Cell {
+  char32_t ch = U' ';
+  uint8_t fore = 7, back = 0;
+  bool operator==(const Cell& o) const { return ch == o.ch && fore == o.fore && back == o.back; }
+};
+
+struct Cursor {
+  bool visible = false;
+  int row = 0, col = 0;
+};
+
+class Grid {
+ public:
+  Grid(int cols, int rows);
+  int Cols() const { return cols_; }
+  int Rows() const { return rows_; }
+  const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
+  bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
+
+  // Drawing is clipped to the grid.
+  void Put(int row, int col, char32_t ch, int fore, int back);
+  void Fill(int row, int col, int height, int width, int fore, int back);
+  // Puts the characters of utf8 from col on, at most maxCells of them; bytes
+  // that are no valid UTF-8 and control characters show as a stand-in.
+  void Text(int row, int col, std::string_view utf8, int fore, int back, int maxCells);
+  // The characters of a row, UTF-8 encoded (for tests and diagnostics).
+  std::string RowText(int row) const;
+
+  Cursor cursor;
+
+ private:
+  size_t Index(int row, int col) const { return static_cast<size_t>(row) * cols_ + col; }
+  int cols_, rows_;
+  std::vector<Cell> cells_;
+};
+
+constexpr char32_t kStandIn = U'\uFFFD';
+
+// The characters that a UTF-8 text shows as, one per cell.
+std::u32string ShownChars(std::string_view utf8);
+// How many cells the first n bytes of a text take.
+int CellsOf(std::string_view utf8);
+
+std::string Utf8(char32_t ch);
+
+}  // namespace look

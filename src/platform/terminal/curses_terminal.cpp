@@ -1,0 +1,213 @@
+#include "platform/terminal/curses_terminal.h"
+
+#include <curses.h>
+#include <signal.h>
+#include <term.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+namespace terminal {
+
+namespace {
+
+constexpr int kMinCols = 80, kMinRows = 25;
+
+// What puts the terminal back, prepared beforehand so that a signal handler
+// can use it without calling into curses.
+struct termios savedTermios;
+char restoreBytes[512];
+size_t restoreLength = 0;
+
+void AppendRestore(const char* cap) {
+  if (!cap || cap == reinterpret_cast<const char*>(-1)) return;
+  size_t n = std::strlen(cap);
+  if (restoreLength + n >= sizeof restoreBytes) return;
+  std::memcpy(restoreBytes + restoreLength, cap, n);
+  restoreLength += n;
+}
+
+void RestoreFromSignal(int sig) {
+  if (restoreLength) (void)!write(STDOUT_FILENO, restoreBytes, restoreLength);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+  signal(sig, SIG_DFL);
+  raise(sig);
+}
+
+void InstallSignalHandlers() {
+  struct sigaction sa;
+  std::memset(&sa, 0, sizeof sa);
+  sa.sa_handler = RestoreFromSignal;
+  sigemptyset(&sa.sa_mask);
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
+    sigaction(sig, &sa, nullptr);
+}
+
+// Text-mode colour numbers to the terminal's colours.
+constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+
+std::string Utf8(wint_t ch) { return look::Utf8(static_cast<char32_t>(ch)); }
+
+}  // namespace
+
+CursesTerminal::CursesTerminal() {
+  tcgetattr(STDIN_FILENO, &savedTermios);
+  set_escdelay(25);
+  initscr();
+  raw();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  intrflush(stdscr, FALSE);
+  if (has_colors()) start_color();
+  mousemask(ALL_MOUSE_EVENTS, nullptr);
+  mouseinterval(0);
+  const char* alt = tigetstr("kDN3");
+  if (alt && alt != reinterpret_cast<const char*>(-1)) altDown_ = key_defined(alt);
+  AppendRestore("\033[?1000l\033[?1002l\033[?1006l");
+  AppendRestore(tigetstr("sgr0"));
+  AppendRestore(tigetstr("cnorm"));
+  AppendRestore(tigetstr("rmkx"));
+  AppendRestore(tigetstr("rmcup"));
+  InstallSignalHandlers();
+}
+
+CursesTerminal::~CursesTerminal() {
+  mousemask(0, nullptr);
+  curs_set(1);
+  endwin();
+}
+
+plat::ScreenSize CursesTerminal::Size() const { return {COLS, LINES}; }
+
+bool CursesTerminal::TooSmall() const { return COLS < kMinCols || LINES < kMinRows; }
+
+int CursesTerminal::PairFor(int fore, int back) {
+  if (!has_colors()) return 0;
+  bool sixteen = COLORS >= 16;
+  short f = sixteen ? kAnsi[fore] : kAnsi[fore] % 8, b = sixteen ? kAnsi[back] : kAnsi[back] % 8;
+  int colours = sixteen ? 16 : 8;
+  int pair = f * colours + b + 1;
+  if (pair >= COLOR_PAIRS) return 0;
+  short pf, pb;
+  pair_content(static_cast<short>(pair), &pf, &pb);
+  if (pf != f || pb != b) init_pair(static_cast<short>(pair), f, b);
+  return pair;
+}
+
+void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
+  if (whole) clearok(stdscr, TRUE);
+  bool bold8 = has_colors() && COLORS < 16;
+  for (int r = 0; r < grid.Rows(); ++r)
+    for (int c = 0; c < grid.Cols(); ++c) {
+      const look::Cell& cell = grid.At(r, c);
+      wchar_t wch[2] = {static_cast<wchar_t>(cell.ch), 0};
+      attr_t attr = bold8 && cell.fore >= 8 ? A_BOLD : A_NORMAL;
+      cchar_t cc;
+      setcchar(&cc, wch, attr, static_cast<short>(PairFor(cell.fore, cell.back)), nullptr);
+      mvwadd_wch(stdscr, r, c, &cc);
+    }
+  bool show = grid.cursor.visible;
+  if (show) wmove(stdscr, grid.cursor.row, grid.cursor.col);
+  if (show != cursorShown_) {
+    curs_set(show ? 1 : 0);
+    cursorShown_ = show;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::PaintEnlargeRequest() {
+  werase(stdscr);
+  std::string text = "Please enlarge the terminal to " + std::to_string(kMinCols) + "x" +
+                     std::to_string(kMinRows) + " (it is " + std::to_string(COLS) + "x" +
+                     std::to_string(LINES) + ").";
+  mvwaddnstr(stdscr, 0, 0, text.c_str(), COLS);
+  if (cursorShown_) {
+    curs_set(0);
+    cursorShown_ = false;
+  }
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::Bell() { beep(); }
+
+std::optional<look::Input> CursesTerminal::ReadEscape() {
+  // A lone Esc, or the start of a sequence curses did not know: drop those.
+  wtimeout(stdscr, 0);
+  wint_t ch;
+  int kind = wget_wch(stdscr, &ch);
+  if (kind == ERR) {
+    wtimeout(stdscr, -1);
+    return look::Input::Press(look::Key::Escape);
+  }
+  if (kind == OK && (ch == '[' || ch == 'O')) {
+    while (wget_wch(stdscr, &ch) == OK && !(ch >= 0x40 && ch <= 0x7E && ch != '[')) {
+    }
+  }
+  wtimeout(stdscr, -1);
+  return std::nullopt;
+}
+
+std::optional<look::Input> CursesTerminal::ReadMouse() {
+  MEVENT ev;
+  if (getmouse(&ev) != OK) return std::nullopt;
+  using look::Mouse;
+  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED))
+    return look::Input::At(Mouse::Press, ev.y, ev.x);
+  if (ev.bstate & BUTTON1_RELEASED) return look::Input::At(Mouse::Release, ev.y, ev.x);
+  if (ev.bstate & BUTTON4_PRESSED) return look::Input::At(Mouse::WheelUp, ev.y, ev.x);
+#ifdef BUTTON5_PRESSED
+  if (ev.bstate & BUTTON5_PRESSED) return look::Input::At(Mouse::WheelDown, ev.y, ev.x);
+#endif
+  return std::nullopt;
+}
+
+std::optional<look::Input> CursesTerminal::Read() {
+  using look::Input;
+  using look::Key;
+  wint_t ch;
+  int kind = wget_wch(stdscr, &ch);
+  if (kind == ERR) return std::nullopt;
+  if (kind == OK) {
+    switch (ch) {
+      case '\t': return Input::Press(Key::Tab);
+      case '\r': case '\n': return Input::Press(Key::Enter);
+      case 27: return ReadEscape();
+      case 127: case 8: return Input::Press(Key::Backspace);
+      default:
+        if (ch < 32) return std::nullopt;
+        return Input::Typed(Utf8(ch));
+    }
+  }
+  if (altDown_ && static_cast<int>(ch) == altDown_) return Input::Press(Key::OpenList);
+  switch (ch) {
+    case KEY_BTAB: return Input::Press(Key::BackTab);
+    case KEY_ENTER: return Input::Press(Key::Enter);
+    case KEY_BACKSPACE: return Input::Press(Key::Backspace);
+    case KEY_DC: return Input::Press(Key::Delete);
+    case KEY_UP: return Input::Press(Key::Up);
+    case KEY_DOWN: return Input::Press(Key::Down);
+    case KEY_LEFT: return Input::Press(Key::Left);
+    case KEY_RIGHT: return Input::Press(Key::Right);
+    case KEY_SR: return Input::Press(Key::Up, true);
+    case KEY_SF: return Input::Press(Key::Down, true);
+    case KEY_SLEFT: return Input::Press(Key::Left, true);
+    case KEY_SRIGHT: return Input::Press(Key::Right, true);
+    case KEY_HOME: return Input::Press(Key::Home);
+    case KEY_END: return Input::Press(Key::End);
+    case KEY_SHOME: return Input::Press(Key::Home, true);
+    case KEY_SEND: return Input::Press(Key::End, true);
+    case KEY_PPAGE: return Input::Press(Key::PageUp);
+    case KEY_NPAGE: return Input::Press(Key::PageDown);
+    case KEY_MOUSE: return ReadMouse();
+    default:
+      if (ch == KEY_F(4)) return Input::Press(Key::OpenList);
+      return std::nullopt;
+  }
+}
+
+}  // namespace terminal

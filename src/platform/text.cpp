@@ -1,0 +1,157 @@
+#include "platform/text.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace plat {
+
+std::string NumberText(double value) {
+  // Single precision, as the platform computes.
+  float f = static_cast<float>(value);
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.7G", static_cast<double>(f));
+  std::string s = buf;
+  std::string sign = " ";
+  if (!s.empty() && s[0] == '-') {
+    sign = "-";
+    s.erase(0, 1);
+  }
+  if (s == "0") return sign + s;
+  if (s.find('E') == std::string::npos && s.find('.') != std::string::npos) {
+    while (s.back() == '0') s.pop_back();
+    if (s.back() == '.') s.pop_back();
+  }
+  if (s.size() > 1 && s[0] == '0' && s[1] == '.') s.erase(0, 1);
+  return sign + s;
+}
+
+std::string TrimLeft(std::string_view s) {
+  size_t i = s.find_first_not_of(' ');
+  return i == std::string_view::npos ? std::string() : std::string(s.substr(i));
+}
+
+std::string TrimRight(std::string_view s) {
+  size_t i = s.find_last_not_of(' ');
+  return i == std::string_view::npos ? std::string() : std::string(s.substr(0, i + 1));
+}
+
+std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  size_t eof = bytes.find('\x1a');
+  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t end = bytes.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      lines.emplace_back(bytes.substr(start));
+      break;
+    }
+    lines.emplace_back(bytes.substr(start, end - start));
+    start = end + 1;
+    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
+  }
+  return lines;
+}
+
+ItemReader::ItemReader(std::string_view bytes) : bytes_(bytes) {
+  size_t eof = bytes_.find('\x1a');
+  if (eof != std::string_view::npos) bytes_ = bytes_.substr(0, eof);
+}
+
+void ItemReader::SkipBlanks() {
+  while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
+}
+
+bool ItemReader::AtLineEnd() const {
+  return pos_ >= bytes_.size() || bytes_[pos_] == '\r' || bytes_[pos_] == '\n';
+}
+
+bool ItemReader::AtEnd() {
+  // Blank lines and blanks between items are no items.
+  while (pos_ < bytes_.size() &&
+         (bytes_[pos_] == ' ' || bytes_[pos_] == '\r' || bytes_[pos_] == '\n'))
+    ++pos_;
+  return pos_ >= bytes_.size();
+}
+
+void ItemReader::SkipSeparator() {
+  SkipBlanks();
+  if (pos_ < bytes_.size() && bytes_[pos_] == ',') {
+    ++pos_;
+    return;
+  }
+  if (pos_ < bytes_.size() && bytes_[pos_] == '\r') ++pos_;
+  if (pos_ < bytes_.size() && bytes_[pos_] == '\n') ++pos_;
+}
+
+std::string ItemReader::Next(bool blankEnds) {
+  SkipBlanks();
+  std::string item;
+  if (pos_ < bytes_.size() && bytes_[pos_] == '"') {
+    size_t close = bytes_.find('"', pos_ + 1);
+    if (close == std::string_view::npos) close = bytes_.size();
+    item = std::string(bytes_.substr(pos_ + 1, close - pos_ - 1));
+    pos_ = close < bytes_.size() ? close + 1 : close;
+  } else {
+    size_t start = pos_;
+    while (!AtLineEnd() && bytes_[pos_] != ',' && !(blankEnds && bytes_[pos_] == ' ')) ++pos_;
+    item = TrimRight(bytes_.substr(start, pos_ - start));
+  }
+  SkipSeparator();
+  return item;
+}
+
+std::string ItemReader::NextItem() { return Next(false); }
+std::string ItemReader::NextNumber() { return Next(true); }
+
+std::string IntegerLine(const std::vector<int>& values) {
+  std::string line;
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i) line += ',';
+    line += std::to_string(values[i]);
+  }
+  return line + "\r\n";
+}
+
+std::string TextLine(std::string_view text) { return std::string(text) + "\r\n"; }
+
+std::string JoinPath(std::string_view dir, std::string_view name) {
+  if (dir.empty()) return std::string(name);
+  if (dir.back() == '/') return std::string(dir) + std::string(name);
+  return std::string(dir) + "/" + std::string(name);
+}
+
+size_t Utf8SequenceLength(std::string_view s, size_t i) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  size_t n;
+  uint32_t min;
+  if (c < 0x80) return 1;
+  if ((c & 0xE0) == 0xC0) { n = 2; min = 0x80; }
+  else if ((c & 0xF0) == 0xE0) { n = 3; min = 0x800; }
+  else if ((c & 0xF8) == 0xF0) { n = 4; min = 0x10000; }
+  else return 0;
+  if (i + n > s.size()) return 0;
+  uint32_t cp = c & (0x3F >> (n - 1));
+  for (size_t k = 1; k < n; ++k) {
+    unsigned char d = static_cast<unsigned char>(s[i + k]);
+    if ((d & 0xC0) != 0x80) return 0;
+    cp = (cp << 6) | (d & 0x3F);
+  }
+  if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
+  return n;
+}
+
+std::string LastChars(std::string_view s, size_t n) {
+  std::vector<size_t> starts;
+  for (size_t i = 0; i < s.size();) {
+    starts.push_back(i);
+    size_t len = Utf8SequenceLength(s, i);
+    i += len ? len : 1;
+  }
+  if (starts.size() <= n) return std::string(s);
+  return std::string(s.substr(starts[starts.size() - n]));
+}
+
+}  // namespace plat

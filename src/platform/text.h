@@ -1,0 +1,56 @@
+// Text services of the platform: number to text, the readers for the panel's
+// text files, the CR LF writers and path joining. Bytes stay bytes.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace plat {
+
+// A number as the platform prints it: a blank or "-" for the sign, at most
+// 7 significant digits, no trailing zeros and no zero before the point.
+std::string NumberText(double value);
+
+// Leading and trailing blanks (the space character only).
+std::string TrimLeft(std::string_view s);
+std::string TrimRight(std::string_view s);
+std::string Trim(std::string_view s);
+
+// The file's lines: a line ends at CR LF, CR or LF; a Ctrl-Z byte ends the file.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Reads fields one after another: leading blanks skipped; a field in double
+// quotes runs to the closing quote; otherwise it runs to a comma or the end of
+// the line (and, for numbers, a blank) with trailing blanks dropped.
+class ItemReader {
+ public:
+  explicit ItemReader(std::string_view bytes);
+  bool AtEnd();
+  std::string NextItem();
+  std::string NextNumber();
+
+ private:
+  std::string Next(bool blankEnds);
+  void SkipBlanks();
+  bool AtLineEnd() const;
+  void SkipSeparator();
+  std::string_view bytes_;
+  size_t pos_ = 0;
+};
+
+// "1,2,-1" and CR LF.
+std::string IntegerLine(const std::vector<int>& values);
+// A text and CR LF.
+std::string TextLine(std::string_view text);
+
+// dir + "/" + name with exactly one separator; an empty dir is the current one.
+std::string JoinPath(std::string_view dir, std::string_view name);
+
+// The last n characters (UTF-8 sequences count as one, any other byte as one).
+std::string LastChars(std::string_view s, size_t n);
+
+// Length in bytes of the UTF-8 sequence starting at s[i]; 0 if it is not valid.
+size_t Utf8SequenceLength(std::string_view s, size_t i);
+
+}  // namespace plat

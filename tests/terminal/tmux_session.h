@@ -1,0 +1,115 @@
+// Drives a program in a pseudo-terminal that tmux emulates, the way a person
+// at that terminal would: keys, mouse clicks at screen cells, and reading
+// back what the screen shows, colours included.
+#pragma once
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace term {
+
+// Colour numbers: kDefaultColour, a palette index 0-255 (0-7 black, red,
+// green, yellow, blue, magenta, cyan, white; 8-15 their bright variants), or
+// kRgbColour | 0xRRGGBB for a direct colour.
+constexpr int kDefaultColour = -1;
+constexpr int kRgbColour = 1 << 24;
+
+struct Cell {
+  std::string ch = " ";  // UTF-8; empty for the right half of a wide character
+  int fg = kDefaultColour;
+  int bg = kDefaultColour;
+  bool bold = false;     // tmux keeps bold apart: bold yellow is fg 3 with bold
+  bool reverse = false;  // fg and bg are as set, not swapped
+};
+
+struct Pos {
+  int row;
+  int col;
+  bool operator==(const Pos& o) const { return row == o.row && col == o.col; }
+};
+
+// Turns `capture-pane -p -e -N` output into rows x cols cells. tmux writes
+// only changes of attributes and carries them over line ends, and leaves out
+// cells never written; those read as blank with default colours.
+std::vector<std::vector<Cell>> ParseCapture(const std::string& capture, int rows, int cols);
+
+class TmuxSession {
+ public:
+  // Starts `command` (through /bin/sh) in `workdir` on a tmux server of its
+  // own, with no configuration read, in a window of exactly cols x rows with
+  // no status line, TERM=term and LC_ALL=C.UTF-8. Throws std::runtime_error
+  // when tmux cannot be started.
+  TmuxSession(std::string command, std::string workdir, int cols = 80, int rows = 25,
+              std::string term = "tmux-256color");
+  ~TmuxSession();
+  TmuxSession(const TmuxSession&) = delete;
+  TmuxSession& operator=(const TmuxSession&) = delete;
+
+  int Cols() const { return cols_; }
+  int Rows() const { return rows_; }
+
+  // Exactly Rows() lines with trailing blanks trimmed; line-drawing characters
+  // read as their Unicode box-drawing forms.
+  std::vector<std::string> Screen() const;
+  std::vector<std::vector<Cell>> Cells() const;
+  Cell CellAt(int row, int col) const;
+  // Cell of the first occurrence of `text` on one line, searching row by row.
+  std::optional<Pos> Find(const std::string& text) const;
+  // The screen framed with row numbers, cursor and exit state, for messages.
+  std::string Dump() const;
+
+  // Space-separated tmux key names: "Tab", "Enter", "M-Down", "F4", "BTab".
+  void Keys(const std::string& keyNames) const;
+  void Type(const std::string& literal) const;
+
+  // Mouse reports as a terminal sends them, in the encoding and mode the
+  // program asked for. Each returns false, sending nothing, when the program
+  // has not asked for mouse reports, as a real terminal would then stay
+  // silent. A click is press and release in one write; a double click two
+  // of them. A drag sends motion with the button held only when the program
+  // asked for motion reports, and waits between press and release so that
+  // the two are not taken for a click.
+  bool Click(int row, int col) const;
+  bool DoubleClick(int row, int col) const;
+  bool Drag(int fromRow, int fromCol, int toRow, int toCol) const;
+  bool Wheel(int row, int col, bool up) const;
+
+  // Polls every 20 ms; true as soon as pred holds, false on timeout.
+  bool WaitFor(const std::function<bool(const TmuxSession&)>& pred, int timeoutMs = 5000) const;
+  bool WaitForText(const std::string& text, int timeoutMs = 5000) const;
+
+  // The program has ended and tmux has its status; the screen stays as the
+  // program left it.
+  bool Exited() const;
+  // Exit status, or 128 + signal number when killed by a signal; -1 while running.
+  int ExitStatus() const;
+
+  bool CursorVisible() const;
+  Pos CursorPos() const;
+  bool AlternateScreenOn() const;
+
+ private:
+  enum class MouseAction { kPress, kRelease, kMotion, kWheelUp, kWheelDown };
+  struct MouseEvent {
+    MouseAction action;
+    Pos at;
+  };
+  struct MouseMode {
+    bool sgr;     // ESC [ < b ; x ; y M/m rather than ESC [ M b x y
+    bool utf8;    // coordinates past 95 as UTF-8
+    bool motion;  // reports motion while a button is held
+  };
+
+  std::string Tmux(std::vector<std::string> args) const;
+  std::string Format(const std::string& format) const;
+  std::optional<MouseMode> RequestedMouseMode() const;
+  void SendMouse(const MouseMode& mode, const std::vector<MouseEvent>& events) const;
+
+  int cols_;
+  int rows_;
+  std::string dir_;
+  std::string socket_;
+};
+
+}  // namespace term
