@@ -1,0 +1,523 @@
+#include "tmux_session.h"
+
+#include <fcntl.h>
+#include <locale.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <map>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+extern char** environ;
+
+namespace term {
+namespace {
+
+// ---- Running tmux ----
+
+struct Result {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// The tmux client and, through the server it starts, the program get a
+// UTF-8 locale whatever the test runner has, and no trace of a tmux the
+// tests might be running inside.
+std::vector<std::string> ChildEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string var = *e;
+    if (var.rfind("TMUX=", 0) == 0 || var.rfind("TMUX_PANE=", 0) == 0 ||
+        var.rfind("LC_ALL=", 0) == 0)
+      continue;
+    env.push_back(var);
+  }
+  env.push_back("LC_ALL=C.UTF-8");
+  return env;
+}
+
+std::vector<char*> CStrings(std::vector<std::string>& strings) {
+  std::vector<char*> out;
+  for (auto& s : strings) out.push_back(s.data());
+  out.push_back(nullptr);
+  return out;
+}
+
+// posix_spawn rather than fork: tests may run threads, and a forked child
+// of a threaded process may only call async-signal-safe functions.
+Result Run(std::vector<std::string> argv) {
+  int out[2], err[2];
+  if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    throw std::runtime_error("pipe: " + std::string(strerror(errno)));
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
+  std::vector<std::string> env = ChildEnvironment();
+  pid_t pid;
+  int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, CStrings(argv).data(),
+                        CStrings(env).data());
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  close(err[1]);
+  Result result{-1, "", ""};
+  if (rc != 0) {
+    close(out[0]);
+    close(err[0]);
+    throw std::runtime_error("cannot run " + argv[0] + ": " + strerror(rc));
+  }
+  // Both pipes drained together: a large capture must not block tmux on a
+  // full stdout while we wait on stderr.
+  pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
+  std::string* sinks[2] = {&result.out, &result.err};
+  int open = 2;
+  while (open > 0) {
+    if (poll(fds, 2, -1) < 0 && errno != EINTR) break;
+    for (int i = 0; i < 2; ++i) {
+      if (fds[i].fd < 0 || !(fds[i].revents & (POLLIN | POLLHUP | POLLERR))) continue;
+      char buf[4096];
+      ssize_t n = read(fds[i].fd, buf, sizeof buf);
+      if (n > 0) {
+        sinks[i]->append(buf, n);
+      } else if (n == 0 || errno != EINTR) {
+        close(fds[i].fd);
+        fds[i].fd = -1;
+        --open;
+      }
+    }
+  }
+  int status;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  return result;
+}
+
+// A send-keys command that hands `bytes` to the program unchanged.
+std::vector<std::string> SendBytes(const std::string& bytes) {
+  std::vector<std::string> args = {"send-keys", "-H"};
+  for (unsigned char b : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", b);
+    args.push_back(hex);
+  }
+  return args;
+}
+
+std::string TempRoot() {
+  const char* tmp = std::getenv("TMPDIR");
+  return tmp && *tmp ? tmp : "/tmp";
+}
+
+// ---- Reading the capture ----
+
+// tmux shows the VT100 line-drawing set as the plain letters between SO and
+// SI; a person sees these.
+const std::map<char, std::string>& LineDrawing() {
+  static const std::map<char, std::string> table = {
+      {'j', "┘"}, {'k', "┐"}, {'l', "┌"}, {'m', "└"}, {'n', "┼"}, {'q', "─"},
+      {'t', "├"}, {'u', "┤"}, {'v', "┴"}, {'w', "┬"}, {'x', "│"}, {'a', "▒"},
+      {'`', "◆"}, {'~', "·"}, {'0', "█"}, {'f', "°"}, {'g', "±"}, {',', "←"},
+      {'+', "→"}, {'.', "↓"}, {'-', "↑"}, {'y', "≤"}, {'z', "≥"}, {'{', "π"},
+      {'|', "≠"}, {'}', "£"}, {'o', "⎺"}, {'s', "⎽"}};
+  return table;
+}
+
+int CellWidth(char32_t cp) {
+  static const locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+  locale_t old = uselocale(utf8);
+  int w = wcwidth(static_cast<wchar_t>(cp));
+  uselocale(old);
+  return w;
+}
+
+// Length of the UTF-8 sequence starting at s[i] and its code point.
+size_t DecodeUtf8(const std::string& s, size_t i, char32_t* cp) {
+  unsigned char c = s[i];
+  size_t len = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+  if (i + len > s.size()) len = 1;
+  *cp = len == 1 ? c : c & (0x7F >> len);
+  for (size_t k = 1; k < len; ++k) *cp = (*cp << 6) | (s[i + k] & 0x3F);
+  return len;
+}
+
+std::vector<std::vector<int>> SgrParameters(const std::string& text) {
+  std::vector<std::vector<int>> params;
+  std::stringstream all(text);
+  std::string param;
+  while (std::getline(all, param, ';')) {
+    std::vector<int> sub;
+    std::stringstream parts(param);
+    std::string part;
+    while (std::getline(parts, part, ':')) sub.push_back(part.empty() ? 0 : std::atoi(part.c_str()));
+    if (sub.empty()) sub.push_back(0);
+    params.push_back(sub);
+  }
+  if (params.empty()) params.push_back({0});
+  return params;
+}
+
+int Rgb(int r, int g, int b) { return kRgbColour | (r << 16) | (g << 8) | b; }
+
+// 38/48/58 colours, as "38;5;n", "38;2;r;g;b" or the colon forms "38:5:n",
+// "38:2::r:g:b"; moves i past what the colour used.
+int ExtendedColour(const std::vector<std::vector<int>>& params, size_t& i) {
+  const std::vector<int>& sub = params[i];
+  if (sub.size() > 1) {
+    if (sub[1] == 5 && sub.size() > 2) return sub[2];
+    if (sub[1] == 2 && sub.size() >= 5) {
+      size_t n = sub.size();
+      return Rgb(sub[n - 3], sub[n - 2], sub[n - 1]);
+    }
+    return kDefaultColour;
+  }
+  auto at = [&](size_t k) { return k < params.size() ? params[k][0] : 0; };
+  if (at(i + 1) == 5) {
+    i += 2;
+    return at(i);
+  }
+  if (at(i + 1) == 2) {
+    i += 4;
+    return Rgb(at(i - 2), at(i - 1), at(i));
+  }
+  return kDefaultColour;
+}
+
+void ApplySgr(const std::string& text, Cell& pen) {
+  std::vector<std::vector<int>> params = SgrParameters(text);
+  for (size_t i = 0; i < params.size(); ++i) {
+    int code = params[i][0];
+    if (code == 0) {
+      pen = Cell{};
+    } else if (code == 1) {
+      pen.bold = true;
+    } else if (code == 22) {
+      pen.bold = false;
+    } else if (code == 7) {
+      pen.reverse = true;
+    } else if (code == 27) {
+      pen.reverse = false;
+    } else if (code >= 30 && code <= 37) {
+      pen.fg = code - 30;
+    } else if (code >= 40 && code <= 47) {
+      pen.bg = code - 40;
+    } else if (code >= 90 && code <= 97) {
+      pen.fg = code - 90 + 8;
+    } else if (code >= 100 && code <= 107) {
+      pen.bg = code - 100 + 8;
+    } else if (code == 39) {
+      pen.fg = kDefaultColour;
+    } else if (code == 49) {
+      pen.bg = kDefaultColour;
+    } else if (code == 38) {
+      pen.fg = ExtendedColour(params, i);
+    } else if (code == 48) {
+      pen.bg = ExtendedColour(params, i);
+    } else if (code == 58) {
+      ExtendedColour(params, i);  // underline colour: consumed, not kept
+    }
+  }
+}
+
+std::string RowText(const std::vector<Cell>& row, std::vector<int>* cellOfByte = nullptr) {
+  std::string text;
+  for (size_t col = 0; col < row.size(); ++col) {
+    text += row[col].ch;
+    if (cellOfByte) cellOfByte->resize(text.size(), static_cast<int>(col));
+  }
+  return text;
+}
+
+}  // namespace
+
+std::vector<std::vector<Cell>> ParseCapture(const std::string& capture, int rows, int cols) {
+  std::vector<std::vector<Cell>> grid(rows, std::vector<Cell>(cols));
+  Cell pen;
+  bool lineDrawing = false;
+  int row = 0, col = 0;
+  auto put = [&](const Cell& cell) {
+    if (row < rows && col < cols) grid[row][col] = cell;
+    ++col;
+  };
+  for (size_t i = 0; i < capture.size();) {
+    char c = capture[i];
+    if (c == '\n') {
+      ++row;
+      col = 0;
+      ++i;
+    } else if (c == '\x0e' || c == '\x0f') {
+      lineDrawing = c == '\x0e';
+      ++i;
+    } else if (c == '\x1b' && i + 1 < capture.size() && capture[i + 1] == '[') {
+      size_t end = capture.find_first_of("@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~", i + 2);
+      if (end == std::string::npos) break;
+      if (capture[end] == 'm') ApplySgr(capture.substr(i + 2, end - i - 2), pen);
+      i = end + 1;
+    } else {
+      char32_t cp;
+      size_t len = DecodeUtf8(capture, i, &cp);
+      Cell cell = pen;
+      cell.ch = capture.substr(i, len);
+      i += len;
+      auto drawn = LineDrawing().find(c);
+      if (lineDrawing && drawn != LineDrawing().end()) cell.ch = drawn->second;
+      int width = CellWidth(cp);
+      if (width == 0 && col > 0) {
+        if (row < rows && col - 1 < cols) grid[row][col - 1].ch += cell.ch;
+        continue;
+      }
+      put(cell);
+      if (width == 2) {
+        cell.ch.clear();
+        put(cell);
+      }
+    }
+  }
+  return grid;
+}
+
+TmuxSession::TmuxSession(std::string command, std::string workdir, int cols, int rows,
+                         std::string term)
+    : cols_(cols), rows_(rows) {
+  std::string pattern = TempRoot() + "/orvalent-tmux-XXXXXX";
+  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp: " + std::string(strerror(errno)));
+  dir_ = pattern;
+  socket_ = dir_ + "/socket";
+  // Options go in before the program starts so that even a program that
+  // ends at once leaves its screen behind; an empty remain-on-exit-format
+  // keeps tmux from scrolling a "Pane is dead" line into that screen.
+  // window-size can only be set once a session exists.
+  try {
+    Tmux({"start-server", ";",
+          "set", "-g", "default-terminal", term, ";",
+          "set", "-g", "default-shell", "/bin/sh", ";",
+          "set", "-g", "status", "off", ";",
+          "set", "-g", "remain-on-exit", "on", ";",
+          "set", "-g", "remain-on-exit-format", "", ";",
+          "new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows),
+          "-c", workdir, command, ";",
+          "set", "-g", "window-size", "manual"});
+  } catch (...) {
+    rmdir(dir_.c_str());
+    throw;
+  }
+}
+
+TmuxSession::~TmuxSession() {
+  try {
+    Tmux({"kill-server"});
+  } catch (...) {
+    // The server is already gone; nothing left to stop.
+  }
+  unlink(socket_.c_str());
+  rmdir(dir_.c_str());
+}
+
+std::string TmuxSession::Tmux(std::vector<std::string> args) const {
+  args.insert(args.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});
+  Result r = Run(args);
+  if (r.status != 0) throw std::runtime_error("tmux " + args[5] + " failed: " + r.err);
+  return r.out;
+}
+
+std::string TmuxSession::Format(const std::string& format) const {
+  std::string out = Tmux({"display-message", "-p", format});
+  if (!out.empty() && out.back() == '\n') out.pop_back();
+  return out;
+}
+
+std::vector<std::vector<Cell>> TmuxSession::Cells() const {
+  return ParseCapture(Tmux({"capture-pane", "-p", "-e", "-N"}), rows_, cols_);
+}
+
+Cell TmuxSession::CellAt(int row, int col) const { return Cells().at(row).at(col); }
+
+std::vector<std::string> TmuxSession::Screen() const {
+  std::vector<std::string> lines;
+  for (const auto& row : Cells()) {
+    std::string text = RowText(row);
+    text.erase(text.find_last_not_of(' ') + 1);
+    lines.push_back(text);
+  }
+  return lines;
+}
+
+std::optional<Pos> TmuxSession::Find(const std::string& text) const {
+  std::vector<std::vector<Cell>> cells = Cells();
+  for (int row = 0; row < rows_; ++row) {
+    std::vector<int> cellOfByte;
+    size_t at = RowText(cells[row], &cellOfByte).find(text);
+    if (at != std::string::npos) return Pos{row, cellOfByte[at]};
+  }
+  return std::nullopt;
+}
+
+std::string TmuxSession::Dump() const {
+  std::ostringstream out;
+  Pos cursor = CursorPos();
+  out << "screen " << cols_ << "x" << rows_ << ", cursor at row " << cursor.row << " col "
+      << cursor.col << (CursorVisible() ? " shown" : " hidden")
+      << (AlternateScreenOn() ? ", alternate screen" : ", normal screen");
+  if (Exited()) out << ", program exited with " << ExitStatus();
+  out << "\n    +" << std::string(cols_, '-') << "+\n";
+  std::vector<std::vector<Cell>> cells = Cells();
+  for (int row = 0; row < rows_; ++row) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%3d |", row);
+    out << number << RowText(cells[row]) << "|\n";
+  }
+  out << "    +" << std::string(cols_, '-') << "+\n";
+  return out.str();
+}
+
+void TmuxSession::Keys(const std::string& keyNames) const {
+  std::vector<std::string> args = {"send-keys"};
+  std::istringstream names(keyNames);
+  for (std::string name; names >> name;) args.push_back(name);
+  Tmux(args);
+}
+
+// As bytes rather than send-keys -l: tmux takes an argument ending in ';'
+// for the end of a command, whatever the flags.
+void TmuxSession::Type(const std::string& literal) const { Tmux(SendBytes(literal)); }
+
+std::optional<TmuxSession::MouseMode> TmuxSession::RequestedMouseMode() const {
+  std::istringstream flags(Format(
+      "#{mouse_any_flag} #{mouse_sgr_flag} #{mouse_utf8_flag} #{mouse_button_flag} #{mouse_all_flag}"));
+  int any = 0, sgr = 0, utf8 = 0, button = 0, all = 0;
+  flags >> any >> sgr >> utf8 >> button >> all;
+  if (!any) return std::nullopt;
+  return MouseMode{sgr != 0, utf8 != 0, button != 0 || all != 0};
+}
+
+// The bytes go to the program unchanged: tmux does not translate them, so
+// they are encoded here as a terminal would for the mode the program set.
+// send-keys -l would pass the ESC through tmux's key parser and garble the
+// report.
+void TmuxSession::SendMouse(const MouseMode& mode, const std::vector<MouseEvent>& events) const {
+  std::string bytes;
+  for (const MouseEvent& e : events) {
+    int button = 0;
+    switch (e.action) {
+      case MouseAction::kPress: button = 0; break;
+      case MouseAction::kRelease: button = mode.sgr ? 0 : 3; break;
+      case MouseAction::kMotion: button = 32; break;
+      case MouseAction::kWheelUp: button = 64; break;
+      case MouseAction::kWheelDown: button = 65; break;
+    }
+    if (mode.sgr) {
+      bytes += "\x1b[<" + std::to_string(button) + ";" + std::to_string(e.at.col + 1) + ";" +
+               std::to_string(e.at.row + 1) + (e.action == MouseAction::kRelease ? "m" : "M");
+      continue;
+    }
+    bytes += "\x1b[M";
+    for (int value : {32 + button, 33 + e.at.col, 33 + e.at.row}) {
+      if (value < 0x80) {
+        bytes += static_cast<char>(value);
+      } else if (mode.utf8 && value < 0x800) {
+        bytes += static_cast<char>(0xC0 | (value >> 6));
+        bytes += static_cast<char>(0x80 | (value & 0x3F));
+      } else if (!mode.utf8 && value < 0x100) {
+        bytes += static_cast<char>(value);
+      } else {
+        throw std::out_of_range("mouse position beyond what the program's mouse mode can report");
+      }
+    }
+  }
+  Tmux(SendBytes(bytes));
+}
+
+bool TmuxSession::Click(int row, int col) const {
+  std::optional<MouseMode> mode = RequestedMouseMode();
+  if (!mode) return false;
+  SendMouse(*mode, {{MouseAction::kPress, {row, col}}, {MouseAction::kRelease, {row, col}}});
+  return true;
+}
+
+bool TmuxSession::DoubleClick(int row, int col) const {
+  std::optional<MouseMode> mode = RequestedMouseMode();
+  if (!mode) return false;
+  SendMouse(*mode, {{MouseAction::kPress, {row, col}}, {MouseAction::kRelease, {row, col}},
+                    {MouseAction::kPress, {row, col}}, {MouseAction::kRelease, {row, col}}});
+  return true;
+}
+
+bool TmuxSession::Drag(int fromRow, int fromCol, int toRow, int toCol) const {
+  std::optional<MouseMode> mode = RequestedMouseMode();
+  if (!mode) return false;
+  std::vector<MouseEvent> held = {{MouseAction::kPress, {fromRow, fromCol}}};
+  if (mode->motion) {
+    // One motion report per cell along the way, as a moving hand makes.
+    int steps = std::max(std::abs(toRow - fromRow), std::abs(toCol - fromCol));
+    for (int s = 1; s <= steps; ++s)
+      held.push_back({MouseAction::kMotion,
+                      {fromRow + (toRow - fromRow) * s / steps, fromCol + (toCol - fromCol) * s / steps}});
+  }
+  SendMouse(*mode, held);
+  // Longer than ncurses' default click interval (166 ms), so the press and
+  // the release are not merged into a click.
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  SendMouse(*mode, {{MouseAction::kRelease, {toRow, toCol}}});
+  return true;
+}
+
+bool TmuxSession::Wheel(int row, int col, bool up) const {
+  std::optional<MouseMode> mode = RequestedMouseMode();
+  if (!mode) return false;
+  SendMouse(*mode, {{up ? MouseAction::kWheelUp : MouseAction::kWheelDown, {row, col}}});
+  return true;
+}
+
+bool TmuxSession::WaitFor(const std::function<bool(const TmuxSession&)>& pred, int timeoutMs) const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  for (;;) {
+    if (pred(*this)) return true;
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
+bool TmuxSession::WaitForText(const std::string& text, int timeoutMs) const {
+  return WaitFor([&](const TmuxSession& s) { return s.Find(text).has_value(); }, timeoutMs);
+}
+
+// tmux marks the pane dead when the terminal closes, and learns the status a
+// moment later when it reaps the child; only then is the program done.
+bool TmuxSession::Exited() const { return ExitStatus() >= 0; }
+
+int TmuxSession::ExitStatus() const {
+  std::istringstream state(Format("#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}"));
+  std::string dead, status, signal;
+  std::getline(state, dead, '|');
+  std::getline(state, status, '|');
+  std::getline(state, signal);
+  if (dead != "1") return -1;
+  if (!status.empty()) return std::atoi(status.c_str());
+  if (!signal.empty()) return 128 + std::atoi(signal.c_str());
+  return -1;
+}
+
+bool TmuxSession::CursorVisible() const { return Format("#{cursor_flag}") == "1"; }
+
+Pos TmuxSession::CursorPos() const {
+  std::istringstream xy(Format("#{cursor_y} #{cursor_x}"));
+  Pos p{0, 0};
+  xy >> p.row >> p.col;
+  return p;
+}
+
+bool TmuxSession::AlternateScreenOn() const { return Format("#{alternate_on}") == "1"; }
+
+}  // namespace term
