@@ -22,12 +22,10 @@ void Control::Reset() {
   }
   value_ = kind() == Kind::HScrollBar ? spec_->settings.value : 0;
   listIndex_ = -1;
-  items_.clear();
+  list_.Clear();
   caret_ = 0;
   viewStart = 0;
   dropped_ = false;
-  marked_ = -1;
-  listTop_ = 0;
 }
 
 bool Control::TakesFocus() const { return kind() != Kind::Label; }
@@ -65,7 +63,7 @@ void Control::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) throw std::out_of_range(name() + ": list index");
   listIndex_ = index;
   if (index >= 0) {
-    text_ = items_[static_cast<size_t>(index)];
+    text_ = list_.items[static_cast<size_t>(index)];
     caret_ = text_.size();
   }
 }
@@ -84,8 +82,9 @@ void Control::Type(std::string_view utf8) {
   text_.insert(caret_, utf8);
   caret_ += utf8.size();
   if (kind() == Kind::DropDownCombo) {
-    auto it = std::find(items_.begin(), items_.end(), text_);
-    listIndex_ = it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
+    auto& items = list_.items;
+    auto it = std::find(items.begin(), items.end(), text_);
+    listIndex_ = it == items.end() ? -1 : static_cast<int>(it - items.begin());
   }
 }
 
@@ -145,28 +144,11 @@ void Control::ScrollTo(int value) {
 
 void Control::ScrollBy(int delta) { ScrollTo(value_ + delta); }
 
-int Control::ListRows() const { return std::min(kListRows, ListCount()); }
-
 void Control::OpenList() {
-  if (items_.empty()) return;
+  if (list_.items.empty()) return;
   dropped_ = true;
-  marked_ = listIndex_ >= 0 ? listIndex_ : 0;
-  KeepMarkVisible();
-}
-
-void Control::KeepMarkVisible() {
-  if (marked_ < listTop_) listTop_ = marked_;
-  if (marked_ >= listTop_ + ListRows()) listTop_ = marked_ - ListRows() + 1;
-}
-
-void Control::MoveMark(int delta) {
-  if (items_.empty()) return;
-  marked_ = std::clamp(marked_ + delta, 0, ListCount() - 1);
-  KeepMarkVisible();
-}
-
-void Control::ScrollList(int delta) {
-  listTop_ = std::clamp(listTop_ + delta, 0, std::max(0, ListCount() - ListRows()));
+  list_.SetRows(std::min(kDropRows, list_.Count()));
+  list_.Mark(listIndex_ >= 0 ? listIndex_ : 0);
 }
 
 Form::Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> bindings,

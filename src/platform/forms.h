@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/item_list.h"
+
 namespace plat {
 
 enum class Kind { Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar };
@@ -69,9 +71,9 @@ class Control {
   void SetValue(int value);  // a scroll bar raises Change when it changes
   int ListIndex() const { return listIndex_; }
   void SetListIndex(int index);  // puts the item into Text
-  int ListCount() const { return static_cast<int>(items_.size()); }
-  const std::string& List(int index) const { return items_.at(static_cast<size_t>(index)); }
-  void AddItem(std::string item) { items_.push_back(std::move(item)); }
+  int ListCount() const { return list_.Count(); }
+  const std::string& List(int index) const { return list_.items.at(static_cast<size_t>(index)); }
+  void AddItem(std::string item) { list_.items.push_back(std::move(item)); }
 
   // A user's acts.
   void Click();                     // press, toggle
@@ -88,16 +90,15 @@ class Control {
   void CaretLeft();
   void CaretRight();
 
-  // A drop-down combo's open list, and the item marked in it.
+  // The items with the marked one and the rows shown.
+  ItemList& Items() { return list_; }
+  const ItemList& Items() const { return list_; }
+
+  // A drop-down combo's list opens below it, at most this many rows high.
   bool Dropped() const { return dropped_; }
   void OpenList();
   void CloseList() { dropped_ = false; }
-  int Marked() const { return marked_; }
-  void MoveMark(int delta);
-  int ListTop() const { return listTop_; }
-  void ScrollList(int delta);
-  static constexpr int kListRows = 8;
-  int ListRows() const;
+  static constexpr int kDropRows = 8;
 
   // The first byte shown of a text wider than its box; kept by the look.
   mutable size_t viewStart = 0;
@@ -107,17 +108,14 @@ class Control {
 
  private:
   void Raise(Event event);
-  void KeepMarkVisible();
   const ControlSpec* spec_;
   Form* form_;
   std::string caption_, text_;
   int value_ = 0;
   int listIndex_ = -1;
-  std::vector<std::string> items_;
+  ItemList list_;
   size_t caret_ = 0;
   bool dropped_ = false;
-  int marked_ = -1;
-  int listTop_ = 0;
   std::function<void()> click_, change_;
 };
 

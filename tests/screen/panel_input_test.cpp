@@ -59,7 +59,7 @@ TEST_F(PanelInput, OpenListScrollsWithTheWheelAndClosesOnAClickElsewhere) {
   StartPanel();
   Click(4, 47);
   for (int i = 0; i < 20; ++i) ui.Send(Input::At(Mouse::WheelDown, 6, 35));
-  EXPECT_EQ(Ray1("Dis_Cmb").ListTop(), 19 - 8);
+  EXPECT_EQ(Ray1("Dis_Cmb").Items().Top(), 19 - 8);
   Click(12, 35);  // last shown row: the last item
   EXPECT_EQ(Ray1("Dis_Cmb").Text(), "P TIGA/HERC 24");
   Click(4, 47);

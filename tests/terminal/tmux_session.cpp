@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <fstream>
 #include <map>
 #include <sstream>
 #include <stdexcept>
@@ -295,24 +296,34 @@ TmuxSession::TmuxSession(std::string command, std::string workdir, int cols, int
   if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp: " + std::string(strerror(errno)));
   dir_ = pattern;
   socket_ = dir_ + "/socket";
-  // Options go in before the program starts so that even a program that
-  // ends at once leaves its screen behind; an empty remain-on-exit-format
-  // keeps tmux from scrolling a "Pane is dead" line into that screen.
+  // The program runs under a shell that records its status and then waits,
+  // rather than under remain-on-exit: tmux hides the cursor of a dead pane,
+  // and the screen should stay exactly as the program left it.
   // window-size can only be set once a session exists.
+  std::string program = dir_ + "/program";
+  std::ofstream(program) << command << "\n";
+  std::string run = "/bin/sh '" + program + "'; echo $? >'" + dir_ + "/status.new'; mv '" + dir_ +
+                    "/status.new' '" + StatusFile() + "'; exec sleep 2147483647";
   try {
     Tmux({"start-server", ";",
           "set", "-g", "default-terminal", term, ";",
           "set", "-g", "default-shell", "/bin/sh", ";",
           "set", "-g", "status", "off", ";",
-          "set", "-g", "remain-on-exit", "on", ";",
-          "set", "-g", "remain-on-exit-format", "", ";",
           "new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows),
-          "-c", workdir, command, ";",
+          "-c", workdir, run, ";",
           "set", "-g", "window-size", "manual"});
   } catch (...) {
-    rmdir(dir_.c_str());
+    RemoveFiles();
     throw;
   }
+}
+
+std::string TmuxSession::StatusFile() const { return dir_ + "/status"; }
+
+void TmuxSession::RemoveFiles() const {
+  for (const char* name : {"/socket", "/program", "/status.new", "/status"})
+    unlink((dir_ + name).c_str());
+  rmdir(dir_.c_str());
 }
 
 TmuxSession::~TmuxSession() {
@@ -321,8 +332,7 @@ TmuxSession::~TmuxSession() {
   } catch (...) {
     // The server is already gone; nothing left to stop.
   }
-  unlink(socket_.c_str());
-  rmdir(dir_.c_str());
+  RemoveFiles();
 }
 
 std::string TmuxSession::Tmux(std::vector<std::string> args) const {
@@ -457,18 +467,22 @@ bool TmuxSession::DoubleClick(int row, int col) const {
 bool TmuxSession::Drag(int fromRow, int fromCol, int toRow, int toCol) const {
   std::optional<MouseMode> mode = RequestedMouseMode();
   if (!mode) return false;
-  std::vector<MouseEvent> held = {{MouseAction::kPress, {fromRow, fromCol}}};
+  // Pauses longer than ncurses' default click interval (166 ms) around the
+  // movement, as a hand holds the button: ncurses would otherwise merge the
+  // press and the release into a click, or drop the press.
+  auto hold = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
+  SendMouse(*mode, {{MouseAction::kPress, {fromRow, fromCol}}});
+  hold();
   if (mode->motion) {
-    // One motion report per cell along the way, as a moving hand makes.
+    // One motion report per cell along the way.
+    std::vector<MouseEvent> moves;
     int steps = std::max(std::abs(toRow - fromRow), std::abs(toCol - fromCol));
     for (int s = 1; s <= steps; ++s)
-      held.push_back({MouseAction::kMotion,
-                      {fromRow + (toRow - fromRow) * s / steps, fromCol + (toCol - fromCol) * s / steps}});
+      moves.push_back({MouseAction::kMotion,
+                       {fromRow + (toRow - fromRow) * s / steps, fromCol + (toCol - fromCol) * s / steps}});
+    if (!moves.empty()) SendMouse(*mode, moves);
+    hold();
   }
-  SendMouse(*mode, held);
-  // Longer than ncurses' default click interval (166 ms), so the press and
-  // the release are not merged into a click.
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
   SendMouse(*mode, {{MouseAction::kRelease, {toRow, toCol}}});
   return true;
 }
@@ -493,20 +507,13 @@ bool TmuxSession::WaitForText(const std::string& text, int timeoutMs) const {
   return WaitFor([&](const TmuxSession& s) { return s.Find(text).has_value(); }, timeoutMs);
 }
 
-// tmux marks the pane dead when the terminal closes, and learns the status a
-// moment later when it reaps the child; only then is the program done.
 bool TmuxSession::Exited() const { return ExitStatus() >= 0; }
 
 int TmuxSession::ExitStatus() const {
-  std::istringstream state(Format("#{pane_dead}|#{pane_dead_status}|#{pane_dead_signal}"));
-  std::string dead, status, signal;
-  std::getline(state, dead, '|');
-  std::getline(state, status, '|');
-  std::getline(state, signal);
-  if (dead != "1") return -1;
-  if (!status.empty()) return std::atoi(status.c_str());
-  if (!signal.empty()) return 128 + std::atoi(signal.c_str());
-  return -1;
+  std::ifstream file(StatusFile());
+  int status = -1;
+  file >> status;
+  return status;
 }
 
 bool TmuxSession::CursorVisible() const { return Format("#{cursor_flag}") == "1"; }

@@ -30,13 +30,15 @@ struct Pos {
 };
 
 // Turns `capture-pane -p -e -N` output into rows x cols cells. tmux writes
-// only changes of attributes and carries them over line ends, and leaves out
-// cells never written; those read as blank with default colours.
+// only changes of attributes and carries them over line ends. It leaves out
+// the blank cells at the end of a line, even those cleared in a colour (EL,
+// ED with bce); they read as blank with default colours. ncurses writes
+// spaces instead when TERM has no bce, as tmux-256color has not.
 std::vector<std::vector<Cell>> ParseCapture(const std::string& capture, int rows, int cols);
 
 class TmuxSession {
  public:
-  // Starts `command` (through /bin/sh) in `workdir` on a tmux server of its
+  // Starts `command` (a /bin/sh script) in `workdir` on a tmux server of its
   // own, with no configuration read, in a window of exactly cols x rows with
   // no status line, TERM=term and LC_ALL=C.UTF-8. Throws std::runtime_error
   // when tmux cannot be started.
@@ -79,10 +81,9 @@ class TmuxSession {
   bool WaitFor(const std::function<bool(const TmuxSession&)>& pred, int timeoutMs = 5000) const;
   bool WaitForText(const std::string& text, int timeoutMs = 5000) const;
 
-  // The program has ended and tmux has its status; the screen stays as the
-  // program left it.
+  // The program has ended; the screen, cursor included, stays as it left it.
   bool Exited() const;
-  // Exit status, or 128 + signal number when killed by a signal; -1 while running.
+  // Exit status, 128 + signal number when killed by a signal, -1 while running.
   int ExitStatus() const;
 
   bool CursorVisible() const;
@@ -103,13 +104,15 @@ class TmuxSession {
 
   std::string Tmux(std::vector<std::string> args) const;
   std::string Format(const std::string& format) const;
+  std::string StatusFile() const;
+  void RemoveFiles() const;
   std::optional<MouseMode> RequestedMouseMode() const;
   void SendMouse(const MouseMode& mode, const std::vector<MouseEvent>& events) const;
 
   int cols_;
   int rows_;
   std::string dir_;
-  std::string socket_;
+  std::string socket_;  // a server of our own: parallel tests and the user's tmux stay apart
 };
 
 }  // namespace term

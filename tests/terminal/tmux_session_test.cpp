@@ -62,7 +62,7 @@ TEST(CaptureParsing, ReadsEachCellWithTheAttributesInForce) {
 TEST(TmuxScreen, ReportsColoursAsTheProgramSetThem) {
   TmuxSession s(
       "printf '\\033[1;33;44mAB\\033[0m \\033[93mC\\033[38;5;4mD\\033[7mE\\033[0m\\n"
-      "\\033[44m\\033[K\\033[0m\\n\\033[32m\\342\\224\\214\\033[0m'",
+      "\\033[44m   \\033[0m\\n\\033[32m\\342\\224\\214\\033[0m'",
       kWorkdir);
   ASSERT_TRUE(s.WaitFor([](const TmuxSession& t) { return t.Exited(); })) << s.Dump();
   const CellCase cases[] = {
@@ -71,7 +71,7 @@ TEST(TmuxScreen, ReportsColoursAsTheProgramSetThem) {
       {"bright", "", {0, 3}, Make("C", 11)},
       {"indexed", "", {0, 4}, Make("D", 4)},
       {"reverse", "", {0, 5}, Make("E", 4, kDefaultColour, false, true)},
-      {"line cleared in a colour, to its end", "", {1, 79}, Make(" ", kDefaultColour, 4)},
+      {"spaces in a colour", "", {1, 2}, Make(" ", kDefaultColour, 4)},
       {"box drawing", "", {2, 0}, Make("┌", 2)},
   };
   auto cells = s.Cells();
@@ -118,7 +118,7 @@ TEST(TmuxScreen, ShowsADialogBoxAndItsEnd) {
 }
 
 TEST(TmuxKeys, NamedKeysAndTypedTextReachTheProgram) {
-  TmuxSession s("stty -echo; cat -v", kWorkdir);
+  TmuxSession s("stty -echo; cat -vT", kWorkdir);
   s.Type("a;b;");
   s.Keys("Tab Escape Enter");
   ASSERT_TRUE(s.WaitForText("a;b;^I^[")) << s.Dump();
@@ -192,7 +192,7 @@ TEST(TmuxMouse, DragReportsMotionOnlyWhenTheProgramAskedForIt) {
 }
 
 TEST(TmuxMouse, NothingIsSentToAProgramThatDidNotAskForTheMouse) {
-  TmuxSession s("stty -echo; cat -v", kWorkdir);
+  TmuxSession s("stty -echo; cat -vT", kWorkdir);
   EXPECT_FALSE(s.Click(0, 0));
   s.Keys("Enter");
   EXPECT_TRUE(s.WaitFor([](const TmuxSession& t) { return t.CursorPos() == Pos{1, 0}; }))

@@ -26,16 +26,39 @@ bool EditKey(Control& c, const Input& in) {
   }
 }
 
+}  // namespace
+
+bool ListKey(plat::ItemList& list, const Input& in) {
+  switch (in.key) {
+    case Key::Up: list.MoveMark(-1); return true;
+    case Key::Down: list.MoveMark(1); return true;
+    case Key::PageUp: list.MoveMark(-list.Rows()); return true;
+    case Key::PageDown: list.MoveMark(list.Rows()); return true;
+    case Key::Home: list.Mark(0); return true;
+    case Key::End: list.Mark(list.Count() - 1); return true;
+    default: return false;
+  }
+}
+
+bool ListWheel(plat::ItemList& list, const Input& in) {
+  if (in.mouse == Mouse::WheelUp) list.Scroll(-1);
+  else if (in.mouse == Mouse::WheelDown) list.Scroll(1);
+  else return false;
+  return true;
+}
+
+int ListItemAt(const plat::ItemList& list, const Rect& rows, int row) {
+  int item = list.Top() + row - rows.row;
+  return item < list.Count() ? item : -1;
+}
+
+namespace {
+
 // Keys while a combo's list is open; false when the key closes it and goes on.
 bool OpenListKey(Control& c, const Input& in) {
+  if (ListKey(c.Items(), in)) return true;
   switch (in.key) {
-    case Key::Up: c.MoveMark(-1); return true;
-    case Key::Down: c.MoveMark(1); return true;
-    case Key::PageUp: c.MoveMark(-Control::kListRows); return true;
-    case Key::PageDown: c.MoveMark(Control::kListRows); return true;
-    case Key::Home: c.MoveMark(-c.ListCount()); return true;
-    case Key::End: c.MoveMark(c.ListCount()); return true;
-    case Key::Enter: c.Choose(c.Marked()); return true;
+    case Key::Enter: c.Choose(c.Items().Marked()); return true;
     case Key::Escape: case Key::OpenList: c.CloseList(); return true;
     default: c.CloseList(); return false;
   }
@@ -144,9 +167,9 @@ void MouseOnForm(plat::Form& form, const Input& in) {
   if (Control* combo = DroppedCombo(form)) {
     Rect list = ListRect(*combo);
     if (list.Contains(in.row, in.col)) {
-      if (in.mouse == Mouse::Press) combo->Choose(combo->ListTop() + in.row - list.row);
-      if (in.mouse == Mouse::WheelUp) combo->ScrollList(-1);
-      if (in.mouse == Mouse::WheelDown) combo->ScrollList(1);
+      int item = ListItemAt(combo->Items(), list, in.row);
+      if (in.mouse == Mouse::Press && item >= 0) combo->Choose(item);
+      ListWheel(combo->Items(), in);
       return;
     }
     if (in.mouse == Mouse::Press && !ControlRect(*combo).Contains(in.row, in.col)) combo->CloseList();

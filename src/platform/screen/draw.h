@@ -12,6 +12,10 @@ void DrawDesktop(Grid& grid, const plat::Desktop& desktop);
 void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Desktop& desktop);
 void DrawControl(Grid& grid, const plat::Control& control, bool focused);
 void DrawOpenList(Grid& grid, const plat::Control& combo);
+struct Rect;
+// The rows of a list in its window; the marked item in the mark colours.
+void DrawItemRows(Grid& grid, const Rect& rows, const plat::ItemList& list, int fore, int back,
+                  int markFore, int markBack);
 
 struct Rect;
 // The top border row in the title bar colours, the title centred in it.

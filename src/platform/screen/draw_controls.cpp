@@ -109,22 +109,27 @@ void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
   }
 }
 
+void DrawItemRows(Grid& grid, const Rect& r, const plat::ItemList& list, int fore, int back,
+                  int markFore, int markBack) {
+  for (int k = 0; k < r.height; ++k) {
+    int item = list.Top() + k;
+    bool marked = item == list.Marked();
+    int f = marked ? markFore : fore, b = marked ? markBack : back;
+    grid.Fill(r.row + k, r.col, 1, r.width, f, b);
+    if (item < list.Count())
+      grid.Text(r.row + k, r.col, list.items[static_cast<size_t>(item)], f, b, r.width - 1);
+  }
+  // Marks at the right edge where rows are above or below the window.
+  if (list.Count() > r.height) {
+    grid.Put(r.row, r.col + r.width - 1, list.Top() > 0 ? U'▲' : U' ', 0, 7);
+    grid.Put(r.row + r.height - 1, r.col + r.width - 1,
+             list.Top() + r.height < list.Count() ? U'▼' : U' ', 0, 7);
+  }
+}
+
 void DrawOpenList(Grid& grid, const plat::Control& combo) {
   const plat::ControlSpec& s = combo.spec();
-  Rect r = ListRect(combo);
-  for (int k = 0; k < r.height; ++k) {
-    int item = combo.ListTop() + k;
-    bool marked = item == combo.Marked();
-    int fore = marked ? 15 : Fore(s), back = marked ? 1 : Back(s);
-    grid.Fill(r.row + k, r.col, 1, r.width, fore, back);
-    grid.Text(r.row + k, r.col, combo.List(item), fore, back, r.width - 1);
-  }
-  // A scroll mark at the right edge when not every item fits.
-  if (combo.ListCount() > r.height) {
-    grid.Put(r.row, r.col + r.width - 1, combo.ListTop() > 0 ? U'▲' : U' ', 0, 7);
-    grid.Put(r.row + r.height - 1, r.col + r.width - 1,
-             combo.ListTop() + r.height < combo.ListCount() ? U'▼' : U' ', 0, 7);
-  }
+  DrawItemRows(grid, ListRect(combo), combo.Items(), Fore(s), Back(s), 15, 1);
 }
 
 }  // namespace look

@@ -20,7 +20,7 @@ Rect ControlRect(const plat::Control& control) {
 
 Rect ListRect(const plat::Control& combo) {
   Rect r = ControlRect(combo);
-  return {r.row + 1, r.col, combo.ListRows(), r.width};
+  return {r.row + 1, r.col, combo.Items().Rows(), r.width};
 }
 
 Rect EditRect(const plat::Control& control) {
