@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/frontend.h"
 #include "platform/text.h"
 
 namespace plat {
 
-Control::Control(const ControlSpec& spec, Form& form) : spec_(&spec), form_(&form) { Reset(); }
+Control::Control(const ControlSpec& spec, Form& form) : spec_(&spec), form_(&form) {
+  if (spec.kind == Kind::MultiLineTextBox) multi_ = std::make_unique<MultiLineText>();
+  Reset();
+}
 
 void Control::Reset() {
   caption_.clear();
@@ -16,6 +20,9 @@ void Control::Reset() {
     case Kind::TextBox:
     case Kind::DropDownCombo:
       text_ = spec_->caption;
+      break;
+    case Kind::MultiLineTextBox:
+      multi_->SetText(spec_->caption);
       break;
     default:
       caption_ = spec_->caption;
@@ -41,8 +48,18 @@ void Control::Raise(Event event) {
 }
 
 void Control::SetText(std::string text) {
+  if (multi_) return multi_->SetText(std::move(text));
   text_ = std::move(text);
   caret_ = std::min(caret_, text_.size());
+}
+
+void Control::SetSelStart(size_t pos) {
+  if (multi_) multi_->SetSelStart(pos);
+  else SetCaret(pos);
+}
+
+void Control::SetSelLength(size_t length) {
+  if (multi_) multi_->SetSelLength(length);
 }
 
 void Control::SetValue(int value) {
@@ -78,6 +95,10 @@ bool Editable(Kind k) { return k == Kind::TextBox || k == Kind::DropDownCombo; }
 }  // namespace
 
 void Control::Type(std::string_view utf8) {
+  if (multi_) {
+    if (!multi_->ReplaceSelection(utf8)) Beep();
+    return;
+  }
   if (!Editable(kind())) return;
   text_.insert(caret_, utf8);
   caret_ += utf8.size();
@@ -88,48 +109,40 @@ void Control::Type(std::string_view utf8) {
   }
 }
 
-namespace {
-// Start of the UTF-8 sequence that ends just before pos.
-size_t PreviousStart(const std::string& s, size_t pos) {
-  if (pos == 0) return 0;
-  for (size_t back = 1; back <= 4 && back <= pos; ++back) {
-    size_t start = pos - back;
-    if (Utf8SequenceLength(s, start) == back) return start;
-  }
-  return pos - 1;
-}
-size_t NextEnd(const std::string& s, size_t pos) {
-  if (pos >= s.size()) return s.size();
-  size_t len = Utf8SequenceLength(s, pos);
-  return pos + (len ? len : 1);
-}
-}  // namespace
-
 void Control::Backspace() {
+  if (multi_) return multi_->Backspace();
   if (!Editable(kind()) || caret_ == 0) return;
-  size_t start = PreviousStart(text_, caret_);
+  size_t start = PreviousCharStart(text_, caret_);
   text_.erase(start, caret_ - start);
   caret_ = start;
   Type("");
 }
 
 void Control::DeleteForward() {
+  if (multi_) return multi_->DeleteForward();
   if (!Editable(kind()) || caret_ >= text_.size()) return;
-  text_.erase(caret_, NextEnd(text_, caret_) - caret_);
+  text_.erase(caret_, NextCharEnd(text_, caret_) - caret_);
   Type("");
 }
 
 void Control::SetCaret(size_t pos) {
+  if (multi_) return multi_->MoveCaret(pos, false);
   pos = std::min(pos, text_.size());
   // Never inside a UTF-8 sequence.
   while (pos > 0 && pos < text_.size() && (static_cast<unsigned char>(text_[pos]) & 0xC0) == 0x80 &&
-         Utf8SequenceLength(text_, PreviousStart(text_, pos)) > 1)
+         Utf8SequenceLength(text_, PreviousCharStart(text_, pos)) > 1)
     --pos;
   caret_ = pos;
 }
 
-void Control::CaretLeft() { caret_ = PreviousStart(text_, caret_); }
-void Control::CaretRight() { caret_ = NextEnd(text_, caret_); }
+void Control::CaretLeft() {
+  if (multi_) return multi_->Left(false);
+  caret_ = PreviousCharStart(text_, caret_);
+}
+void Control::CaretRight() {
+  if (multi_) return multi_->Right(false);
+  caret_ = NextCharEnd(text_, caret_);
+}
 
 void Control::Choose(int index) {
   SetListIndex(index);

@@ -12,10 +12,11 @@
 #include <vector>
 
 #include "platform/item_list.h"
+#include "platform/multiline_text.h"
 
 namespace plat {
 
-enum class Kind { Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar };
+enum class Kind { Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar, MultiLineTextBox };
 enum class Align { Left, Centre };
 
 // What a table row says beyond name, kind, place, tab and colours.
@@ -30,6 +31,7 @@ inline Settings Unchecked() { return Settings(); }
 inline Settings SingleLineBordered() { return Settings(); }
 inline Settings DropDown() { return Settings(); }
 inline Settings Plain() { return Settings(); }
+inline Settings BothScrollBarsBordered() { return Settings(); }
 inline Settings ScrollRange(int min, int max, int smallChange, int largeChange, int value) {
   Settings s;
   s.min = min; s.max = max; s.smallChange = smallChange; s.largeChange = largeChange; s.value = value;
@@ -65,8 +67,15 @@ class Control {
   // Properties, with the platform's rules in their setters.
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
-  const std::string& Text() const { return text_; }
+  const std::string& Text() const { return multi_ ? multi_->Text() : text_; }
   void SetText(std::string text);
+  // The selection of a multi-line text box, in bytes; other text boxes
+  // have none and give the caret with a length of 0.
+  size_t SelStart() const { return multi_ ? multi_->SelStart() : caret_; }
+  size_t SelLength() const { return multi_ ? multi_->SelLength() : 0; }
+  std::string SelText() const { return multi_ ? multi_->SelText() : std::string(); }
+  void SetSelStart(size_t pos);
+  void SetSelLength(size_t length);
   int Value() const { return value_; }
   void SetValue(int value);  // a scroll bar raises Change when it changes
   int ListIndex() const { return listIndex_; }
@@ -85,7 +94,7 @@ class Control {
   void ScrollTo(int value);
 
   // The caret of an editable text, in bytes; it steps over UTF-8 sequences.
-  size_t Caret() const { return caret_; }
+  size_t Caret() const { return multi_ ? multi_->Caret() : caret_; }
   void SetCaret(size_t pos);
   void CaretLeft();
   void CaretRight();
@@ -103,6 +112,10 @@ class Control {
   // The first byte shown of a text wider than its box; kept by the look.
   mutable size_t viewStart = 0;
 
+  // The lines, caret and selection of a multi-line text box (only that kind).
+  MultiLineText& Lines() { return *multi_; }
+  const MultiLineText& Lines() const { return *multi_; }
+
   void Bind(Event event, std::function<void()> proc);
   void Reset();  // back to the design state
 
@@ -115,6 +128,7 @@ class Control {
   int listIndex_ = -1;
   ItemList list_;
   size_t caret_ = 0;
+  std::unique_ptr<MultiLineText> multi_;
   bool dropped_ = false;
   std::function<void()> click_, change_;
 };

@@ -15,4 +15,9 @@ Frontend& TheFrontend() {
   return *current;
 }
 
+Clipboard& TheClipboard() {
+  static Clipboard clipboard;
+  return clipboard;
+}
+
 }  // namespace plat

@@ -1,5 +1,6 @@
-// What a front end provides to the forms: the modal message box, the beep
-// and the screen size. The terminal and the headless front end implement it.
+// What a front end provides to the forms: the modal message and input boxes,
+// the beep and the screen size. The terminal and the headless front end
+// implement it. The clipboard is the program's own, whatever the front end.
 #pragma once
 #include <string>
 
@@ -20,6 +21,8 @@ class Frontend {
   virtual ~Frontend() = default;
   // Modal: returns 1 for OK, 2 for Cancel. Lines of text are split at CR LF.
   virtual int MessageBox(const std::string& text, int style, const std::string& title) = 0;
+  // Modal: the text typed, empty on Cancel.
+  virtual std::string InputBox(const std::string& prompt, const std::string& title) = 0;
   virtual void Beep() = 0;
   virtual ScreenSize Screen() const = 0;
 };
@@ -31,5 +34,18 @@ inline int MsgBox(const std::string& text, int style, const std::string& title) 
   return TheFrontend().MessageBox(text, style, title);
 }
 inline void Beep() { TheFrontend().Beep(); }
+inline std::string InputBox(const std::string& prompt, const std::string& title) {
+  return TheFrontend().InputBox(prompt, title);
+}
+
+// One text that outlives every form; it holds what a multi-line text holds.
+class Clipboard {
+ public:
+  const std::string& Text() const { return text_; }
+  void SetText(std::string text) { text_ = std::move(text); }
+ private:
+  std::string text_;
+};
+Clipboard& TheClipboard();
 
 }  // namespace plat

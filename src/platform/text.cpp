@@ -143,13 +143,31 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
   return n;
 }
 
+size_t PreviousCharStart(std::string_view s, size_t pos) {
+  if (pos == 0) return 0;
+  for (size_t back = 1; back <= 4 && back <= pos; ++back) {
+    size_t start = pos - back;
+    if (Utf8SequenceLength(s, start) == back) return start;
+  }
+  return pos - 1;
+}
+
+size_t NextCharEnd(std::string_view s, size_t pos) {
+  if (pos >= s.size()) return s.size();
+  size_t len = Utf8SequenceLength(s, pos);
+  return pos + (len ? len : 1);
+}
+
+std::string UpperCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return out;
+}
+
 std::string LastChars(std::string_view s, size_t n) {
   std::vector<size_t> starts;
-  for (size_t i = 0; i < s.size();) {
-    starts.push_back(i);
-    size_t len = Utf8SequenceLength(s, i);
-    i += len ? len : 1;
-  }
+  for (size_t i = 0; i < s.size(); i = NextCharEnd(s, i)) starts.push_back(i);
   if (starts.size() <= n) return std::string(s);
   return std::string(s.substr(starts[starts.size() - n]));
 }

@@ -53,4 +53,12 @@ std::string LastChars(std::string_view s, size_t n);
 // Length in bytes of the UTF-8 sequence starting at s[i]; 0 if it is not valid.
 size_t Utf8SequenceLength(std::string_view s, size_t i);
 
+// Where the character before pos starts and where the one at pos ends: a
+// UTF-8 sequence, or one byte that is no valid UTF-8.
+size_t PreviousCharStart(std::string_view s, size_t pos);
+size_t NextCharEnd(std::string_view s, size_t pos);
+
+// ASCII letters to upper case; every other byte stays.
+std::string UpperCase(std::string_view s);
+
 }  // namespace plat

@@ -20,6 +20,14 @@ int HeadlessFrontend::MessageBox(const std::string& text, int style, const std::
   return result;
 }
 
+std::string HeadlessFrontend::InputBox(const std::string& prompt, const std::string& title) {
+  inputBoxes.push_back({prompt, title});
+  if (typed_.empty()) throw std::logic_error("unexpected input box: " + title + ": " + prompt);
+  std::string answer = typed_.front();
+  typed_.pop_front();
+  return answer;
+}
+
 void HeadlessFrontend::Send(const look::Input& in) { look::Dispatch(plat::TheDesktop(), in); }
 
 look::Grid HeadlessFrontend::Draw() const {
@@ -32,6 +40,7 @@ void ResetDesktop() {
   plat::Desktop& d = plat::TheDesktop();
   for (plat::Form* form : plat::Form::All()) form->Unload();
   d = plat::Desktop::Initial();
+  plat::TheClipboard().SetText("");
 }
 
 }  // namespace headless

@@ -1,4 +1,4 @@
-// The scripted front end for tests: answers boxes from a queue the test
+// The scripted front end for tests: answers boxes from queues the test
 // fills, records every box and beep, and draws the forms without a terminal.
 #pragma once
 #include <deque>
@@ -21,32 +21,43 @@ struct BoxRecord {
   }
 };
 
+struct InputBoxRecord {
+  std::string prompt, title;
+  bool operator==(const InputBoxRecord& o) const { return prompt == o.prompt && title == o.title; }
+};
+
 class HeadlessFrontend : public plat::Frontend {
  public:
   HeadlessFrontend();
   ~HeadlessFrontend() override;
 
   int MessageBox(const std::string& text, int style, const std::string& title) override;
+  std::string InputBox(const std::string& prompt, const std::string& title) override;
   void Beep() override { ++beeps; }
   plat::ScreenSize Screen() const override { return size; }
 
   // The answer to the next message box; a box with none queued fails the test.
   void Answer(int result) { answers_.push_back(result); }
-  bool AllAnswered() const { return answers_.empty(); }
+  // What the user types into the next input box ("" is also Cancel).
+  void Type(std::string answer) { typed_.push_back(std::move(answer)); }
+  bool AllAnswered() const { return answers_.empty() && typed_.empty(); }
 
   // A key or mouse report, delivered as the terminal would.
   void Send(const look::Input& in);
   look::Grid Draw() const;
 
   std::vector<BoxRecord> boxes;
+  std::vector<InputBoxRecord> inputBoxes;
   int beeps = 0;
   plat::ScreenSize size;
 
  private:
   std::deque<int> answers_;
+  std::deque<std::string> typed_;
 };
 
-// Back to a program that has just started: no form shown, colour table fresh.
+// Back to a program that has just started: no form shown, colour table
+// fresh, clipboard empty.
 void ResetDesktop();
 
 }  // namespace headless

@@ -4,6 +4,7 @@
 
 #include "platform/screen/geometry.h"
 #include "platform/screen/grid.h"
+#include "platform/screen/multiline_view.h"
 #include "platform/text.h"
 
 namespace look {
@@ -106,6 +107,7 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     case Kind::TextBox: EditKey(*c, in); break;
     case Kind::DropDownCombo: ComboKey(*c, in); break;
     case Kind::HScrollBar: ScrollKey(*c, in); break;
+    case Kind::MultiLineTextBox: MultiLineKey(*c, in); break;
     case Kind::Label: break;
   }
 }
@@ -115,21 +117,20 @@ size_t CaretAt(const Control& c, int col) {
   Rect r = EditRect(c);
   const std::string& text = c.Text();
   size_t pos = std::min(c.viewStart, text.size());
-  for (int cell = r.col; cell < col && pos < text.size(); ++cell) {
-    size_t len = plat::Utf8SequenceLength(text, pos);
-    pos += len ? len : 1;
-  }
+  for (int cell = r.col; cell < col && pos < text.size(); ++cell) pos = plat::NextCharEnd(text, pos);
   return pos;
 }
 
 void ClickScrollBar(Control& c, int col) {
   const plat::Settings& s = c.spec().settings;
   Rect r = ControlRect(c);
-  if (col == r.col) return c.ScrollBy(-s.smallChange);
-  if (col == r.col + r.width - 1) return c.ScrollBy(s.smallChange);
-  int cell = col - r.col - 1, thumb = ThumbCell(c);
-  if (cell < thumb) c.ScrollBy(-s.largeChange);
-  if (cell > thumb) c.ScrollBy(s.largeChange);
+  switch (BarPartAt(col - r.col, r.width, ThumbCell(c))) {
+    case BarPart::Back: return c.ScrollBy(-s.smallChange);
+    case BarPart::PageBack: return c.ScrollBy(-s.largeChange);
+    case BarPart::PageForward: return c.ScrollBy(s.largeChange);
+    case BarPart::Forward: return c.ScrollBy(s.smallChange);
+    case BarPart::Thumb: return;
+  }
 }
 
 void PressOn(Control& c, const Input& in) {
@@ -147,6 +148,7 @@ void PressOn(Control& c, const Input& in) {
       break;
     }
     case Kind::HScrollBar: ClickScrollBar(c, in.col); break;
+    case Kind::MultiLineTextBox: MultiLineMouse(c, in); break;
     case Kind::Label: break;
   }
 }
@@ -163,6 +165,11 @@ Control* DroppedCombo(plat::Form& form) {
   return c && c->Dropped() ? c : nullptr;
 }
 
+Control* SelectingText(plat::Form& form) {
+  Control* c = form.Focused();
+  return c && c->kind() == Kind::MultiLineTextBox && c->Lines().selecting ? c : nullptr;
+}
+
 void MouseOnForm(plat::Form& form, const Input& in) {
   if (Control* combo = DroppedCombo(form)) {
     Rect list = ListRect(*combo);
@@ -177,6 +184,7 @@ void MouseOnForm(plat::Form& form, const Input& in) {
   Control* c = ControlAt(form, in.row, in.col);
   if (!c) return;
   if (in.mouse == Mouse::Press) return PressOn(*c, in);
+  if (c->kind() == Kind::MultiLineTextBox) return MultiLineMouse(*c, in);
   if (c->kind() == Kind::HScrollBar && (in.mouse == Mouse::WheelUp || in.mouse == Mouse::WheelDown))
     c->ScrollBy(in.mouse == Mouse::WheelUp ? -c->spec().settings.smallChange
                                            : c->spec().settings.smallChange);
@@ -194,6 +202,10 @@ void Dispatch(plat::Desktop& desktop, const Input& in) {
   plat::Form* active = desktop.Active();
   if (!active) return;
   if (in.type == Input::Type::Key) return KeyOnForm(*active, in);
+  if (Control* box = SelectingText(*active)) {
+    // A drag that selects text goes on wherever the pointer is.
+    if (in.mouse == Mouse::Drag || in.mouse == Mouse::Release) return MultiLineMouse(*box, in);
+  }
   if (Control* combo = DroppedCombo(*active)) {
     // The open list lies over whatever is below it.
     if (ListRect(*combo).Contains(in.row, in.col)) return MouseOnForm(*active, in);

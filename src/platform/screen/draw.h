@@ -21,11 +21,16 @@ struct Rect;
 // The top border row in the title bar colours, the title centred in it.
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back);
 
+// A scroll bar's arrows, track and thumb (0-based within the track).
+void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb);
+
 enum class Line { Single, Double };
 void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back);
 
 // Colours when a table gives none.
 constexpr int kDesktopBack = 0;
 constexpr int kDefaultFore = 0;
+int ControlFore(const plat::ControlSpec& spec);
+int ControlBack(const plat::ControlSpec& spec);
 
 }  // namespace look

@@ -2,6 +2,7 @@
 
 #include "platform/screen/draw.h"
 #include "platform/screen/geometry.h"
+#include "platform/screen/multiline_view.h"
 #include "platform/text.h"
 
 namespace look {
@@ -10,8 +11,8 @@ namespace {
 
 constexpr int kFocusFore = 15;
 
-int Fore(const plat::ControlSpec& s) { return s.fore == plat::kNoColour ? kDefaultFore : s.fore; }
-int Back(const plat::ControlSpec& s) { return s.back == plat::kNoColour ? 7 : s.back; }
+int Fore(const plat::ControlSpec& s) { return ControlFore(s); }
+int Back(const plat::ControlSpec& s) { return ControlBack(s); }
 
 void DrawCaption(Grid& grid, int row, int col, int width, const std::string& text, plat::Align align,
                  int fore, int back) {
@@ -21,22 +22,12 @@ void DrawCaption(Grid& grid, int row, int col, int width, const std::string& tex
   grid.Text(row, at, text, fore, back, len);
 }
 
-// Byte offset of the UTF-8 sequence after the one at pos.
-size_t Next(const std::string& s, size_t pos) {
-  size_t len = plat::Utf8SequenceLength(s, pos);
-  return pos + (len ? len : 1);
-}
-
 // An editable line: scrolled so that the caret stays inside the field.
 void DrawEditLine(Grid& grid, const plat::Control& c, int fore, int back, bool focused) {
   Rect r = EditRect(c);
   const std::string& text = c.Text();
   size_t caret = c.Caret();
-  size_t& start = c.viewStart;
-  if (start > text.size()) start = 0;
-  if (caret < start) start = caret;
-  while (start < caret && CellsOf(std::string_view(text).substr(start, caret - start)) >= r.width)
-    start = Next(text, start);
+  size_t start = c.viewStart = ViewStartFor(text, c.viewStart, caret, r.width);
   grid.Fill(r.row, r.col, 1, r.width, fore, back);
   grid.Text(r.row, r.col, std::string_view(text).substr(start), fore, back, r.width);
   if (focused)
@@ -87,16 +78,27 @@ void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
 
 void DrawScrollBar(Grid& grid, const plat::Control& c, bool focused) {
   Rect r = ControlRect(c);
-  int track = TrackCells(c);
-  grid.Put(r.row, r.col, U'◄', 7, 0);
-  for (int k = 0; k < track; ++k) grid.Put(r.row, r.col + 1 + k, U'░', 8, 7);
-  int thumb = r.col + 1 + ThumbCell(c);
-  grid.Put(r.row, thumb, U'█', 0, 7);
-  grid.Put(r.row, r.col + r.width - 1, U'►', 7, 0);
-  if (focused) grid.cursor = {true, r.row, thumb};
+  DrawBar(grid, r, false, ThumbCell(c));
+  if (focused) grid.cursor = {true, r.row, r.col + 1 + ThumbCell(c)};
 }
 
 }  // namespace
+
+int ControlFore(const plat::ControlSpec& s) { return s.fore == plat::kNoColour ? kDefaultFore : s.fore; }
+int ControlBack(const plat::ControlSpec& s) { return s.back == plat::kNoColour ? 7 : s.back; }
+
+void DrawBar(Grid& grid, const Rect& r, bool vertical, int thumb) {
+  int length = vertical ? r.height : r.width;
+  auto put = [&](int k, char32_t ch, int fore, int back) {
+    if (vertical) grid.Put(r.row + k, r.col, ch, fore, back);
+    else grid.Put(r.row, r.col + k, ch, fore, back);
+  };
+  if (length < 2) return;
+  put(0, vertical ? U'▲' : U'◄', 7, 0);
+  for (int k = 1; k < length - 1; ++k) put(k, U'░', 8, 7);
+  if (length > 2) put(1 + thumb, U'█', 0, 7);
+  put(length - 1, vertical ? U'▼' : U'►', 7, 0);
+}
 
 void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
   switch (c.kind()) {
@@ -106,6 +108,7 @@ void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
     case plat::Kind::CheckBox: DrawCheckBox(grid, c, focused); break;
     case plat::Kind::DropDownCombo: DrawCombo(grid, c, focused); break;
     case plat::Kind::HScrollBar: DrawScrollBar(grid, c, focused); break;
+    case plat::Kind::MultiLineTextBox: DrawMultiLine(grid, c, focused); break;
   }
 }
 

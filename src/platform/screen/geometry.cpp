@@ -34,10 +34,21 @@ int TrackCells(const plat::Control& bar) { return std::max(0, bar.spec().width -
 
 int ThumbCell(const plat::Control& bar) {
   const plat::Settings& s = bar.spec().settings;
-  int cells = TrackCells(bar);
-  if (cells <= 1 || s.max <= s.min) return 0;
-  int span = s.max - s.min;
-  return ((bar.Value() - s.min) * (cells - 1) + span / 2) / span;
+  return ThumbFor(bar.Value(), s.min, s.max, TrackCells(bar));
+}
+
+int ThumbFor(int value, int min, int max, int cells) {
+  if (cells <= 1 || max <= min) return 0;
+  int span = max - min;
+  return ((value - min) * (cells - 1) + span / 2) / span;
+}
+
+BarPart BarPartAt(int cell, int length, int thumb) {
+  if (cell <= 0) return BarPart::Back;
+  if (cell >= length - 1) return BarPart::Forward;
+  if (cell - 1 < thumb) return BarPart::PageBack;
+  if (cell - 1 > thumb) return BarPart::PageForward;
+  return BarPart::Thumb;
 }
 
 }  // namespace look

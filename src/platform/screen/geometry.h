@@ -22,5 +22,11 @@ Rect EditRect(const plat::Control& control);
 // A scroll bar: its track lies between the two arrow cells.
 int TrackCells(const plat::Control& bar);
 int ThumbCell(const plat::Control& bar);  // 0-based within the track
+// The thumb's cell in a track of that many cells for a value in [min, max].
+int ThumbFor(int value, int min, int max, int cells);
+
+// What a cell of a scroll bar does, counted from its first arrow.
+enum class BarPart { Back, PageBack, Thumb, PageForward, Forward };
+BarPart BarPartAt(int cell, int length, int thumb);
 
 }  // namespace look

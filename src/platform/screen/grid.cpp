@@ -38,19 +38,28 @@ char32_t OneCell(char32_t cp) {
 }
 }  // namespace
 
+char32_t ShownCharAt(std::string_view utf8, size_t i, size_t& length) {
+  length = plat::Utf8SequenceLength(utf8, i);
+  if (length == 0) {
+    length = 1;
+    return kStandIn;
+  }
+  return OneCell(Decode(utf8, i, length));
+}
+
 std::u32string ShownChars(std::string_view utf8) {
   std::u32string out;
-  for (size_t i = 0; i < utf8.size();) {
-    size_t len = plat::Utf8SequenceLength(utf8, i);
-    if (len == 0) {
-      out.push_back(kStandIn);
-      ++i;
-      continue;
-    }
-    out.push_back(OneCell(Decode(utf8, i, len)));
-    i += len;
-  }
+  size_t len;
+  for (size_t i = 0; i < utf8.size(); i += len) out.push_back(ShownCharAt(utf8, i, len));
   return out;
+}
+
+size_t ViewStartFor(std::string_view utf8, size_t start, size_t caret, int width) {
+  if (start > utf8.size()) start = 0;
+  if (caret < start) start = caret;
+  while (start < caret && CellsOf(utf8.substr(start, caret - start)) >= width)
+    start = plat::NextCharEnd(utf8, start);
+  return start;
 }
 
 int CellsOf(std::string_view utf8) { return static_cast<int>(ShownChars(utf8).size()); }

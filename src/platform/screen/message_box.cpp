@@ -4,12 +4,15 @@
 
 #include "platform/frontend.h"
 #include "platform/screen/draw.h"
+#include "platform/text.h"
 
 namespace look {
 
 namespace {
 constexpr int kBoxBack = 7, kBoxFore = 0;
 constexpr int kButtonGap = 2;
+constexpr int kFieldWidth = 40, kFieldFore = 0, kFieldBack = 15;
+constexpr int kFieldRows = 2;  // a blank row and the field
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;
@@ -38,6 +41,13 @@ MessageBoxView::MessageBoxView(const std::string& text, int style, std::string t
   }
 }
 
+MessageBoxView MessageBoxView::InputBox(const std::string& prompt, std::string title) {
+  MessageBoxView box(prompt, plat::kOkCancelDefaultCancel, std::move(title));
+  box.hasField_ = true;
+  box.focus_ = -1;
+  return box;
+}
+
 int MessageBoxView::ButtonsWidth() const {
   int w = 0;
   for (const Button& b : buttons_) w += static_cast<int>(b.caption.size()) + 4 + kButtonGap;
@@ -46,9 +56,10 @@ int MessageBoxView::ButtonsWidth() const {
 
 Rect MessageBoxView::Frame(int cols, int rows) const {
   int inner = std::max(ButtonsWidth(), CellsOf(title_) + 2);
+  if (hasField_) inner = std::max(inner, kFieldWidth);
   for (const std::string& line : lines_) inner = std::max(inner, CellsOf(line));
   int width = inner + 4;
-  int height = static_cast<int>(lines_.size()) + 5;
+  int height = static_cast<int>(lines_.size()) + 5 + (hasField_ ? kFieldRows : 0);
   return {std::max(0, (rows - height) / 2), std::max(0, (cols - width) / 2), height, width};
 }
 
@@ -57,6 +68,10 @@ Rect MessageBoxView::ButtonRect(const Rect& frame, size_t index) const {
   for (size_t k = 0; k < index; ++k)
     col += static_cast<int>(buttons_[k].caption.size()) + 4 + kButtonGap;
   return {frame.row + frame.height - 2, col, 1, static_cast<int>(buttons_[index].caption.size()) + 4};
+}
+
+Rect MessageBoxView::FieldRect(const Rect& frame) const {
+  return {frame.row + 2 + static_cast<int>(lines_.size()) + 1, frame.col + 2, 1, frame.width - 4};
 }
 
 void MessageBoxView::Draw(Grid& grid, const plat::Desktop& desktop) const {
@@ -73,16 +88,54 @@ void MessageBoxView::Draw(Grid& grid, const plat::Desktop& desktop) const {
     grid.Text(b.row, b.col, "[ " + buttons_[k].caption + " ]", fore, back, b.width);
     if (focused) grid.cursor = {false, b.row, b.col + 2};
   }
+  if (!hasField_) return;
+  Rect field = FieldRect(f);
+  size_t start = fieldStart_ = ViewStartFor(typed_, fieldStart_, caret_, field.width);
+  grid.Fill(field.row, field.col, 1, field.width, kFieldFore, kFieldBack);
+  std::string_view shown = std::string_view(typed_).substr(start);
+  grid.Text(field.row, field.col, shown, kFieldFore, kFieldBack, field.width);
+  if (FieldFocused())
+    grid.cursor = {true, field.row, field.col + CellsOf(shown.substr(0, caret_ - start))};
+}
+
+void MessageBoxView::MoveFocus(int delta) {
+  int first = hasField_ ? -1 : 0, n = static_cast<int>(buttons_.size()) - first;
+  focus_ = (focus_ - first + delta + n) % n + first;
+}
+
+bool MessageBoxView::FieldKey(const Input& in) {
+  switch (in.key) {
+    case Key::Char:
+      typed_.insert(caret_, in.text);
+      caret_ += in.text.size();
+      return true;
+    case Key::Backspace: {
+      size_t start = plat::PreviousCharStart(typed_, caret_);
+      typed_.erase(start, caret_ - start);
+      caret_ = start;
+      return true;
+    }
+    case Key::Delete: typed_.erase(caret_, plat::NextCharEnd(typed_, caret_) - caret_); return true;
+    case Key::Left: caret_ = plat::PreviousCharStart(typed_, caret_); return true;
+    case Key::Right: caret_ = plat::NextCharEnd(typed_, caret_); return true;
+    case Key::Home: caret_ = 0; return true;
+    case Key::End: caret_ = typed_.size(); return true;
+    default: return false;
+  }
 }
 
 std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
-  int n = static_cast<int>(buttons_.size());
   if (in.type == Input::Type::Mouse) {
     if (in.mouse != Mouse::Press) return std::nullopt;
     Rect f = Frame(cols, rows);
     for (size_t k = 0; k < buttons_.size(); ++k)
       if (ButtonRect(f, k).Contains(in.row, in.col)) return buttons_[k].result;
+    if (hasField_ && FieldRect(f).Contains(in.row, in.col)) focus_ = -1;
     return std::nullopt;
+  }
+  if (FieldFocused()) {
+    if (in.key == Key::Enter) return plat::kResultOk;
+    if (FieldKey(in)) return std::nullopt;
   }
   switch (in.key) {
     case Key::Enter: return buttons_[static_cast<size_t>(focus_)].result;
@@ -90,8 +143,8 @@ std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
     case Key::Char:
       if (in.text == " ") return buttons_[static_cast<size_t>(focus_)].result;
       return std::nullopt;
-    case Key::Tab: case Key::Right: case Key::Down: focus_ = (focus_ + 1) % n; return std::nullopt;
-    case Key::BackTab: case Key::Left: case Key::Up: focus_ = (focus_ + n - 1) % n; return std::nullopt;
+    case Key::Tab: case Key::Right: case Key::Down: MoveFocus(1); return std::nullopt;
+    case Key::BackTab: case Key::Left: case Key::Up: MoveFocus(-1); return std::nullopt;
     default: return std::nullopt;
   }
 }

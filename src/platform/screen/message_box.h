@@ -1,4 +1,6 @@
-// The modal message box: its layout, its drawing and its keys and clicks.
+// The modal message box and the input box: their layout, their drawing and
+// their keys and clicks. The input box is a message box with a field to type
+// in above its buttons.
 #pragma once
 #include <optional>
 #include <string>
@@ -14,6 +16,8 @@ namespace look {
 class MessageBoxView {
  public:
   MessageBoxView(const std::string& text, int style, std::string title);
+  // OK and Cancel under the prompt and the field, which has the focus.
+  static MessageBoxView InputBox(const std::string& prompt, std::string title);
 
   // Centred on a screen of that size.
   Rect Frame(int cols, int rows) const;
@@ -23,6 +27,9 @@ class MessageBoxView {
 
   const std::vector<std::string>& Lines() const { return lines_; }
   int FocusedButton() const { return focus_; }
+  bool FieldFocused() const { return hasField_ && focus_ < 0; }
+  // What was typed into the input box's field.
+  const std::string& Typed() const { return typed_; }
 
  private:
   struct Button {
@@ -30,12 +37,19 @@ class MessageBoxView {
     int result;
   };
   Rect ButtonRect(const Rect& frame, size_t index) const;
+  Rect FieldRect(const Rect& frame) const;
   int ButtonsWidth() const;
+  void MoveFocus(int delta);
+  bool FieldKey(const Input& in);
   std::vector<std::string> lines_;
   std::string title_;
   std::vector<Button> buttons_;
-  int focus_ = 0;
+  int focus_ = 0;  // a button, or -1 for the field
   int escapeResult_;
+  bool hasField_ = false;
+  std::string typed_;
+  size_t caret_ = 0;
+  mutable size_t fieldStart_ = 0;  // the first byte shown, kept by the drawing
 };
 
 }  // namespace look

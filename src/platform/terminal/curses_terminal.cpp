@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -14,6 +15,8 @@ namespace terminal {
 namespace {
 
 constexpr int kMinCols = 80, kMinRows = 25;
+constexpr const char* kDragReportsOn = "\033[?1002h";
+constexpr const char* kDragReportsOff = "\033[?1002l";
 
 // What puts the terminal back, prepared beforehand so that a signal handler
 // can use it without calling into curses.
@@ -62,8 +65,9 @@ CursesTerminal::CursesTerminal() {
   keypad(stdscr, TRUE);
   intrflush(stdscr, FALSE);
   if (has_colors()) start_color();
-  mousemask(ALL_MOUSE_EVENTS, nullptr);
+  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
   mouseinterval(0);
+  EnableDragReports();
   const char* alt = tigetstr("kDN3");
   if (alt && alt != reinterpret_cast<const char*>(-1)) altDown_ = key_defined(alt);
   AppendRestore("\033[?1000l\033[?1002l\033[?1006l");
@@ -78,6 +82,19 @@ CursesTerminal::~CursesTerminal() {
   mousemask(0, nullptr);
   curs_set(1);
   endwin();
+  std::fputs(kDragReportsOff, stdout);
+  std::fflush(stdout);
+}
+
+// ncurses asks only for presses and releases (mode 1000); selecting text
+// needs the motion while a button is held (1002), which tmux and xterm both
+// send in the encoding already chosen and ncurses decodes as
+// REPORT_MOUSE_POSITION. Sent after ncurses has sent its own mode, since
+// whichever comes last is in force.
+void CursesTerminal::EnableDragReports() {
+  wrefresh(stdscr);
+  std::fputs(kDragReportsOn, stdout);
+  std::fflush(stdout);
 }
 
 plat::ScreenSize CursesTerminal::Size() const { return {COLS, LINES}; }
@@ -156,9 +173,14 @@ std::optional<look::Input> CursesTerminal::ReadMouse() {
   MEVENT ev;
   if (getmouse(&ev) != OK) return std::nullopt;
   using look::Mouse;
-  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED))
-    return look::Input::At(Mouse::Press, ev.y, ev.x);
-  if (ev.bstate & BUTTON1_RELEASED) return look::Input::At(Mouse::Release, ev.y, ev.x);
+  auto at = [&](Mouse mouse) {
+    look::Input in = look::Input::At(mouse, ev.y, ev.x);
+    in.shift = (ev.bstate & BUTTON_SHIFT) != 0;
+    return in;
+  };
+  if (ev.bstate & REPORT_MOUSE_POSITION) return at(Mouse::Drag);
+  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) return at(Mouse::Press);
+  if (ev.bstate & BUTTON1_RELEASED) return at(Mouse::Release);
   if (ev.bstate & BUTTON4_PRESSED) return look::Input::At(Mouse::WheelUp, ev.y, ev.x);
 #ifdef BUTTON5_PRESSED
   if (ev.bstate & BUTTON5_PRESSED) return look::Input::At(Mouse::WheelDown, ev.y, ev.x);
@@ -203,6 +225,8 @@ std::optional<look::Input> CursesTerminal::Read() {
     case KEY_SEND: return Input::Press(Key::End, true);
     case KEY_PPAGE: return Input::Press(Key::PageUp);
     case KEY_NPAGE: return Input::Press(Key::PageDown);
+    case KEY_SPREVIOUS: return Input::Press(Key::PageUp, true);
+    case KEY_SNEXT: return Input::Press(Key::PageDown, true);
     case KEY_MOUSE: return ReadMouse();
     default:
       if (ch == KEY_F(4)) return Input::Press(Key::OpenList);

@@ -29,6 +29,7 @@ class CursesTerminal {
 
  private:
   int PairFor(int fore, int back);
+  void EnableDragReports();
   std::optional<look::Input> ReadEscape();
   std::optional<look::Input> ReadMouse();
   int altDown_ = 0;

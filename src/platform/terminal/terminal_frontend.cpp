@@ -19,6 +19,15 @@ void TerminalFrontend::Paint(const look::MessageBoxView* box) {
 
 int TerminalFrontend::MessageBox(const std::string& text, int style, const std::string& title) {
   look::MessageBoxView box(text, style, title);
+  return RunModal(box);
+}
+
+std::string TerminalFrontend::InputBox(const std::string& prompt, const std::string& title) {
+  look::MessageBoxView box = look::MessageBoxView::InputBox(prompt, title);
+  return RunModal(box) == plat::kResultOk ? box.Typed() : std::string();
+}
+
+int TerminalFrontend::RunModal(look::MessageBoxView& box) {
   for (;;) {
     Paint(&box);
     auto in = term_.Read();

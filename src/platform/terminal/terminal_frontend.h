@@ -12,6 +12,7 @@ class TerminalFrontend : public plat::Frontend {
  public:
   TerminalFrontend() { plat::UseFrontend(*this); }
   int MessageBox(const std::string& text, int style, const std::string& title) override;
+  std::string InputBox(const std::string& prompt, const std::string& title) override;
   void Beep() override { term_.Bell(); }
   plat::ScreenSize Screen() const override { return term_.Size(); }
 
@@ -20,6 +21,7 @@ class TerminalFrontend : public plat::Frontend {
 
  private:
   void Paint(const look::MessageBoxView* box);
+  int RunModal(look::MessageBoxView& box);
   CursesTerminal term_;
 };
 
