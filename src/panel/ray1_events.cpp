@@ -1,3 +1,4 @@
+#include "about/info.h"
 #include "libpaths/povray_def.h"
 #include "panel/panel_lists.h"
 #include "panel/ray1.h"
@@ -47,6 +48,9 @@ void Help_Cmd_Click() {
 }
 
 void Ex_Cmd_Click() { plat::EndProgram(); }
+
+// Over the panel, which stays loaded; a box already loaded only comes forward.
+void About_Cmd_Click() { about::Info().Show(); }
 
 void Qual_Scroll_Change() {
   plat::Form& f = Ray1();

@@ -62,6 +62,7 @@ Form& Ray1() {
       {
           {"Help_Cmd", Event::Click, Help_Cmd_Click},
           {"Ex_Cmd", Event::Click, Ex_Cmd_Click},
+          {"About_Cmd", Event::Click, About_Cmd_Click},
           {"Qual_Scroll", Event::Change, Qual_Scroll_Change},
           {"Aa_Scl", Event::Change, Aa_Scl_Change},
       },

@@ -20,6 +20,11 @@ std::string Trim(std::string_view s);
 // The file's lines: a line ends at CR LF, CR or LF; a Ctrl-Z byte ends the file.
 std::vector<std::string> SplitLines(std::string_view bytes);
 
+// The platform's line input: a line runs to a CR, and an LF right after it
+// is dropped; an LF anywhere else stays in the line. A Ctrl-Z byte ends the
+// file. The lines point into bytes.
+std::vector<std::string_view> CrLines(std::string_view bytes);
+
 // Reads fields one after another: leading blanks skipped; a field in double
 // quotes runs to the closing quote; otherwise it runs to a comma or the end of
 // the line (and, for numbers, a blank) with trailing blanks dropped.
