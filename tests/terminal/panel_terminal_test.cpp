@@ -118,4 +118,16 @@ TEST_F(PanelTerminal, EscapeSequencesAndBurstsDoNoHarm) {
   EXPECT_TRUE(s.Find("ORVALENT 1.2"));
 }
 
+TEST_F(PanelTerminal, EightColourTerminalShowsAReadablePanel) {
+  term::TmuxSession& s = *(session_ = std::make_unique<term::TmuxSession>(
+                               std::string("TERM=screen exec '") + ORVALENT_BINARY + "'", dir.path()));
+  ASSERT_TRUE(s.WaitForText("About")) << s.Dump();
+  EXPECT_EQ(s.Find("ORVALENT 1.2"), (term::Pos{0, 34}));
+  EXPECT_EQ(s.Find(">>>  Library Paths   <<<"), (term::Pos{2, 1}));
+  // Bright backgrounds fall back to their dark halves.
+  EXPECT_EQ(s.CellAt(2, 2).bg, 3);
+  ASSERT_TRUE(s.Click(14, 72));
+  EXPECT_TRUE(s.WaitForText(" .1")) << s.Dump();
+}
+
 }  // namespace
