@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
+#include <fstream>
+
 #include "terminal_support.h"
 
 namespace {
@@ -128,6 +132,23 @@ TEST_F(PanelTerminal, EightColourTerminalShowsAReadablePanel) {
   EXPECT_EQ(s.CellAt(2, 2).bg, 3);
   ASSERT_TRUE(s.Click(14, 72));
   EXPECT_TRUE(s.WaitForText(" .1")) << s.Dump();
+}
+
+TEST_F(PanelTerminal, KillAndCrashSignalsGiveTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV}) {
+    term::TmuxSession& s = *(session_ = std::make_unique<term::TmuxSession>(
+                                 std::string("echo $$ > orvalent.pid; exec '") + ORVALENT_BINARY + "'",
+                                 dir.path()));
+    ASSERT_TRUE(s.WaitForText("About")) << s.Dump();
+    pid_t pid = 0;
+    std::ifstream(dir.path() + "/orvalent.pid") >> pid;
+    ASSERT_GT(pid, 0);
+    ASSERT_EQ(kill(pid, sig), 0);
+    ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << sig;
+    EXPECT_EQ(s.ExitStatus(), 128 + sig);
+    EXPECT_FALSE(s.AlternateScreenOn()) << sig;
+    EXPECT_TRUE(s.CursorVisible()) << sig;
+  }
 }
 
 }  // namespace
