@@ -28,7 +28,6 @@ constexpr int kFrameTimeoutMs = 5000, kKeyTimeoutMs = 1000, kExitGraceMs = 2000;
 constexpr int kKeystrokes = 40;
 
 struct Target {
-  std::string name;
   std::vector<std::string> argv;
   std::string tabKey;
   std::string exitKeys;
@@ -179,7 +178,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   int runs = 20;
-  Target ours{"ours", {}, "\t", ""};
+  Target ours{{}, "\t", ""};
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
     if (i + 1 >= argc) return Usage();
@@ -200,7 +199,7 @@ int main(int argc, char** argv) {
   Figures mine = Measure(ours, runs);
   std::optional<Figures> reference;
   if (InPath("dialog")) {
-    Target dialog{"dialog", {"dialog", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b"};
+    Target dialog{{"dialog", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b"};
     reference = Measure(dialog, runs);
   } else {
     std::printf("dialog not found (Debian package dialog): no reference figures\n");
