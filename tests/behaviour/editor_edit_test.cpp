@@ -1,0 +1,228 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "support/editor_fixture.h"
+
+namespace {
+
+using look::Key;
+using testing_support::EditorTest;
+
+class EditorEdit : public EditorTest {};
+
+const std::string kScene = "camera{}\r\nsphere{}\r\n";
+
+std::string Clipboard() { return plat::TheClipboard().Text(); }
+
+TEST_F(EditorEdit, CutCopyPasteAndCancel) {
+  struct Case {
+    const char* what;
+    const char* button;
+    std::string clipboard;
+    size_t start, length;
+    std::string text, clipboardAfter;
+    size_t selStart, selLength;
+  } cases[] = {
+      {"CUT moves the selection to the clipboard", "Command1", "old", 10, 6,
+       "camera{}\r\n{}\r\n", "sphere", 10, 0},
+      {"CUT with nothing selected empties the clipboard", "Command1", "old", 3, 0, kScene, "", 3, 0},
+      {"COPY leaves the text and the selection", "Command2", "old", 0, 6, kScene, "camera", 0, 6},
+      {"COPY with nothing selected empties the clipboard", "Command2", "old", 4, 0, kScene, "", 4, 0},
+      {"PASTE replaces the selection, the caret before it", "Command3", "box", 10, 6,
+       "camera{}\r\nbox{}\r\n", "box", 10, 0},
+      {"PASTE with nothing selected inserts at the caret", "Command3", "X", 6, 0,
+       "cameraX{}\r\nsphere{}\r\n", "X", 6, 0},
+      {"PASTE of an empty clipboard removes the selection", "Command3", "", 0, 10, "sphere{}\r\n",
+       "", 0, 0},
+      {"CANCEL empties the text only", "Command5", "keep", 2, 3, "", "keep", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenEditor("SCENE.POV", kScene);
+    plat::TheClipboard().SetText(c.clipboard);
+    Select(c.start, c.length);
+    workfiles::Filexxx().SetFocus(workfiles::Filexxx()[c.button]);
+    ClickButton(c.button);
+    EXPECT_EQ(Text1().Text(), c.text);
+    EXPECT_EQ(Clipboard(), c.clipboardAfter);
+    EXPECT_EQ(Text1().SelStart(), c.selStart);
+    EXPECT_EQ(Text1().SelLength(), c.selLength);
+    EXPECT_EQ(workfiles::Filexxx().caption, "SCENE.POV");
+    EXPECT_EQ(dir.Read("SCENE.POV"), kScene);
+    if (std::string(c.button) != "Command5")
+      EXPECT_EQ(workfiles::Filexxx().Focused(), &Text1()) << "the focus goes back to the text";
+    workfiles::Filexxx().Unload();
+  }
+}
+
+TEST_F(EditorEdit, TheClipboardOutlivesTheForm) {
+  OpenEditor("A.POV", kScene);
+  Select(0, 6);
+  ClickButton("Command2");
+  workfiles::Filexxx().Unload();
+  OpenEditor("B.POV", std::string("x\r\n"));
+  ClickButton("Command3");
+  EXPECT_EQ(Text1().Text(), "camerax\r\n");
+}
+
+TEST_F(EditorEdit, APasteBeyondTheTextLimitIsRefused) {
+  OpenEditor("SCENE.POV", kScene);
+  plat::TheClipboard().SetText(std::string(65535 - kScene.size() + 1, 'p'));
+  ui.Answer(1);
+  ClickButton("Command3");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{
+                             "The text would be longer than 65535 bytes:\r\nnothing was pasted.", 0,
+                             "WARNING", 0}));
+  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+  EXPECT_EQ(Text1().Text(), kScene);
+  Select(0, 1);  // the pasted text takes the selected byte's place: it just fits
+  ClickButton("Command3");
+  EXPECT_EQ(Text1().Text().size(), 65535u);
+}
+
+TEST_F(EditorEdit, RenameTrimsAndUpperCasesAndSaveWritesTheNewFileOnly) {
+  OpenEditor("scene.pov", kScene);
+  ui.Type("  scene2.pov ");
+  ClickButton("Command6");
+  ASSERT_EQ(ui.inputBoxes.size(), 1u);
+  EXPECT_EQ(ui.inputBoxes[0], (headless::InputBoxRecord{"New Name: ", "File Name"}));
+  EXPECT_EQ(workfiles::Filexxx().caption, "SCENE2.POV");
+  Text1().SetSelStart(0);
+  Text1().Type("// ");
+  ClickButton("Command7");
+  EXPECT_EQ(dir.Read("SCENE2.POV"), "// " + kScene + "\r\n");
+  EXPECT_EQ(dir.Read("scene.pov"), kScene);
+  EXPECT_TRUE(ui.boxes.empty()) << "SAVE FILE shows no message";
+}
+
+TEST_F(EditorEdit, RenameRefusals) {
+  struct Case {
+    const char* answer;
+    std::string warning;  // empty: nothing happens
+  } cases[] = {
+      {"", ""},
+      {"   ", "A name of blanks only is no file name:\r\nthe name stays SCENE.POV."},
+      {"sub/x.pov", "SUB/X.POV names a directory:\r\ngive a file name without \"/\"."},
+  };
+  OpenEditor("SCENE.POV", kScene);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ui.boxes.clear();
+    ui.Type(c.answer);
+    if (!c.warning.empty()) ui.Answer(1);
+    ClickButton("Command6");
+    EXPECT_EQ(workfiles::Filexxx().caption, "SCENE.POV");
+    if (c.warning.empty()) {
+      EXPECT_TRUE(ui.boxes.empty());
+    } else {
+      ASSERT_EQ(ui.boxes.size(), 1u);
+      EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{c.warning, 0, "WARNING", 0}));
+    }
+  }
+}
+
+TEST_F(EditorEdit, ReturnToControlHandsTheNameToThePanelOnly) {
+  RAY::Work_Files = {"A.POV", "B.POV", "C.POV", "", ""};
+  RAY::Work_Count = 3;
+  OpenEditor("A.POV", kScene);
+  ui.Type("new.pov");
+  ClickButton("Command6");
+  Text1().Type("changed");
+  ClickButton("Command4");
+  EXPECT_FALSE(workfiles::Filexxx().Loaded());
+  EXPECT_TRUE(panel::Ray1().Visible());
+  EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+  EXPECT_EQ(Ray1("File_Txt").Text(), "NEW.POV");
+  EXPECT_EQ(RAY::Work_Files, (std::array<std::string, 5>{"NEW.POV", "B.POV", "C.POV", "", ""}));
+  EXPECT_EQ(RAY::Work_Count, 3);
+  EXPECT_EQ(dir.Read("A.POV"), kScene) << "the text is not saved";
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/NEW.POV"));
+}
+
+TEST_F(EditorEdit, LoadAndSaveAddsOneLineEndAndKeepsEveryOtherByte) {
+  std::string everyByte;
+  for (int b = 0; b < 256; ++b)
+    if (b != '\r' && b != 0x1a) everyByte += static_cast<char>(b);
+  struct Case {
+    std::string file, saved;
+  } cases[] = {
+      {kScene, kScene + "\r\n"},
+      {everyByte, everyByte + "\r\n\r\n"},
+      {"bare\nline feeds\n", "bare\nline feeds\n\r\n\r\n"},
+      {"\t\xff\xfe caf\xc3\xa9\r\n", "\t\xff\xfe caf\xc3\xa9\r\n\r\n"},
+  };
+  for (const Case& c : cases) {
+    OpenEditor("SCENE.POV", c.file);
+    ClickButton("Command7");
+    EXPECT_EQ(dir.Read("SCENE.POV"), c.saved);
+    workfiles::Filexxx().Unload();
+  }
+}
+
+TEST_F(EditorEdit, CancelThenSaveWritesOnlyALineEnd) {
+  OpenEditor("SCENE.POV", kScene);
+  ClickButton("Command5");
+  ClickButton("Command7");
+  EXPECT_EQ(dir.Read("SCENE.POV"), "\r\n");
+}
+
+// Root is not stopped by permission bits: these failures hold for anyone.
+TEST_F(EditorEdit, ASaveThatCannotWriteIsReportedAndWritesNothing) {
+  ASSERT_EQ(mkdir((dir.path() + "/TAKEN.POV").c_str(), 0755), 0);
+  OpenEditor("SCENE.POV", kScene);
+  ui.Type("taken.pov");
+  ClickButton("Command6");
+  ui.Answer(1);
+  ClickButton("Command7");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"Cannot write " + dir.path() + "/TAKEN.POV:\r\nIs a directory",
+                                              0, "WARNING", 0}));
+  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/TAKEN.POV"));
+
+  RAY::Img_Path = dir.path() + "/gone";
+  ui.Answer(1);
+  ClickButton("Command7");
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text, "Cannot write " + dir.path() + "/gone/TAKEN.POV:\r\nNo such file or directory");
+  EXPECT_EQ(dir.Read("SCENE.POV"), kScene);
+}
+
+// Permission bits stop an ordinary user only: run as one where root can
+// become one, else skip.
+TEST_F(EditorEdit, AReadOnlyFileInAReadOnlyDirectoryIsLeftAsItWas) {
+  dir.Write("SCENE.POV", kScene);
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (geteuid() == 0 && (chown(dir.path().c_str(), 65534, 65534) != 0 ||
+                           chown((dir.path() + "/SCENE.POV").c_str(), 65534, 65534) != 0 ||
+                           setgid(65534) != 0 || setuid(65534) != 0))
+      _exit(77);
+    chmod((dir.path() + "/SCENE.POV").c_str(), 0444);
+    chmod(dir.path().c_str(), 0555);
+    ui.Answer(1);
+    OpenEditor("SCENE.POV", nullptr);
+    Text1().Type("lost? ");
+    ClickButton("Command7");
+    bool ok = ui.boxes.size() == 1 &&
+              ui.boxes[0].text == "Cannot write " + dir.path() + "/SCENE.POV:\r\nPermission denied" &&
+              ui.boxes[0].title == "WARNING";
+    chmod(dir.path().c_str(), 0755);
+    _exit(ok ? 0 : 1);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  chmod(dir.path().c_str(), 0755);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no ordinary user to be had";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(dir.Read("SCENE.POV"), kScene);
+}
+
+}  // namespace
