@@ -68,7 +68,7 @@ void ScrollBarPress(const plat::Control& box, const Input& in) {
 size_t PosUnder(const plat::Control& box, int row, int col) {
   const plat::MultiLineText& t = box.Lines();
   Rect area = MultiLineParts(box).text;
-  int line = std::clamp(t.topLine + row - area.row, 0, t.LineCount() - 1);
+  int line = std::clamp(t.topLine + std::clamp(row - area.row, -1, area.height), 0, t.LineCount() - 1);
   int cell = std::max(0, t.leftCell + std::clamp(col - area.col, -1, area.width));
   return t.PosAt(line, cell);
 }
@@ -144,9 +144,9 @@ bool MultiLineKey(plat::Control& box, const Input& in) {
 
 void MultiLineMouse(plat::Control& box, const Input& in) {
   plat::MultiLineText& t = box.Lines();
+  FollowCaret(box);  // the view as the user last saw it
   switch (in.mouse) {
     case Mouse::Press:
-      FollowCaret(box);
       if (!MultiLineParts(box).text.Contains(in.row, in.col)) return ScrollBarPress(box, in);
       t.MoveCaret(PosUnder(box, in.row, in.col), in.shift);
       t.selecting = true;
@@ -154,7 +154,6 @@ void MultiLineMouse(plat::Control& box, const Input& in) {
     case Mouse::Drag:
     case Mouse::Release:
       if (!t.selecting) return;
-      FollowCaret(box);
       t.MoveCaret(PosUnder(box, in.row, in.col), true);
       t.selecting = in.mouse == Mouse::Drag;
       return;
