@@ -1,15 +1,19 @@
 #include "platform/multiline_text.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/text.h"
 
 namespace plat {
 
 void MultiLineText::SetText(std::string text) {
-  text_.clear();
+  text_ = std::move(text);
+  longestKnown_ = false;
   starts_.assign(1, 0);
-  Replace(0, 0, text);
+  for (const char* p = text_.data(), *end = p + text_.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));)
+    starts_.push_back(static_cast<size_t>(++p - text_.data()));
   caret_ = anchor_ = 0;
   wantedCell_ = -1;
   topLine = leftCell = 0;
@@ -21,6 +25,7 @@ void MultiLineText::SetText(std::string text) {
 // bytes after it and the line starts after it, never a new split.
 void MultiLineText::Replace(size_t pos, size_t removed, std::string_view bytes) {
   text_.replace(pos, removed, bytes);
+  longestKnown_ = false;
   auto first = std::upper_bound(starts_.begin(), starts_.end(), pos);
   auto last = std::upper_bound(first, starts_.end(), pos + removed);
   first = starts_.erase(first, last);
@@ -55,10 +60,12 @@ size_t MultiLineText::PosAt(int line, int cell) const {
 }
 
 size_t MultiLineText::LongestLine() const {
-  size_t longest = 0;
+  if (longestKnown_) return longest_;
+  longest_ = 0;
   for (int line = 0; line < LineCount(); ++line)
-    longest = std::max(longest, LineEnd(line) - LineStart(line));
-  return longest;
+    longest_ = std::max(longest_, LineEnd(line) - LineStart(line));
+  longestKnown_ = true;
+  return longest_;
 }
 
 void MultiLineText::MoveCaret(size_t pos, bool extend) {

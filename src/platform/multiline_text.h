@@ -71,6 +71,8 @@ class MultiLineText {
   size_t StepRight(size_t pos) const;
   std::string text_;
   std::vector<size_t> starts_;  // after every line feed, and 0
+  mutable size_t longest_ = 0;
+  mutable bool longestKnown_ = false;  // worked out again after an edit
   size_t caret_ = 0, anchor_ = 0;
   int wantedCell_ = -1;  // the column that up and down keep
 };

@@ -10,11 +10,6 @@ Grid::Grid(int cols, int rows)
     : cols_(cols > 0 ? cols : 0), rows_(rows > 0 ? rows : 0),
       cells_(static_cast<size_t>(cols_) * rows_) {}
 
-void Grid::Put(int row, int col, char32_t ch, int fore, int back) {
-  if (!Inside(row, col)) return;
-  cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15)};
-}
-
 void Grid::Fill(int row, int col, int height, int width, int fore, int back) {
   for (int r = row; r < row + height; ++r)
     for (int c = col; c < col + width; ++c) Put(r, c, U' ', fore, back);
@@ -39,6 +34,11 @@ char32_t OneCell(char32_t cp) {
 }  // namespace
 
 char32_t ShownCharAt(std::string_view utf8, size_t i, size_t& length) {
+  unsigned char c = static_cast<unsigned char>(utf8[i]);
+  if (c >= 0x20 && c < 0x7F) {
+    length = 1;
+    return c;
+  }
   length = plat::Utf8SequenceLength(utf8, i);
   if (length == 0) {
     length = 1;

@@ -27,7 +27,10 @@ class Grid {
   bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
 
   // Drawing is clipped to the grid.
-  void Put(int row, int col, char32_t ch, int fore, int back);
+  void Put(int row, int col, char32_t ch, int fore, int back) {
+    if (!Inside(row, col)) return;
+    cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15)};
+  }
   void Fill(int row, int col, int height, int width, int fore, int back);
   // Puts the characters of utf8 from col on, at most maxCells of them; bytes
   // that are no valid UTF-8 and control characters show as a stand-in.

@@ -1,0 +1,120 @@
+// The scene editor's own time, without a terminal: opening a file up to the
+// drawn editor, and single keystrokes, each in a full 31998-character text,
+// in a text of one screenful and in a one-line text, side by side. The
+// screenful shows as many cells as the full text, so its ratio is what the
+// text's size costs apart from drawing more characters.
+//
+//   editor_bench [--runs N]
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "panel/ray_module.h"
+#include "platform/headless/headless_frontend.h"
+#include "workfiles/filexxx.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double MedianUs(int runs, const std::function<void()>& prepare, const std::function<void()>& act) {
+  std::vector<double> us;
+  for (int i = 0; i < runs; ++i) {
+    prepare();
+    auto start = Clock::now();
+    act();
+    us.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+  }
+  std::sort(us.begin(), us.end());
+  return us[us.size() / 2];
+}
+
+const std::string kLine = "  sphere { <0, 1, 2>, 0.5 texture { pigment { color Red } } }\r\n";
+
+// Lines of a scene, 62 characters and CR LF each, to exactly 31998 characters.
+std::string FullScene() {
+  std::string text;
+  while (text.size() + kLine.size() <= 31998 - kLine.size()) text += kLine;
+  text += std::string(31998 - text.size() - 2, 'x') + "\r\n";
+  return text;
+}
+
+std::string Screenful() {
+  std::string text;
+  for (int k = 0; k < 14; ++k) text += kLine;
+  return text;
+}
+
+void Row(const char* what, double full, double screen, double line) {
+  std::printf("%-34s %9.1f %9.1f %9.1f %8.2f %8.2f\n", what, full, screen, line, full / screen,
+              full / line);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 500;
+  if (argc == 3 && std::strcmp(argv[1], "--runs") == 0) runs = std::max(1, std::atoi(argv[2]));
+  std::string dir = std::filesystem::temp_directory_path() / ("editor-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directory(dir);
+  const std::string full = FullScene(), screen = Screenful(), line = kLine;
+  std::ofstream(dir + "/FULL.POV", std::ios::binary) << full;
+  std::ofstream(dir + "/SCREEN.POV", std::ios::binary) << screen;
+  std::ofstream(dir + "/LINE.POV", std::ios::binary) << line;
+
+  headless::HeadlessFrontend ui;
+  RAY::Img_Path = dir;
+  plat::Form& editor = workfiles::Filexxx();
+  auto open = [&](const char* name) {
+    RAY::Edit_File = name;
+    return MedianUs(runs, [&] { editor.Unload(); }, [&] {
+      editor.Show();
+      ui.Draw();
+    });
+  };
+  // One key: sent through the look as the terminal delivers it, then drawn.
+  auto key = [&](const char* name, size_t caretAt, const look::Input& in) {
+    RAY::Edit_File = name;
+    editor.Unload();
+    editor.Show();
+    plat::Control& text1 = editor["Text1"];
+    return MedianUs(runs, [&] { text1.SetSelStart(std::min(caretAt, text1.Text().size())); ui.Draw(); },
+                    [&] {
+                      ui.Send(in);
+                      ui.Draw();
+                    });
+  };
+  using look::Input;
+  using look::Key;
+  std::printf("median of %d runs, microseconds     %9s %9s %9s %8s %8s\n", runs, "31998 ch",
+              "screenful", "one line", "/screen", "/line");
+  Row("Edit: load and first drawing", open("FULL.POV"), open("SCREEN.POV"), open("LINE.POV"));
+  struct Keystroke {
+    const char* what;
+    Input in;
+    bool atEnd;  // the caret at the text's end, else in the middle of its first line
+  } keys[] = {
+      {"type a letter", Input::Typed("a"), false},
+      {"Enter (CR LF)", Input::Press(Key::Enter), false},
+      {"Right arrow", Input::Press(Key::Right), false},
+      {"Down arrow", Input::Press(Key::Down), false},
+      {"Shift+End (select)", Input::Press(Key::End, true), false},
+      {"Backspace at the end", Input::Press(Key::Backspace), true},
+  };
+  for (const Keystroke& k : keys) {
+    auto at = [&](const std::string& text) { return k.atEnd ? text.size() : 30; };
+    Row(k.what, key("FULL.POV", at(full), k.in), key("SCREEN.POV", at(screen), k.in),
+        key("LINE.POV", at(line), k.in));
+  }
+  std::filesystem::remove_all(dir);
+  return 0;
+}
