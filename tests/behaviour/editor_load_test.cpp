@@ -39,7 +39,9 @@ TEST_F(EditorLoad, WholeLinesUpToTheLimitEachWithCrLf) {
     EXPECT_EQ(Text1().Text(), c.text);
     EXPECT_EQ(workfiles::Filexxx().caption, "SCENE.POV");
     EXPECT_EQ(ui.boxes.size(), c.cutShort ? 1u : 0u);
-    if (c.cutShort) EXPECT_EQ(ui.boxes[0].title, "ADVICE");
+    if (c.cutShort) {
+      EXPECT_EQ(ui.boxes[0].title, "ADVICE");
+    }
     workfiles::Filexxx().Unload();
     ui.boxes.clear();
   }
