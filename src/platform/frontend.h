@@ -32,4 +32,10 @@ inline int MsgBox(const std::string& text, int style, const std::string& title) 
 }
 inline void Beep() { TheFrontend().Beep(); }
 
+// A refusal or a failure: a beep, then an OK box titled "WARNING".
+inline void Warning(const std::string& text) {
+  Beep();
+  MsgBox(text, kOkOnly, "WARNING");
+}
+
 }  // namespace plat

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -156,8 +157,14 @@ std::optional<look::Input> CursesTerminal::ReadMouse() {
   MEVENT ev;
   if (getmouse(&ev) != OK) return std::nullopt;
   using look::Mouse;
-  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED))
-    return look::Input::At(Mouse::Press, ev.y, ev.x);
+  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) {
+    // Double clicks are told here, not by curses: its click interval would
+    // hold back every single press.
+    long now = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+    return look::Input::At(clicks_.Press(ev.y, ev.x, now), ev.y, ev.x);
+  }
   if (ev.bstate & BUTTON1_RELEASED) return look::Input::At(Mouse::Release, ev.y, ev.x);
   if (ev.bstate & BUTTON4_PRESSED) return look::Input::At(Mouse::WheelUp, ev.y, ev.x);
 #ifdef BUTTON5_PRESSED

@@ -31,6 +31,7 @@ class CursesTerminal {
   int PairFor(int fore, int back);
   std::optional<look::Input> ReadEscape();
   std::optional<look::Input> ReadMouse();
+  look::DoubleClicks clicks_;
   int altDown_ = 0;
   bool cursorShown_ = true;
 };
