@@ -59,6 +59,8 @@ class DoubleClicks {
     at_ = nowMs;
     return second ? Mouse::DoubleClick : Mouse::Press;
   }
+  // A double click told by other means: the next press starts anew.
+  void Forget() { pending_ = false; }
 
  private:
   bool pending_ = false;
