@@ -35,10 +35,17 @@ class LibraryPathsTerminal : public TerminalTest {
   }
   // The screen row of the test's directory in the directory list: the rows
   // start at screen row 7 with "/", one for each ancestor.
-  int HereRow() const { return 7 + static_cast<int>(std::count(Here().begin(), Here().end(), '/')); }
+  int HereRow() const {
+    std::string here = Here();
+    return 7 + static_cast<int>(std::count(here.begin(), here.end(), '/'));
+  }
+  bool WaitForRowWith(int row, const std::string& shown) const {
+    return session_->WaitFor([&](const term::TmuxSession& s) {
+      return s.Screen()[static_cast<size_t>(row)].find(shown) != std::string::npos;
+    });
+  }
   void DoubleClickOn(int row, const std::string& shown) {
-    ASSERT_NE(session_->Screen()[static_cast<size_t>(row)].find(shown), std::string::npos)
-        << shown << "\n" << session_->Dump();
+    ASSERT_TRUE(WaitForRowWith(row, shown)) << shown << "\n" << session_->Dump();
     ASSERT_TRUE(session_->DoubleClick(row, 10));
   }
 };
@@ -52,13 +59,13 @@ TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByMouse) {
   EXPECT_EQ(s.CellAt(3, 34).bg, 5) << "the active title bar is magenta";
 
   DoubleClickOn(HereRow() + 2, "my includes");
-  ASSERT_TRUE(WaitForCells(8, 46, Here().substr(0, 20))) << s.Dump();
+  ASSERT_TRUE(WaitForRowWith(8, "│" + Here().substr(0, 20))) << s.Dump();
   ASSERT_TRUE(s.Click(11, 33));  // "Image"
   ASSERT_TRUE(s.WaitForText("(•) Image")) << s.Dump();
   DoubleClickOn(HereRow(), "orvalent-test-");  // up to the start
   ASSERT_TRUE(s.WaitForText("my images")) << s.Dump();
   DoubleClickOn(HereRow() + 1, "my images");
-  ASSERT_TRUE(WaitForCells(11, 46, Here().substr(0, 20))) << s.Dump();
+  ASSERT_TRUE(WaitForRowWith(11, "│" + Here().substr(0, 20))) << s.Dump();
 
   ASSERT_TRUE(s.Click(15, 35));  // "Write .DEF"
   ASSERT_TRUE(s.WaitForText("DEF File written!")) << s.Dump();
@@ -87,7 +94,7 @@ TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByKeys) {
   s.Keys("Tab Tab Tab Tab Enter");  // to "Browse" under the library paths
   ASSERT_TRUE(s.WaitForText("LIBRARY PATHS")) << s.Dump();
   s.Keys("Down Down Enter");  // the second subdirectory, as Include
-  ASSERT_TRUE(WaitForCells(8, 46, Here().substr(0, 20))) << s.Dump();
+  ASSERT_TRUE(WaitForRowWith(8, "│" + Here().substr(0, 20))) << s.Dump();
   s.Keys("Tab Tab Tab Down");  // to the options: Image
   ASSERT_TRUE(s.WaitForText("(•) Image")) << s.Dump();
   s.Keys("BTab BTab BTab BTab Up Enter Down Enter");  // up one, then the first subdirectory
@@ -111,7 +118,7 @@ TEST_F(LibraryPathsTerminal, PanelSettingsComeBackAfterBrowsing) {
   ASSERT_TRUE(s.WaitForText("2 MVGA 360x480")) << s.Dump();
   ASSERT_TRUE(s.Click(7, 35));  // its third item
   ASSERT_TRUE(WaitForCells(4, 29, "2 MVGA 360x480")) << s.Dump();
-  s.Keys("Tab Tab Tab Tab Tab Tab Tab F4 Down Enter");  // Res_Cmb by keys: its second item
+  s.Keys("Tab Tab F4 Down Enter");  // Res_Cmb by keys: its second item
   ASSERT_TRUE(WaitForCells(12, 29, "+w160 +h120")) << s.Dump();
   ASSERT_TRUE(s.Click(5, 55));  // Verbose On
   ASSERT_TRUE(s.Click(9, 55));  // Save Buffer On
@@ -142,11 +149,15 @@ TEST_F(LibraryPathsTerminal, PanelSettingsComeBackAfterBrowsing) {
 TEST_F(LibraryPathsTerminal, DamagedSettingsFileWarnsAndKeepsThePanelAsItStarts) {
   dir.Write("POVRAY.DEF", "+l/inc \r\n+l/img \r\n");
   dir.Write("ORVALENT.CFG", "1,1,2,0,1,0,1,0,0,1,11,3\r\n");
-  term::TmuxSession& s = StartPanel();
+  // The box comes up while the panel loads, before it is shown.
+  term::TmuxSession& s = *(session_ = std::make_unique<term::TmuxSession>(
+                               std::string("exec '") + ORVALENT_BINARY + "'", dir.path()));
   ASSERT_TRUE(s.WaitForText("Number 11, \"11\", is outside 0 to 9 for Qual_Scroll.")) << s.Dump();
   EXPECT_TRUE(s.Find("WARNING"));
+  EXPECT_TRUE(s.Find("ORVALENT.CFG is damaged and was not applied:"));
   s.Keys("Enter");
   ASSERT_TRUE(Gone("WARNING")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("About")) << s.Dump();
   EXPECT_TRUE(WaitForCells(4, 29, "Click Arrow")) << s.Dump();
   EXPECT_TRUE(s.Find("[ ] Display Trace"));
 }
