@@ -78,6 +78,7 @@ void Control::ClearOtherOptions() {
 }
 
 void Control::SetPath(const std::string& path) {
+  if (kind() != Kind::DirList) throw std::logic_error(name() + " has no path");
   std::string before = dir_.Path();
   if (!dir_.Read(path, list_)) throw std::invalid_argument(name() + ": no directory " + path);
   if (dir_.Path() != before) Raise(Event::Change);

@@ -191,20 +191,26 @@ TEST_F(SettingsFile, UnwritableFileGivesTheReasonAndNoAdvice) {
   EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
 }
 
-TEST_F(SettingsFile, ReadOnlyFileStopsAnOrdinaryUser) {
+TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {
   const std::string old = "0,0,0,0,0,0,0,0,0,0,0,0\r\n";
   ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
   dir.Write("ORVALENT.CFG", old);
-  ASSERT_EQ(chmod("ORVALENT.CFG", 0444), 0);
   StartPanel();
+  ASSERT_EQ(chmod("ORVALENT.CFG", 0), 0);
   AsUser result = testing_support::RunAsOrdinaryUser([&] {
     ui.Answer(plat::kResultOk);
     ui.Answer(plat::kResultOk);
     Ray1("Wr_Cfg_Cmd").Click();
-    return ui.boxes.size() == 2 &&
+    panel::Ray1().Unload();
+    ui.Answer(plat::kResultOk);
+    StartPanel();
+    return ui.boxes.size() == 3 &&
            ui.boxes[1].text == "ORVALENT.CFG could not be written: Permission denied" &&
-           dir.Read("ORVALENT.CFG") == old;
+           ui.boxes[2].text == "ORVALENT.CFG could not be read: Permission denied" &&
+           ui.boxes[2].title == "WARNING";
   });
+  chmod("ORVALENT.CFG", 0644);
+  EXPECT_EQ(dir.Read("ORVALENT.CFG"), old);
   if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
   EXPECT_EQ(result, AsUser::Held);
 }

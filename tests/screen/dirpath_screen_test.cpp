@@ -178,6 +178,9 @@ TEST(DoubleClicks, SecondPressAtTheSameCellInTimeMakesADoubleClick) {
   clicks.Press(1, 1, 10);
   EXPECT_EQ(clicks.Press(1, 1, 20), Mouse::Press) << "a third press starts anew";
   EXPECT_EQ(clicks.Press(1, 1, 30), Mouse::DoubleClick);
+  clicks.Press(2, 2, 100);
+  clicks.Forget();  // curses reported the double click whole
+  EXPECT_EQ(clicks.Press(2, 2, 110), Mouse::Press);
 }
 
 }  // namespace

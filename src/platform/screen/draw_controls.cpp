@@ -96,7 +96,8 @@ void DrawDirList(Grid& grid, const plat::Control& c, bool focused) {
   DrawItemRows(grid, rows, c.Items(), Fore(s), Back(s), 15, focused ? 1 : 8);
   const plat::ItemList& list = c.Items();
   int at = list.Marked() - list.Top();
-  if (focused && list.Marked() >= 0 && at >= 0 && at < rows.height) grid.cursor = {true, rows.row + at, rows.col};
+  if (focused && list.Marked() >= 0 && at >= 0 && at < rows.height)
+    grid.cursor = {true, rows.row + at, rows.col};
 }
 
 void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
