@@ -162,7 +162,7 @@ void ClickScrollBar(Control& c, int col) {
 
 // A press marks the row under it; the second press of a double click opens it.
 void PressOnDirList(Control& c, const Input& in) {
-  Rect rows = BoxedRowsRect(c);
+  Rect rows = ListRect(c);
   if (!rows.Contains(in.row, in.col)) return;
   int item = ListItemAt(c.Items(), rows, in.row);
   if (item < 0) return;

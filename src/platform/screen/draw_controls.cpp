@@ -91,7 +91,7 @@ void DrawDirList(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
   DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
-  Rect rows = BoxedRowsRect(c);
+  Rect rows = ListRect(c);
   // The marked row stands out more while the list has the focus.
   DrawItemRows(grid, rows, c.Items(), Fore(s), Back(s), 15, focused ? 1 : 8);
   const plat::ItemList& list = c.Items();

@@ -24,14 +24,10 @@ Rect ControlRect(const plat::Control& control) {
   return {client.row + s.top, client.col + s.left, s.height, s.width};
 }
 
-Rect BoxedRowsRect(const plat::Control& list) {
+Rect ListRect(const plat::Control& list) {
   Rect r = ControlRect(list);
-  return {r.row + 1, r.col + 1, r.height - 2, r.width - 2};
-}
-
-Rect ListRect(const plat::Control& combo) {
-  Rect r = ControlRect(combo);
-  return {r.row + 1, r.col, combo.Items().Rows(), r.width};
+  if (list.kind() == plat::Kind::DirList) return {r.row + 1, r.col + 1, list.Items().Rows(), r.width - 2};
+  return {r.row + 1, r.col, list.Items().Rows(), r.width};
 }
 
 Rect EditRect(const plat::Control& control) {
