@@ -264,9 +264,10 @@ void Form::Load() {
 }
 
 void Form::Show() {
-  Load();
+  // In front before its Load runs, so a box that the Load raises stands over it.
   visible_ = true;
   TheDesktop().BringToFront(*this);
+  Load();
 }
 
 void Form::Hide() {
