@@ -18,8 +18,6 @@
 
 #include "pty_program.h"
 
-extern char** environ;
-
 namespace {
 
 constexpr int kCols = 80, kRows = 25;
@@ -78,33 +76,10 @@ bool InPath(const std::string& program) {
   return false;
 }
 
-// Both programs see the same terminal type and a UTF-8 locale.
-std::vector<std::string> Environment() {
-  std::vector<std::string> env;
-  for (char** e = environ; *e; ++e) {
-    std::string var = *e;
-    if (var.rfind("TERM=", 0) && var.rfind("LC_ALL=", 0) && var.rfind("LINES=", 0) &&
-        var.rfind("COLUMNS=", 0))
-      env.push_back(var);
-  }
-  env.push_back("TERM=xterm-256color");
-  env.push_back("LC_ALL=C.UTF-8");
-  return env;
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return NAN;
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
 double StartupMs(const Target& t, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
-    PtyProgram p(t.argv, Environment(), kCols, kRows);
+    PtyProgram p(t.argv, TerminalEnvironment(), kCols, kRows);
     Burst frame = p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
     if (frame.bytes) times.push_back(Ms(frame.lastByte - p.Started()));
     p.End(t.exitKeys, kExitGraceMs);
@@ -133,7 +108,7 @@ KeyFigures Keystrokes(PtyProgram& p, const std::vector<std::string>& keys) {
 Figures Measure(const Target& t, int runs) {
   Figures f;
   f.startupMs = StartupMs(t, runs);
-  PtyProgram p(t.argv, Environment(), kCols, kRows);
+  PtyProgram p(t.argv, TerminalEnvironment(), kCols, kRows);
   p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
   std::vector<std::string> letters, tabs(kKeystrokes, t.tabKey);
   for (int i = 0; i < kKeystrokes; ++i) letters.push_back(std::string(1, 'a' + i % 26));

@@ -10,6 +10,7 @@ void Ray1_Load();
 void Help_Cmd_Click();
 void Ex_Cmd_Click();
 void About_Cmd_Click();
+void B_Path_Cmd_Click();
 void Qual_Scroll_Change();
 void Aa_Scl_Change();
 

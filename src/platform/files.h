@@ -17,7 +17,7 @@ ReadResult ReadWhole(const std::string& path);
 // Replaces the file's contents as one step: a temporary file beside it,
 // flushed, then renamed over it with the old permission bits. Returns the
 // system's reason on failure, empty on success; on failure the old file is
-// untouched.
+// untouched, and a file that its user may not write is not replaced.
 std::string ReplaceFile(const std::string& path, const std::string& bytes);
 
 }  // namespace plat

@@ -27,15 +27,22 @@ void Control::Reset() {
     default:
       caption_ = spec_->caption;
   }
-  value_ = kind() == Kind::HScrollBar ? spec_->settings.value : 0;
+  value_ = kind() == Kind::HScrollBar || kind() == Kind::OptionButton ? spec_->settings.value : 0;
   listIndex_ = -1;
   list_.Clear();
+  dir_.Clear(list_);
   caret_ = 0;
   viewStart = 0;
   dropped_ = false;
 }
 
-bool Control::TakesFocus() const { return kind() != Kind::Label; }
+void Control::FormLoaded() {
+  if (kind() != Kind::DirList) return;
+  list_.SetRows(spec_->height - 2);  // inside its border
+  dir_.Read(CurrentDirectory(), list_);
+}
+
+bool Control::TakesFocus() const { return kind() != Kind::Label && kind() != Kind::Frame; }
 
 void Control::Bind(Event event, std::function<void()> proc) {
   (event == Event::Click ? click_ : change_) = std::move(proc);
@@ -73,7 +80,37 @@ void Control::SetValue(int value) {
   }
   if (kind() == Kind::CheckBox && value != 0 && value != 1)
     throw std::out_of_range(name() + ": value out of range");
+  if (kind() == Kind::OptionButton) {
+    if (value != kOptionChosen && value != 0) throw std::out_of_range(name() + ": value out of range");
+    if (value == kOptionChosen) ClearOtherOptions();
+  }
   value_ = value;
+}
+
+// Choosing an option clears the others of its container.
+void Control::ClearOtherOptions() {
+  for (auto& c : form_->Controls())
+    if (c.get() != this && c->kind() == Kind::OptionButton && c->spec().settings.in == spec_->settings.in)
+      c->value_ = 0;
+}
+
+void Control::SetPath(const std::string& path) {
+  if (kind() != Kind::DirList) throw std::logic_error(name() + " has no path");
+  std::string before = dir_.Path();
+  if (!dir_.Read(path, list_)) throw std::invalid_argument(name() + ": no directory " + path);
+  if (dir_.Path() != before) Raise(Event::Change);
+}
+
+void Control::Open(int row) {
+  std::string dir = dir_.RowPath(row);
+  if (dir.empty()) return;
+  // Opening the shown directory itself chooses it too; one that vanished
+  // while listed drops out of the rows.
+  if (!dir_.Read(dir, list_)) {
+    dir_.Read(dir_.Path(), list_);
+    return;
+  }
+  Raise(Event::Change);
 }
 
 void Control::SetListIndex(int index) {
@@ -87,6 +124,7 @@ void Control::SetListIndex(int index) {
 
 void Control::Click() {
   if (kind() == Kind::CheckBox) value_ = value_ ? 0 : 1;
+  if (kind() == Kind::OptionButton) SetValue(kOptionChosen);
   Raise(Event::Click);
 }
 
@@ -233,14 +271,16 @@ void Form::Load() {
       focus_ = c;
       break;
     }
+  for (auto& c : controls_) c->FormLoaded();
   loaded_ = true;
   if (load_) load_();
 }
 
 void Form::Show() {
-  Load();
+  // In front before its Load runs, so a box that the Load raises stands over it.
   visible_ = true;
   TheDesktop().BringToFront(*this);
+  Load();
 }
 
 void Form::Hide() {

@@ -48,4 +48,10 @@ class Clipboard {
 };
 Clipboard& TheClipboard();
 
+// A refusal or a failure: a beep, then an OK box titled "WARNING".
+inline void Warning(const std::string& text) {
+  Beep();
+  MsgBox(text, kOkOnly, "WARNING");
+}
+
 }  // namespace plat

@@ -50,7 +50,7 @@ TEST_F(AboutBox, ASecondAboutBringsTheLoadedBoxForwardWithoutLoadingIt) {
   StartPanel();
   Ray1("About_Cmd").Click();
   Info().left = 3;  // as a Load would never leave it
-  Click(21, 3);     // the panel's Write .CFG row, outside the box: the panel comes to the front
+  Click(1, 40);     // the panel outside the box: the panel comes to the front
   EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
   Click(21, 72);    // About
   EXPECT_EQ(plat::TheDesktop().Active(), &Info());

@@ -76,7 +76,9 @@ TEST_F(Ray1Layout, EveryControlAtItsCellsInItsColours) {
       const look::Cell& cell = g.At(e.row, e.col + static_cast<int>(k));
       if (cell.ch == U'█' || cell.ch == U'░') continue;  // the scroll track has its own shades
       EXPECT_EQ(cell.back, e.back) << e.control << " cell " << k;
-      if (cell.ch != U' ') EXPECT_EQ(cell.fore, e.fore) << e.control << " cell " << k;
+      if (cell.ch != U' ') {
+        EXPECT_EQ(cell.fore, e.fore) << e.control << " cell " << k;
+      }
     }
   }
   EXPECT_EQ(CellsAt(g, 18, 0, 31), "║  MESSAGE:   Trace 0 Complete.");

@@ -60,13 +60,35 @@ void DrawButton(Grid& grid, const plat::Control& c, bool focused) {
               fore, Back(s));
 }
 
-void DrawCheckBox(Grid& grid, const plat::Control& c, bool focused) {
+// A check box or an option button: its mark, a blank and its caption.
+void DrawToggle(Grid& grid, const plat::Control& c, bool focused, const char* mark) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
   grid.Fill(r.row, r.col, 1, r.width, Fore(s), Back(s));
-  grid.Text(r.row, r.col, c.Value() ? "[X]" : "[ ]", Fore(s), Back(s), r.width);
+  grid.Text(r.row, r.col, mark, Fore(s), Back(s), r.width);
   grid.Text(r.row, r.col + 4, c.Caption(), Fore(s), Back(s), r.width - 4);
   if (focused) grid.cursor = {true, r.row, r.col + 1};
+}
+
+void DrawFrame(Grid& grid, const plat::Control& c) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
+  if (!c.Caption().empty()) grid.Text(r.row, r.col + 1, c.Caption(), Fore(s), Back(s), r.width - 2);
+}
+
+void DrawDirList(Grid& grid, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
+  Rect rows = ListRect(c);
+  // The marked row stands out more while the list has the focus.
+  DrawItemRows(grid, rows, c.Items(), Fore(s), Back(s), 15, focused ? 1 : 8);
+  const plat::ItemList& list = c.Items();
+  int at = list.Marked() - list.Top();
+  if (focused && list.Marked() >= 0 && at >= 0 && at < rows.height)
+    grid.cursor = {true, rows.row + at, rows.col};
 }
 
 void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
@@ -105,10 +127,13 @@ void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
     case plat::Kind::Label: DrawLabel(grid, c); break;
     case plat::Kind::TextBox: DrawTextBox(grid, c, focused); break;
     case plat::Kind::CommandButton: DrawButton(grid, c, focused); break;
-    case plat::Kind::CheckBox: DrawCheckBox(grid, c, focused); break;
+    case plat::Kind::CheckBox: DrawToggle(grid, c, focused, c.Value() ? "[X]" : "[ ]"); break;
     case plat::Kind::DropDownCombo: DrawCombo(grid, c, focused); break;
     case plat::Kind::HScrollBar: DrawScrollBar(grid, c, focused); break;
     case plat::Kind::MultiLineTextBox: DrawMultiLine(grid, c, focused); break;
+    case plat::Kind::OptionButton: DrawToggle(grid, c, focused, c.Value() ? "(•)" : "( )"); break;
+    case plat::Kind::Frame: DrawFrame(grid, c); break;
+    case plat::Kind::DirList: DrawDirList(grid, c, focused); break;
   }
 }
 

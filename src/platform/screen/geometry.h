@@ -13,8 +13,12 @@ struct Rect {
 
 Rect FormRect(const plat::Form& form);
 Rect ClientRect(const plat::Form& form);  // inside the border
+// A control in a frame stands in the frame's client area, inside its border.
 Rect ControlRect(const plat::Control& control);
-Rect ListRect(const plat::Control& combo);  // the open list, below the combo
+Rect FrameClientRect(const plat::Control& frame);
+// The rows of a list: a drop-down's open list below it, a directory list's
+// inside its border.
+Rect ListRect(const plat::Control& list);
 
 // The one-row field where an editable text is shown and its caret moves.
 Rect EditRect(const plat::Control& control);

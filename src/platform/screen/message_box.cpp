@@ -126,7 +126,7 @@ bool MessageBoxView::FieldKey(const Input& in) {
 
 std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
   if (in.type == Input::Type::Mouse) {
-    if (in.mouse != Mouse::Press) return std::nullopt;
+    if (!in.Pressed()) return std::nullopt;
     Rect f = Frame(cols, rows);
     for (size_t k = 0; k < buttons_.size(); ++k)
       if (ButtonRect(f, k).Contains(in.row, in.col)) return buttons_[k].result;

@@ -147,6 +147,7 @@ void MultiLineMouse(plat::Control& box, const Input& in) {
   FollowCaret(box);  // the view as the user last saw it
   switch (in.mouse) {
     case Mouse::Press:
+    case Mouse::DoubleClick:
       if (!MultiLineParts(box).text.Contains(in.row, in.col)) return ScrollBarPress(box, in);
       t.MoveCaret(PosUnder(box, in.row, in.col), in.shift);
       t.selecting = true;

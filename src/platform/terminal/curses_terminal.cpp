@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -184,7 +185,19 @@ std::optional<look::Input> CursesTerminal::ReadMouse() {
     return in;
   };
   if (ev.bstate & REPORT_MOUSE_POSITION) return at(Mouse::Drag);
-  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED)) return at(Mouse::Press);
+  // curses reports a double click whose four reports came in one read as one
+  // event; one spread over reads comes as two presses, told apart here (its
+  // click interval would hold back every single press).
+  if (ev.bstate & BUTTON1_DOUBLE_CLICKED) {
+    clicks_.Forget();
+    return at(Mouse::DoubleClick);
+  }
+  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_TRIPLE_CLICKED)) {
+    long now = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+    return at(clicks_.Press(ev.y, ev.x, now));
+  }
   if (ev.bstate & BUTTON1_RELEASED) return at(Mouse::Release);
   if (ev.bstate & BUTTON4_PRESSED) return look::Input::At(Mouse::WheelUp, ev.y, ev.x);
 #ifdef BUTTON5_PRESSED

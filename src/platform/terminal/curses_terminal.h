@@ -33,6 +33,7 @@ class CursesTerminal {
   void EnableDragReports();
   std::optional<look::Input> ReadEscape();
   std::optional<look::Input> ReadMouse();
+  look::DoubleClicks clicks_;
   int altDown_ = 0;
   bool cursorShown_ = true;
   std::bitset<257> pairsMade_;
