@@ -38,19 +38,23 @@ double MedianUs(int runs, const std::function<void()>& prepare, const std::funct
   return us[us.size() / 2];
 }
 
-const std::string kLine = "  sphere { <0, 1, 2>, 0.5 texture { pigment { color Red } } }\r\n";
+// Lines of a scene that differ, 66 characters and CR LF each.
+std::string Line(int k) {
+  return "  sphere { <0, 1, " + std::to_string(10000 + k) + ">, 0.5 texture { pigment { color Red } } }\r\n";
+}
+const std::string kLine = Line(0);
 
-// Lines of a scene, 62 characters and CR LF each, to exactly 31998 characters.
+// To exactly 31998 characters.
 std::string FullScene() {
   std::string text;
-  while (text.size() + kLine.size() <= 31998 - kLine.size()) text += kLine;
+  for (int k = 0; text.size() + Line(k).size() <= 31998; ++k) text += Line(k);
   text += std::string(31998 - text.size() - 2, 'x') + "\r\n";
   return text;
 }
 
 std::string Screenful() {
   std::string text;
-  for (int k = 0; k < 14; ++k) text += kLine;
+  for (int k = 0; k < 14; ++k) text += Line(k);
   return text;
 }
 

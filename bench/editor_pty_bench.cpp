@@ -1,0 +1,138 @@
+// The scene editor's two targets in an 80x25 pseudo-terminal, a file of
+// 31998 characters next to a one-line file:
+//
+// - Edit: from the click on "Edit" on the work files form to the last byte
+//   of the frame that shows the editor;
+// - a keystroke in the editor (a letter typed, the caret moved right or
+//   down): from the write to the last byte of its answer.
+//
+//   orvalent_editor_bench [--runs N] PROGRAM
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "pty_program.h"
+
+namespace {
+
+constexpr int kCols = 80, kRows = 25;
+constexpr int kFrameQuietMs = 150, kKeyQuietMs = 60, kTimeoutMs = 1000, kExitGraceMs = 2000;
+constexpr int kKeystrokes = 40;
+const char kRight[] = "\x1bOC", kDown[] = "\x1bOB";
+
+// A click as xterm reports it in the SGR encoding (rows and columns from 1).
+std::string Click(int row, int col) {
+  std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
+  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
+}
+
+void Settle(PtyProgram& p, const std::string& keys) {
+  p.Write(keys);
+  p.ReadUntilQuiet(kKeyQuietMs, kTimeoutMs);
+}
+
+double Answer(PtyProgram& p, const std::string& key) {
+  auto sent = Clock::now();
+  p.Write(key);
+  Burst b = p.ReadUntilQuiet(kKeyQuietMs, kTimeoutMs);
+  return b.bytes ? Ms(b.lastByte - sent) : -1;  // a key that changed nothing on the screen
+}
+
+struct Figures {
+  std::vector<double> edit, typing, right, down;
+};
+
+// The panel, Browse beside the work file, the directory's only file put on
+// the work list and chosen there, then Edit.
+void EditOnce(const std::string& program, Figures& f, bool keys) {
+  PtyProgram p({program}, TerminalEnvironment(), kCols, kRows);
+  p.ReadUntilQuiet(kFrameQuietMs, kTimeoutMs);
+  Settle(p, Click(15, 22));  // Br
+  Settle(p, Click(6, 12));   // the file list's first row
+  Settle(p, Click(7, 37));   // Add
+  Settle(p, Click(7, 50));   // the work list's entry
+  double edit = Answer(p, Click(15, 37));
+  if (edit >= 0) f.edit.push_back(edit);
+  if (keys) {
+    auto measure = [&](const std::string& key, std::vector<double>& into) {
+      for (int k = 0; k < kKeystrokes; ++k) {
+        double t = Answer(p, key);
+        if (t >= 0) into.push_back(t);
+      }
+    };
+    measure("a", f.typing);
+    measure(kRight, f.right);
+    measure(kDown, f.down);
+  }
+  p.End("", kExitGraceMs);
+}
+
+Figures Measure(const std::string& program, const std::string& dir, int runs) {
+  if (chdir(dir.c_str()) != 0) std::exit(1);
+  Figures f;
+  for (int i = 0; i < runs; ++i) EditOnce(program, f, i == 0);
+  return f;
+}
+
+void Row(const char* what, const std::vector<double>& full, const std::vector<double>& line) {
+  double a = Median(full), b = Median(line);
+  std::printf("%-36s %9.2f ms %9.2f ms   ratio %.2f   (%zu and %zu answers)\n", what, a, b, a / b,
+              full.size(), line.size());
+}
+
+std::string SceneDir(const std::string& work, const std::string& name, const std::string& bytes) {
+  std::string dir = work + "/" + name;
+  std::filesystem::create_directories(dir + "/scenes");
+  std::ofstream(dir + "/POVRAY.DEF", std::ios::binary)
+      << "+l/usr/share/povray/include \r\n+l" << dir << "/scenes \r\n";
+  std::ofstream(dir + "/scenes/" + name + ".POV", std::ios::binary) << bytes;
+  return dir;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int runs = 20;
+  int i = 1;
+  if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0) {
+    runs = std::max(1, std::atoi(argv[i + 1]));
+    i += 2;
+  }
+  if (i + 1 != argc) {
+    std::fprintf(stderr, "usage: orvalent_editor_bench [--runs N] PROGRAM\n");
+    return 2;
+  }
+  std::string program = std::filesystem::absolute(argv[i]).string();
+  if (access(program.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "cannot run %s\n", program.c_str());
+    return 1;
+  }
+  // Lines that differ, so that a caret moving down through them changes the screen.
+  auto line = [](int k) {
+    std::string n = std::to_string(10000 + k);
+    return "  sphere { <0, 1, " + n + ">, 0.5 texture { pigment { color Red } } }\r\n";
+  };
+  std::string full;
+  for (int k = 0; full.size() + line(k).size() <= 31998; ++k) full += line(k);
+  full += std::string(31998 - full.size() - 2, 'x') + "\r\n";
+
+  std::string work = (std::filesystem::temp_directory_path() / ("orvalent-editor-bench-" + std::to_string(getpid()))).string();
+  std::string fullDir = SceneDir(work, "FULL", full), lineDir = SceneDir(work, "LINE", line(0));
+  std::printf("%dx%d pty, TERM=xterm-256color; a frame ends after %d ms of quiet (%d ms after a "
+              "key); Edit: median of %d, keys: median of %d each\n",
+              kCols, kRows, kFrameQuietMs, kKeyQuietMs, runs, kKeystrokes);
+  std::printf("%-36s %12s %12s\n", "", "31998 chars", "one line");
+  Figures a = Measure(program, fullDir, runs), b = Measure(program, lineDir, runs);
+  Row("Edit, click to drawn editor", a.edit, b.edit);
+  Row("type a letter", a.typing, b.typing);
+  Row("Right arrow", a.right, b.right);
+  Row("Down arrow", a.down, b.down);
+  std::filesystem::remove_all(work);
+  return 0;
+}
