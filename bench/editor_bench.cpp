@@ -74,6 +74,8 @@ int main(int argc, char** argv) {
   std::ofstream(dir + "/FULL.POV", std::ios::binary) << full;
   std::ofstream(dir + "/SCREEN.POV", std::ios::binary) << screen;
   std::ofstream(dir + "/LINE.POV", std::ios::binary) << line;
+  const std::string longLine = std::string(31996, 'w') + "\r\n";
+  std::ofstream(dir + "/LONG.POV", std::ios::binary) << longLine;
 
   headless::HeadlessFrontend ui;
   RAY::Img_Path = dir;
@@ -119,6 +121,10 @@ int main(int argc, char** argv) {
     Row(k.what, key("FULL.POV", at(full), k.in), key("SCREEN.POV", at(screen), k.in),
         key("LINE.POV", at(line), k.in));
   }
+  // The worst case for a caret that is found by walking its line.
+  double longType = key("LONG.POV", 31996, Input::Typed("a"));
+  std::printf("%-34s %9.1f   (one line of 31996 characters, the caret at its end)\n", "type a letter",
+              longType);
   std::filesystem::remove_all(dir);
   return 0;
 }

@@ -49,13 +49,15 @@ int MultiLineText::LineOf(size_t pos) const {
 
 int MultiLineText::CellOf(size_t pos) const {
   int cells = 0;
-  for (size_t at = LineStart(LineOf(pos)); at < pos; at = NextCharEnd(text_, at)) ++cells;
+  for (size_t at = LineStart(LineOf(pos)); at < pos; at = NextChar(at)) ++cells;
   return cells;
 }
 
-size_t MultiLineText::PosAt(int line, int cell) const {
+size_t MultiLineText::PosAt(int line, int cell, int* reached) const {
   size_t at = LineStart(line), end = LineEnd(line);
-  for (int k = 0; k < cell && at < end; ++k) at = NextCharEnd(text_, at);
+  int k = 0;
+  for (; k < cell && at < end; ++k) at = NextChar(at);
+  if (reached) *reached = k;
   return std::min(at, end);
 }
 

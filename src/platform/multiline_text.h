@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/text.h"
+
 namespace plat {
 
 class MultiLineText {
@@ -53,8 +55,9 @@ class MultiLineText {
   size_t LineEnd(int line) const;
   int LineOf(size_t pos) const;
   // The cells before pos on its line, and the position at a cell of a line.
+  // A line shorter than cell gives its end, and reached tells the cells it has.
   int CellOf(size_t pos) const;
-  size_t PosAt(int line, int cell) const;
+  size_t PosAt(int line, int cell, int* reached = nullptr) const;
   // The longest line, in bytes: an upper bound of its cells.
   size_t LongestLine() const;
 
@@ -69,6 +72,10 @@ class MultiLineText {
   void Replace(size_t pos, size_t removed, std::string_view bytes);
   size_t StepLeft(size_t pos) const;
   size_t StepRight(size_t pos) const;
+  // One character on: a plain ASCII byte without a call, as lines can be long.
+  size_t NextChar(size_t pos) const {
+    return static_cast<unsigned char>(text_[pos]) < 0x80 ? pos + 1 : NextCharEnd(text_, pos);
+  }
   std::string text_;
   std::vector<size_t> starts_;  // after every line feed, and 0
   mutable size_t longest_ = 0;

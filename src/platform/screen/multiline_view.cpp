@@ -24,8 +24,9 @@ void DrawRow(Grid& grid, const plat::Control& box, int line, int row, const Rect
   const plat::MultiLineText& t = box.Lines();
   const std::string& text = t.Text();
   size_t selStart = t.SelStart(), selEnd = selStart + t.SelLength();
-  size_t pos = t.PosAt(line, t.leftCell), end = t.LineEnd(line);
-  if (t.CellOf(pos) < t.leftCell) return;
+  int reached;
+  size_t pos = t.PosAt(line, t.leftCell, &reached), end = t.LineEnd(line);
+  if (reached < t.leftCell) return;
   int fore = ControlFore(box.spec()), back = ControlBack(box.spec());
   int col = area.col;
   for (; col < area.col + area.width && pos < end; ++col) {
