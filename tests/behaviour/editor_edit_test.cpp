@@ -89,7 +89,7 @@ TEST_F(EditorEdit, APasteBeyondTheTextLimitIsRefused) {
 
 TEST_F(EditorEdit, RenameTrimsAndUpperCasesAndSaveWritesTheNewFileOnly) {
   OpenEditor("scene.pov", kScene);
-  ui.Type("  scene2.pov ");
+  ui.AnswerInput("  scene2.pov ");
   ClickButton("Command6");
   ASSERT_EQ(ui.inputBoxes.size(), 1u);
   EXPECT_EQ(ui.inputBoxes[0], (headless::InputBoxRecord{"New Name: ", "File Name"}));
@@ -115,7 +115,7 @@ TEST_F(EditorEdit, RenameRefusals) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.answer);
     ui.boxes.clear();
-    ui.Type(c.answer);
+    ui.AnswerInput(c.answer);
     if (!c.warning.empty()) ui.Answer(1);
     ClickButton("Command6");
     EXPECT_EQ(workfiles::Filexxx().caption, "SCENE.POV");
@@ -132,7 +132,7 @@ TEST_F(EditorEdit, ReturnToControlHandsTheNameToThePanelOnly) {
   RAY::Work_Files = {"A.POV", "B.POV", "C.POV", "", ""};
   RAY::Work_Count = 3;
   OpenEditor("A.POV", kScene);
-  ui.Type("new.pov");
+  ui.AnswerInput("new.pov");
   ClickButton("Command6");
   Text1().Type("changed");
   ClickButton("Command4");
@@ -177,7 +177,7 @@ TEST_F(EditorEdit, CancelThenSaveWritesOnlyALineEnd) {
 TEST_F(EditorEdit, ASaveThatCannotWriteIsReportedAndWritesNothing) {
   ASSERT_EQ(mkdir((dir.path() + "/TAKEN.POV").c_str(), 0755), 0);
   OpenEditor("SCENE.POV", kScene);
-  ui.Type("taken.pov");
+  ui.AnswerInput("taken.pov");
   ClickButton("Command6");
   ui.Answer(1);
   ClickButton("Command7");

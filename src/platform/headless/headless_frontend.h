@@ -39,7 +39,7 @@ class HeadlessFrontend : public plat::Frontend {
   // The answer to the next message box; a box with none queued fails the test.
   void Answer(int result) { answers_.push_back(result); }
   // What the user types into the next input box ("" is also Cancel).
-  void Type(std::string answer) { typed_.push_back(std::move(answer)); }
+  void AnswerInput(std::string answer) { typed_.push_back(std::move(answer)); }
   bool AllAnswered() const { return answers_.empty() && typed_.empty(); }
 
   // A key or mouse report, delivered as the terminal would.
