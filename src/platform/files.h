@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -19,5 +20,9 @@ ReadResult ReadWhole(const std::string& path);
 // system's reason on failure, empty on success; on failure the old file is
 // untouched.
 std::string ReplaceFile(const std::string& path, const std::string& bytes);
+
+// The names of the regular files (after links) in dir that do not begin with
+// ".", in byte order. On failure none, and error holds the system's reason.
+std::vector<std::string> RegularFiles(const std::string& dir, std::string& error);
 
 }  // namespace plat

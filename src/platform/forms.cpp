@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -15,6 +16,7 @@ void Control::Reset() {
   switch (kind()) {
     case Kind::TextBox:
     case Kind::DropDownCombo:
+    case Kind::SimpleCombo:
       text_ = spec_->caption;
       break;
     default:
@@ -23,6 +25,10 @@ void Control::Reset() {
   value_ = kind() == Kind::HScrollBar ? spec_->settings.value : 0;
   listIndex_ = -1;
   list_.Clear();
+  path_.clear();
+  // The lists that are always open show all the rows inside their cells.
+  if (kind() == Kind::FileList) list_.SetRows(spec_->height - 2);
+  if (kind() == Kind::SimpleCombo) list_.SetRows(spec_->height - 1);
   caret_ = 0;
   viewStart = 0;
   dropped_ = false;
@@ -66,6 +72,30 @@ void Control::SetListIndex(int index) {
     text_ = list_.items[static_cast<size_t>(index)];
     caret_ = text_.size();
   }
+  if (kind() == Kind::SimpleCombo) {
+    if (index >= 0) list_.Mark(index);
+    else list_.Unmark();
+  }
+}
+
+void Control::RemoveItem(int index) {
+  if (index < 0 || index >= ListCount()) throw std::out_of_range(name() + ": list index");
+  list_.Remove(index);
+  if (listIndex_ == index) listIndex_ = -1;
+  else if (listIndex_ > index) --listIndex_;
+}
+
+std::string Control::SetPath(std::string dir) {
+  path_ = std::move(dir);
+  list_.Clear();
+  std::string error;
+  list_.items = RegularFiles(path_.empty() ? "." : path_, error);
+  return error;
+}
+
+std::string Control::FileName() const {
+  int marked = list_.Marked();
+  return marked < 0 ? std::string() : list_.items[static_cast<size_t>(marked)];
 }
 
 void Control::Click() {
@@ -74,17 +104,24 @@ void Control::Click() {
 }
 
 namespace {
-bool Editable(Kind k) { return k == Kind::TextBox || k == Kind::DropDownCombo; }
+bool Editable(Kind k) {
+  return k == Kind::TextBox || k == Kind::DropDownCombo || k == Kind::SimpleCombo;
+}
 }  // namespace
 
 void Control::Type(std::string_view utf8) {
   if (!Editable(kind())) return;
   text_.insert(caret_, utf8);
   caret_ += utf8.size();
-  if (kind() == Kind::DropDownCombo) {
+  if (kind() == Kind::DropDownCombo || kind() == Kind::SimpleCombo) {
     auto& items = list_.items;
     auto it = std::find(items.begin(), items.end(), text_);
-    listIndex_ = it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    int index = it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    if (index != listIndex_) {
+      size_t caret = caret_;
+      SetListIndex(index);
+      caret_ = caret;
+    }
   }
 }
 
@@ -132,6 +169,11 @@ void Control::CaretLeft() { caret_ = PreviousStart(text_, caret_); }
 void Control::CaretRight() { caret_ = NextEnd(text_, caret_); }
 
 void Control::Choose(int index) {
+  if (kind() == Kind::FileList) {
+    list_.Mark(index);
+    Raise(Event::Click);
+    return;
+  }
   SetListIndex(index);
   dropped_ = false;
   Raise(Event::Click);

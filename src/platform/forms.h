@@ -15,7 +15,8 @@
 
 namespace plat {
 
-enum class Kind { Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar };
+enum class Kind { Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar,
+                  FileList, SimpleCombo };
 enum class Align { Left, Centre };
 
 // What a table row says beyond name, kind, place, tab and colours.
@@ -30,6 +31,8 @@ inline Settings Unchecked() { return Settings(); }
 inline Settings SingleLineBordered() { return Settings(); }
 inline Settings DropDown() { return Settings(); }
 inline Settings Plain() { return Settings(); }
+inline Settings AllFiles() { return Settings(); }
+inline Settings Simple() { return Settings(); }
 inline Settings ScrollRange(int min, int max, int smallChange, int largeChange, int value) {
   Settings s;
   s.min = min; s.max = max; s.smallChange = smallChange; s.largeChange = largeChange; s.value = value;
@@ -74,13 +77,14 @@ class Control {
   int ListCount() const { return list_.Count(); }
   const std::string& List(int index) const { return list_.items.at(static_cast<size_t>(index)); }
   void AddItem(std::string item) { list_.items.push_back(std::move(item)); }
+  void RemoveItem(int index);  // 0 to count - 1
 
   // A user's acts.
   void Click();                     // press, toggle
   void Type(std::string_view utf8); // insert at the caret
   void Backspace();
   void DeleteForward();
-  void Choose(int index);           // pick a list item
+  void Choose(int index);           // pick a list item; a file list's Click
   void ScrollBy(int delta);         // move a scroll bar, clamped to its range
   void ScrollTo(int value);
 
@@ -89,6 +93,15 @@ class Control {
   void SetCaret(size_t pos);
   void CaretLeft();
   void CaretRight();
+
+  // A file list: the regular, non-hidden files of its directory in byte
+  // order (an empty path is the current directory). Returns the system's
+  // reason when the directory cannot be listed, empty on success; the list
+  // is then empty.
+  const std::string& Path() const { return path_; }
+  std::string SetPath(std::string dir);
+  // The marked name, empty when none is.
+  std::string FileName() const;
 
   // The items with the marked one and the rows shown.
   ItemList& Items() { return list_; }
@@ -110,7 +123,7 @@ class Control {
   void Raise(Event event);
   const ControlSpec* spec_;
   Form* form_;
-  std::string caption_, text_;
+  std::string caption_, text_, path_;
   int value_ = 0;
   int listIndex_ = -1;
   ItemList list_;

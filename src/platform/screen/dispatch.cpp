@@ -74,6 +74,20 @@ void ComboKey(Control& c, const Input& in) {
   }
 }
 
+// Moves the mark of a list that is always open; a move chooses the item.
+bool OpenListMove(Control& c, const Input& in) {
+  int before = c.Items().Marked();
+  if (!ListKey(c.Items(), in)) return false;
+  if (c.Items().Marked() != before) c.Choose(c.Items().Marked());
+  return true;
+}
+
+void SimpleComboKey(Control& c, const Input& in) {
+  bool moves = in.key == Key::Up || in.key == Key::Down || in.key == Key::PageUp ||
+               in.key == Key::PageDown;
+  if (!(moves && OpenListMove(c, in))) EditKey(c, in);
+}
+
 void ScrollKey(Control& c, const Input& in) {
   const plat::Settings& s = c.spec().settings;
   switch (in.key) {
@@ -106,6 +120,8 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     case Kind::TextBox: EditKey(*c, in); break;
     case Kind::DropDownCombo: ComboKey(*c, in); break;
     case Kind::HScrollBar: ScrollKey(*c, in); break;
+    case Kind::FileList: OpenListMove(*c, in); break;
+    case Kind::SimpleCombo: SimpleComboKey(*c, in); break;
     case Kind::Label: break;
   }
 }
@@ -132,6 +148,13 @@ void ClickScrollBar(Control& c, int col) {
   if (cell > thumb) c.ScrollBy(s.largeChange);
 }
 
+void PressOnList(Control& c, const Input& in) {
+  Rect rows = ListRect(c);
+  if (!rows.Contains(in.row, in.col)) return;
+  int item = ListItemAt(c.Items(), rows, in.row);
+  if (item >= 0) c.Choose(item);
+}
+
 void PressOn(Control& c, const Input& in) {
   c.form().SetFocus(c);
   switch (c.kind()) {
@@ -147,6 +170,11 @@ void PressOn(Control& c, const Input& in) {
       break;
     }
     case Kind::HScrollBar: ClickScrollBar(c, in.col); break;
+    case Kind::FileList: PressOnList(c, in); break;
+    case Kind::SimpleCombo:
+      if (EditRect(c).Contains(in.row, in.col)) c.SetCaret(CaretAt(c, in.col));
+      else PressOnList(c, in);
+      break;
     case Kind::Label: break;
   }
 }
@@ -177,6 +205,10 @@ void MouseOnForm(plat::Form& form, const Input& in) {
   Control* c = ControlAt(form, in.row, in.col);
   if (!c) return;
   if (in.mouse == Mouse::Press) return PressOn(*c, in);
+  if (c->kind() == Kind::FileList || c->kind() == Kind::SimpleCombo) {
+    ListWheel(c->Items(), in);
+    return;
+  }
   if (c->kind() == Kind::HScrollBar && (in.mouse == Mouse::WheelUp || in.mouse == Mouse::WheelDown))
     c->ScrollBy(in.mouse == Mouse::WheelUp ? -c->spec().settings.smallChange
                                            : c->spec().settings.smallChange);

@@ -85,6 +85,37 @@ void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
   grid.Put(r.row, r.col + r.width - 1, U'▼', 15, 0);
 }
 
+constexpr int kMarkFore = 15, kMarkBack = 1;
+constexpr int kFieldBack = 15;
+
+// The cursor stands on the marked row, or on the first one.
+void ListCursor(Grid& grid, const plat::Control& c) {
+  Rect rows = ListRect(c);
+  const plat::ItemList& list = c.Items();
+  int row = list.Marked() >= list.Top() && list.Marked() < list.Top() + rows.height
+                ? list.Marked() - list.Top() : 0;
+  grid.cursor = {true, rows.row + row, rows.col};
+}
+
+void DrawFileList(Grid& grid, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
+  DrawItemRows(grid, ListRect(c), c.Items(), Fore(s), Back(s), kMarkFore, kMarkBack);
+  if (focused) ListCursor(grid, c);
+}
+
+// An edit field on the top row, in the field colour so that it shows where to
+// type, over the list that is always open.
+void DrawSimpleCombo(Grid& grid, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
+  DrawEditLine(grid, c, Fore(s), kFieldBack, focused);
+  DrawItemRows(grid, ListRect(c), c.Items(), Fore(s), Back(s), kMarkFore, kMarkBack);
+}
+
 void DrawScrollBar(Grid& grid, const plat::Control& c, bool focused) {
   Rect r = ControlRect(c);
   int track = TrackCells(c);
@@ -106,6 +137,8 @@ void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
     case plat::Kind::CheckBox: DrawCheckBox(grid, c, focused); break;
     case plat::Kind::DropDownCombo: DrawCombo(grid, c, focused); break;
     case plat::Kind::HScrollBar: DrawScrollBar(grid, c, focused); break;
+    case plat::Kind::FileList: DrawFileList(grid, c, focused); break;
+    case plat::Kind::SimpleCombo: DrawSimpleCombo(grid, c, focused); break;
   }
 }
 
@@ -129,7 +162,7 @@ void DrawItemRows(Grid& grid, const Rect& r, const plat::ItemList& list, int for
 
 void DrawOpenList(Grid& grid, const plat::Control& combo) {
   const plat::ControlSpec& s = combo.spec();
-  DrawItemRows(grid, ListRect(combo), combo.Items(), Fore(s), Back(s), 15, 1);
+  DrawItemRows(grid, ListRect(combo), combo.Items(), Fore(s), Back(s), kMarkFore, kMarkBack);
 }
 
 }  // namespace look

@@ -14,7 +14,9 @@ struct Rect {
 Rect FormRect(const plat::Form& form);
 Rect ClientRect(const plat::Form& form);  // inside the border
 Rect ControlRect(const plat::Control& control);
-Rect ListRect(const plat::Control& combo);  // the open list, below the combo
+// The rows of a list: a drop-down's open list and a simple combo's list
+// below the edit field, a file list's inside its border.
+Rect ListRect(const plat::Control& list);
 
 // The one-row field where an editable text is shown and its caret moves.
 Rect EditRect(const plat::Control& control);
