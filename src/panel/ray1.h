@@ -11,5 +11,6 @@ void Help_Cmd_Click();
 void Ex_Cmd_Click();
 void Qual_Scroll_Change();
 void Aa_Scl_Change();
+void B_Fil_Cmd_Click();
 
 }  // namespace panel

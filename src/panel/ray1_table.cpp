@@ -1,4 +1,5 @@
 #include "panel/ray1.h"
+#include "panel/trace_run.h"
 
 namespace panel {
 
@@ -64,6 +65,8 @@ Form& Ray1() {
           {"Ex_Cmd", Event::Click, Ex_Cmd_Click},
           {"Qual_Scroll", Event::Change, Qual_Scroll_Change},
           {"Aa_Scl", Event::Change, Aa_Scl_Change},
+          {"B_Fil_Cmd", Event::Click, B_Fil_Cmd_Click},
+          {"Tr_Cmd", Event::Click, Tr_Cmd_Click},
       },
       Ray1_Load);
   return form;

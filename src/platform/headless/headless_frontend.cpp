@@ -20,6 +20,14 @@ int HeadlessFrontend::MessageBox(const std::string& text, int style, const std::
   return result;
 }
 
+plat::RunResult HeadlessFrontend::RunChild(const plat::ChildRun& run) {
+  RunRecord record{run.argv, run.banner, plat::RunProgram(run.argv), ""};
+  if (record.result.Failed() && run.failureNote) record.failureNote = run.failureNote(record.result);
+  plat::TheDesktop().repaintAll = true;
+  runs.push_back(record);
+  return record.result;
+}
+
 void HeadlessFrontend::Send(const look::Input& in) { look::Dispatch(plat::TheDesktop(), in); }
 
 look::Grid HeadlessFrontend::Draw() const {

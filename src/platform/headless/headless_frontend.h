@@ -21,6 +21,13 @@ struct BoxRecord {
   }
 };
 
+// A program run: it is really started, with this process's terminal.
+struct RunRecord {
+  std::vector<std::string> argv, banner;
+  plat::RunResult result;
+  std::string failureNote;  // empty after a run that succeeded
+};
+
 class HeadlessFrontend : public plat::Frontend {
  public:
   HeadlessFrontend();
@@ -29,6 +36,7 @@ class HeadlessFrontend : public plat::Frontend {
   int MessageBox(const std::string& text, int style, const std::string& title) override;
   void Beep() override { ++beeps; }
   plat::ScreenSize Screen() const override { return size; }
+  plat::RunResult RunChild(const plat::ChildRun& run) override;
 
   // The answer to the next message box; a box with none queued fails the test.
   void Answer(int result) { answers_.push_back(result); }
@@ -40,6 +48,7 @@ class HeadlessFrontend : public plat::Frontend {
 
   std::vector<BoxRecord> boxes;
   int beeps = 0;
+  std::vector<RunRecord> runs;
   plat::ScreenSize size;
 
  private:

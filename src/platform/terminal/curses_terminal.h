@@ -26,6 +26,9 @@ class CursesTerminal {
   // that means nothing here.
   std::optional<look::Input> Read();
   void Bell();
+  // Gives the terminal to the program as the shell had it, runs it, and
+  // takes the terminal back with our own settings, whatever it left.
+  plat::RunResult HandOver(const plat::ChildRun& run);
 
  private:
   int PairFor(int fore, int back);

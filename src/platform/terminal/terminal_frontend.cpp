@@ -28,6 +28,13 @@ int TerminalFrontend::MessageBox(const std::string& text, int style, const std::
   }
 }
 
+plat::RunResult TerminalFrontend::RunChild(const plat::ChildRun& run) {
+  plat::RunResult result = term_.HandOver(run);
+  plat::TheDesktop().repaintAll = true;
+  Paint(nullptr);
+  return result;
+}
+
 void TerminalFrontend::Run() {
   plat::Desktop& desktop = plat::TheDesktop();
   while (!desktop.ended) {

@@ -14,6 +14,7 @@ class TerminalFrontend : public plat::Frontend {
   int MessageBox(const std::string& text, int style, const std::string& title) override;
   void Beep() override { term_.Bell(); }
   plat::ScreenSize Screen() const override { return term_.Size(); }
+  plat::RunResult RunChild(const plat::ChildRun& run) override;
 
   // Serves events until the program ends.
   void Run();
