@@ -21,7 +21,8 @@ int HeadlessFrontend::MessageBox(const std::string& text, int style, const std::
 }
 
 plat::RunResult HeadlessFrontend::RunChild(const plat::ChildRun& run) {
-  RunRecord record{run.argv, run.banner, plat::RunProgram(run.argv), ""};
+  RunRecord record{run.argv, run.banner, {}, "", plat::TheDesktop().shown.size()};
+  record.result = plat::RunProgram(run.argv);
   if (record.result.Failed() && run.failureNote) record.failureNote = run.failureNote(record.result);
   plat::TheDesktop().repaintAll = true;
   runs.push_back(record);

@@ -26,6 +26,7 @@ struct RunRecord {
   std::vector<std::string> argv, banner;
   plat::RunResult result;
   std::string failureNote;  // empty after a run that succeeded
+  size_t formsShown;        // while it ran
 };
 
 class HeadlessFrontend : public plat::Frontend {
