@@ -91,25 +91,29 @@ int CursesTerminal::PairFor(int fore, int back) {
   short f = sixteen ? kAnsi[fore] : kAnsi[fore] % 8, b = sixteen ? kAnsi[back] : kAnsi[back] % 8;
   int colours = sixteen ? 16 : 8;
   int pair = f * colours + b + 1;
-  if (pair >= COLOR_PAIRS) return 0;
-  short pf, pb;
-  pair_content(static_cast<short>(pair), &pf, &pb);
-  if (pf != f || pb != b) init_pair(static_cast<short>(pair), f, b);
+  if (pair >= COLOR_PAIRS || pair >= static_cast<int>(pairsMade_.size())) return 0;
+  if (!pairsMade_[static_cast<size_t>(pair)]) {
+    init_pair(static_cast<short>(pair), f, b);
+    pairsMade_[static_cast<size_t>(pair)] = true;
+  }
   return pair;
 }
 
 void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
   if (whole) clearok(stdscr, TRUE);
+  bool fresh = whole || shown_.Cols() != grid.Cols() || shown_.Rows() != grid.Rows();
   bool bold8 = has_colors() && COLORS < 16;
   for (int r = 0; r < grid.Rows(); ++r)
     for (int c = 0; c < grid.Cols(); ++c) {
       const look::Cell& cell = grid.At(r, c);
+      if (!fresh && cell == shown_.At(r, c)) continue;
       wchar_t wch[2] = {static_cast<wchar_t>(cell.ch), 0};
       attr_t attr = bold8 && cell.fore >= 8 ? A_BOLD : A_NORMAL;
       cchar_t cc;
       setcchar(&cc, wch, attr, static_cast<short>(PairFor(cell.fore, cell.back)), nullptr);
       mvwadd_wch(stdscr, r, c, &cc);
     }
+  shown_ = grid;
   bool show = grid.cursor.visible;
   if (show) wmove(stdscr, grid.cursor.row, grid.cursor.col);
   if (show != cursorShown_) {
@@ -122,6 +126,7 @@ void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
 
 void CursesTerminal::PaintEnlargeRequest() {
   werase(stdscr);
+  shown_ = look::Grid(0, 0);
   std::string text = "Please enlarge the terminal to " + std::to_string(kMinCols) + "x" +
                      std::to_string(kMinRows) + " (it is " + std::to_string(COLS) + "x" +
                      std::to_string(LINES) + ").";

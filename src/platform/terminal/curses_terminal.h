@@ -2,6 +2,7 @@
 // a grid whole and lets curses send what changed, reads keys and mouse
 // reports, and gives the terminal back as it was on every way out.
 #pragma once
+#include <bitset>
 #include <optional>
 
 #include "platform/frontend.h"
@@ -36,6 +37,9 @@ class CursesTerminal {
   std::optional<look::Input> ReadMouse();
   int altDown_ = 0;
   bool cursorShown_ = true;
+  std::bitset<257> pairsMade_;
+  // What the terminal shows now, so that only changed cells go to curses.
+  look::Grid shown_{0, 0};
 };
 
 }  // namespace terminal

@@ -1,0 +1,44 @@
+// A program run in a pseudo-terminal of a given size, for measuring how fast
+// it draws and how much it writes and uses.
+#pragma once
+#include <sys/resource.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+using Clock = std::chrono::steady_clock;
+
+struct Burst {
+  size_t bytes = 0;           // 0: nothing came before the timeout
+  Clock::time_point lastByte;  // when the last byte of the burst arrived
+};
+
+class PtyProgram {
+ public:
+  // Forks argv[0] (looked up in PATH) on a new terminal of cols x rows with
+  // exactly `env` as its environment. Throws std::runtime_error if forkpty fails.
+  PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env, int cols,
+             int rows);
+  ~PtyProgram();
+  PtyProgram(const PtyProgram&) = delete;
+  PtyProgram& operator=(const PtyProgram&) = delete;
+
+  Clock::time_point Started() const { return started_; }
+  void Write(const std::string& bytes);
+  // Reads until the output has been quiet for quietMs after at least one
+  // byte, or timeoutMs have passed with none.
+  Burst ReadUntilQuiet(int quietMs, int timeoutMs);
+  // Writes exitKeys (if any) and waits up to graceMs for the program to end,
+  // then sends SIGTERM and, if need be, SIGKILL. Returns the child's usage.
+  rusage End(const std::string& exitKeys, int graceMs);
+
+ private:
+  bool Reap(int waitMs);
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  Clock::time_point started_;
+  rusage usage_{};
+};

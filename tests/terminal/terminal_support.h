@@ -1,0 +1,35 @@
+// Starting the real panel in tmux, in a directory of the test's own.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "support/temp_dir.h"
+#include "tmux_session.h"
+
+namespace testing_support {
+
+class TerminalTest : public ::testing::Test {
+ protected:
+  // Starts the panel in the test's directory and waits for its first frame.
+  term::TmuxSession& StartPanel(int cols = 80, int rows = 25) {
+    session_ = std::make_unique<term::TmuxSession>(std::string("exec '") + ORVALENT_BINARY + "'",
+                                                   dir.path(), cols, rows);
+    EXPECT_TRUE(session_->WaitForText("ORVALENT 1.2")) << session_->Dump();
+    EXPECT_TRUE(session_->WaitFor([](const term::TmuxSession& s) { return s.Find("About").has_value(); }));
+    return *session_;
+  }
+  // The text shows up first at that cell.
+  bool WaitForCells(int row, int col, const std::string& text) const {
+    return session_->WaitFor([&](const term::TmuxSession& s) {
+      auto pos = s.Find(text);
+      return pos && *pos == term::Pos{row, col};
+    });
+  }
+
+  TempDir dir;
+  std::unique_ptr<term::TmuxSession> session_;
+};
+
+}  // namespace testing_support
