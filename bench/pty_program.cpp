@@ -1,15 +1,60 @@
 #include "pty_program.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+extern char** environ;
+
+std::vector<std::string> TerminalEnvironment() {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string var = *e;
+    if (var.rfind("TERM=", 0) && var.rfind("LC_ALL=", 0) && var.rfind("LINES=", 0) &&
+        var.rfind("COLUMNS=", 0))
+      env.push_back(var);
+  }
+  env.push_back("TERM=xterm-256color");
+  env.push_back("LC_ALL=C.UTF-8");
+  return env;
+}
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return NAN;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
+
+double RunQuietlyMs(const std::vector<std::string>& argv) {
+  std::vector<char*> args;
+  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  auto start = Clock::now();
+  pid_t pid = fork();
+  if (pid == 0) {
+    int null = open("/dev/null", O_WRONLY);
+    dup2(null, STDOUT_FILENO);
+    dup2(null, STDERR_FILENO);
+    execvp(args[0], args.data());
+    _exit(127);
+  }
+  int status;
+  waitpid(pid, &status, 0);
+  return Ms(Clock::now() - start);
+}
 
 PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                        int cols, int rows) {

@@ -15,6 +15,15 @@ struct Burst {
   Clock::time_point lastByte;  // when the last byte of the burst arrived
 };
 
+// This process's environment with TERM=xterm-256color and LC_ALL=C.UTF-8, and
+// no LINES or COLUMNS: every program measured sees the same terminal.
+std::vector<std::string> TerminalEnvironment();
+double Median(std::vector<double> v);
+double Ms(Clock::duration d);
+// Runs argv (looked up in PATH) to its end with its output thrown away; the
+// wall time from fork to its end, in ms.
+double RunQuietlyMs(const std::vector<std::string>& argv);
+
 class PtyProgram {
  public:
   // Forks argv[0] (looked up in PATH) on a new terminal of cols x rows with

@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
 #include "pty_program.h"
 
 namespace {
@@ -80,7 +79,7 @@ bool InPath(const std::string& program) {
 double StartupMs(const Target& t, int runs) {
   std::vector<double> times;
   for (int i = 0; i < runs; ++i) {
-    PtyProgram p(t.argv, Environment(), kCols, kRows);
+    PtyProgram p(t.argv, TerminalEnvironment(), kCols, kRows);
     Burst frame = p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
     if (frame.bytes) times.push_back(Ms(frame.lastByte - p.Started()));
     p.End(t.exitKeys, kExitGraceMs);
@@ -109,7 +108,7 @@ KeyFigures Keystrokes(PtyProgram& p, const std::vector<std::string>& keys) {
 Figures Measure(const Target& t, int runs) {
   Figures f;
   f.startupMs = StartupMs(t, runs);
-  PtyProgram p(t.argv, Environment(), kCols, kRows);
+  PtyProgram p(t.argv, TerminalEnvironment(), kCols, kRows);
   p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
   std::vector<std::string> letters, tabs(kKeystrokes, t.tabKey);
   for (int i = 0; i < kKeystrokes; ++i) letters.push_back(std::string(1, 'a' + i % 26));

@@ -20,7 +20,6 @@
 #include <string>
 #include <vector>
 
-#include "bench_support.h"
 #include "pty_program.h"
 
 namespace {
@@ -57,25 +56,6 @@ std::string MakeImages(const fs::path& root, const std::string& name, int n) {
   }
   std::ofstream(run / "POVRAY.DEF") << "+l\r\n+l" << images.string() << " \r\n";
   return run.string();
-}
-
-// Runs argv to its end with its output thrown away; the wall time in ms.
-double RunQuietly(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const auto& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
-  auto start = Clock::now();
-  pid_t pid = fork();
-  if (pid == 0) {
-    int null = open("/dev/null", O_WRONLY);
-    dup2(null, 1);
-    dup2(null, 2);
-    execvp(args[0], args.data());
-    _exit(127);
-  }
-  int status;
-  waitpid(pid, &status, 0);
-  return Ms(Clock::now() - start);
 }
 
 double Respond(PtyProgram& p, const std::string& keys, int quietMs) {
@@ -146,7 +126,7 @@ int main(int argc, char** argv) {
   fs::create_directories(root / "bin");
   fs::create_symlink("/bin/true", root / "bin" / "povray");
   std::vector<std::string> env;
-  for (const std::string& var : Environment())
+  for (const std::string& var : TerminalEnvironment())
     env.push_back(var.rfind("PATH=", 0) ? var : "PATH=" + (root / "bin").string() + ":" + var.substr(5));
 
   std::printf("%dx%d pty, TERM=xterm-256color, medians of %d runs; %d files\n", kCols, kRows, runs, files);
@@ -154,7 +134,7 @@ int main(int argc, char** argv) {
     Panel big(binary, bigRun, env);
     double browse = Median(BrowseTimes(*big.program, runs));
     std::vector<double> ls;
-    for (int k = 0; k < runs; ++k) ls.push_back(RunQuietly({"ls", "-l", (root / "big").string()}));
+    for (int k = 0; k < runs; ++k) ls.push_back(RunQuietlyMs({"ls", "-l", (root / "big").string()}));
     Row("work files form loaded and drawn", browse, Median(ls), "ls -l >/dev/null");
   }
   double bigKey, smallKey;
@@ -180,7 +160,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> tracer = {(root / "bin" / "povray").string(), "-i\"f000000.pov\"",
                                              "-o\"f000000\"", "-dCC", "+fC", "Click", "Arrow", "+q0",
                                              "+a00.0", "+L\"" + (root / "small").string() + "\""};
-    for (int k = 0; k < runs; ++k) direct.push_back(RunQuietly(tracer));
+    for (int k = 0; k < runs; ++k) direct.push_back(RunQuietlyMs(tracer));
     double ours = Median(panel), ref = Median(direct);
     Row("TRACE: key to redrawn panel, one run", ours, ref, "same argv directly");
     std::printf("%-44s %9.2f ms\n", "panel's own cost of one run", ours - ref);

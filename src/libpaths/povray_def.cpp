@@ -20,4 +20,9 @@ std::optional<LibraryPaths> ReadPovrayDef() {
   return LibraryPaths{DirectoryOf(lines, 0), DirectoryOf(lines, 1)};
 }
 
+std::string PovrayDefBytes(const LibraryPaths& paths) {
+  return plat::TextLine("+l" + plat::TrimLeft(paths.include) + " ") +
+         plat::TextLine("+l" + plat::TrimLeft(paths.image) + " ");
+}
+
 }  // namespace libpaths

@@ -17,4 +17,8 @@ struct LibraryPaths {
 // missing or shorter line gives an empty directory.
 std::optional<LibraryPaths> ReadPovrayDef();
 
+// The file's bytes for the two directories as typed: leading blanks dropped,
+// everything else as it stands.
+std::string PovrayDefBytes(const LibraryPaths& paths);
+
 }  // namespace libpaths

@@ -9,6 +9,7 @@ plat::Form& Ray1();
 void Ray1_Load();
 void Help_Cmd_Click();
 void Ex_Cmd_Click();
+void B_Path_Cmd_Click();
 void Qual_Scroll_Change();
 void Aa_Scl_Change();
 void B_Fil_Cmd_Click();

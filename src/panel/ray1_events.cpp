@@ -1,7 +1,9 @@
+#include "libpaths/dirpath.h"
 #include "libpaths/povray_def.h"
 #include "panel/panel_lists.h"
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
+#include "panel/settings_file.h"
 #include "platform/forms.h"
 #include "platform/frontend.h"
 #include "platform/text.h"
@@ -23,7 +25,13 @@ void Ray1_Load() {
     RAY::Img_Path = paths->image;
     f["Incl_Txt"].SetText(plat::LastChars(RAY::Incl_Path, kPathTail));
     f["Img_Txt"].SetText(plat::LastChars(RAY::Img_Path, kPathTail));
+    ReadSettingsFile(f);
   }
+}
+
+void B_Path_Cmd_Click() {
+  Ray1().Unload();
+  libpaths::Dirpath().Show();
 }
 
 void Help_Cmd_Click() {

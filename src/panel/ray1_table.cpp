@@ -1,4 +1,5 @@
 #include "panel/ray1.h"
+#include "panel/settings_file.h"
 #include "panel/trace_run.h"
 
 namespace panel {
@@ -63,6 +64,8 @@ Form& Ray1() {
       {
           {"Help_Cmd", Event::Click, Help_Cmd_Click},
           {"Ex_Cmd", Event::Click, Ex_Cmd_Click},
+          {"B_Path_Cmd", Event::Click, B_Path_Cmd_Click},
+          {"Wr_Cfg_Cmd", Event::Click, Wr_Cfg_Cmd_Click},
           {"Qual_Scroll", Event::Change, Qual_Scroll_Change},
           {"Aa_Scl", Event::Change, Aa_Scl_Change},
           {"B_Fil_Cmd", Event::Click, B_Fil_Cmd_Click},

@@ -1,5 +1,6 @@
 #include "panel/ray_module.h"
 
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/frontend.h"
 
@@ -17,6 +18,17 @@ int Show_Msg(const std::string& message, int style, const std::string& title) {
   int result = plat::MsgBox(message, style, title);
   plat::TheDesktop().colours[plat::kAccessKeyColour] = 0;
   return result;
+}
+
+void Write_Settings_File(const std::string& file, const std::string& bytes,
+                         const std::string& writtenAdvice) {
+  if (plat::FileExists(file) &&
+      Show_Msg("File already exists! Overwrite?", plat::kOkCancelDefaultCancel, "WARNING") !=
+          plat::kResultOk)
+    return;
+  std::string reason = plat::ReplaceFile(file, bytes);
+  if (!reason.empty()) return plat::Warning(file + " could not be written: " + reason);
+  plat::MsgBox(writtenAdvice, plat::kOkOnly, "ADVICE");
 }
 
 void ResetShared() {

@@ -15,6 +15,12 @@ extern int16_t Work_Count;
 // Beeps, shows the modal box and returns the button pressed (1 OK, 2 Cancel).
 int Show_Msg(const std::string& message, int style, const std::string& title);
 
+// Writes one of the settings files as its Write button does: asks through
+// Show_Msg before an existing file is replaced, replaces it whole, then shows
+// the advice; a failed write shows a WARNING with the system's reason instead.
+void Write_Settings_File(const std::string& file, const std::string& bytes,
+                         const std::string& writtenAdvice);
+
 // The state at program start.
 void ResetShared();
 

@@ -101,6 +101,9 @@ std::string ReplaceFile(const std::string& path, const std::string& bytes) {
   struct stat st;
   bool exists = stat(target.c_str(), &st) == 0;
   if (exists && S_ISDIR(st.st_mode)) return Reason(EISDIR);
+  // A file the user may not write stays as it is, though its directory
+  // would let a new file be renamed over it.
+  if (exists && access(target.c_str(), W_OK) != 0) return Reason(errno);
 
   size_t slash = target.rfind('/');
   std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
@@ -134,12 +137,12 @@ std::string ReplaceFile(const std::string& path, const std::string& bytes) {
   return Reason(err);
 }
 
-std::vector<std::string> RegularFiles(const std::string& dir, std::string& error) {
+std::vector<std::string> RegularFiles(const std::string& dir, int& error) {
   std::vector<std::string> names;
-  error.clear();
+  error = 0;
   DIR* d = opendir(dir.c_str());
   if (!d) {
-    error = Reason(errno);
+    error = errno;
     return names;
   }
   int dfd = dirfd(d);

@@ -18,11 +18,11 @@ ReadResult ReadWhole(const std::string& path);
 // Replaces the file's contents as one step: a temporary file beside it,
 // flushed, then renamed over it with the old permission bits. Returns the
 // system's reason on failure, empty on success; on failure the old file is
-// untouched.
+// untouched, and a file that its user may not write is not replaced.
 std::string ReplaceFile(const std::string& path, const std::string& bytes);
 
 // The names of the regular files (after links) in dir that do not begin with
-// ".", in byte order. On failure none, and error holds the system's reason.
-std::vector<std::string> RegularFiles(const std::string& dir, std::string& error);
+// ".", in byte order. On failure none, and error holds the errno.
+std::vector<std::string> RegularFiles(const std::string& dir, int& error);
 
 }  // namespace plat

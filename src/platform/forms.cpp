@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/files.h"
 #include "platform/text.h"
@@ -22,9 +23,10 @@ void Control::Reset() {
     default:
       caption_ = spec_->caption;
   }
-  value_ = kind() == Kind::HScrollBar ? spec_->settings.value : 0;
+  value_ = kind() == Kind::HScrollBar || kind() == Kind::OptionButton ? spec_->settings.value : 0;
   listIndex_ = -1;
   list_.Clear();
+  dir_.Clear(list_);
   path_.clear();
   // The lists that are always open show all the rows inside their cells.
   if (kind() == Kind::FileList) list_.SetRows(spec_->height - 2);
@@ -34,7 +36,13 @@ void Control::Reset() {
   dropped_ = false;
 }
 
-bool Control::TakesFocus() const { return kind() != Kind::Label; }
+void Control::FormLoaded() {
+  if (kind() != Kind::DirList) return;
+  list_.SetRows(spec_->height - 2);  // inside its border
+  dir_.Read(CurrentDirectory(), list_);
+}
+
+bool Control::TakesFocus() const { return kind() != Kind::Label && kind() != Kind::Frame; }
 
 void Control::Bind(Event event, std::function<void()> proc) {
   (event == Event::Click ? click_ : change_) = std::move(proc);
@@ -62,7 +70,38 @@ void Control::SetValue(int value) {
   }
   if (kind() == Kind::CheckBox && value != 0 && value != 1)
     throw std::out_of_range(name() + ": value out of range");
+  if (kind() == Kind::OptionButton) {
+    if (value != kOptionChosen && value != 0) throw std::out_of_range(name() + ": value out of range");
+    if (value == kOptionChosen) ClearOtherOptions();
+  }
   value_ = value;
+}
+
+// Choosing an option clears the others of its container.
+void Control::ClearOtherOptions() {
+  for (auto& c : form_->Controls())
+    if (c.get() != this && c->kind() == Kind::OptionButton && c->spec().settings.in == spec_->settings.in)
+      c->value_ = 0;
+}
+
+void Control::SetPath(const std::string& path) {
+  if (kind() == Kind::FileList) return ListFiles(path);
+  if (kind() != Kind::DirList) throw std::logic_error(name() + " has no path");
+  std::string before = dir_.Path();
+  if (!dir_.Read(path, list_)) throw std::invalid_argument(name() + ": no directory " + path);
+  if (dir_.Path() != before) Raise(Event::Change);
+}
+
+void Control::Open(int row) {
+  std::string dir = dir_.RowPath(row);
+  if (dir.empty()) return;
+  // Opening the shown directory itself chooses it too; one that vanished
+  // while listed drops out of the rows.
+  if (!dir_.Read(dir, list_)) {
+    dir_.Read(dir_.Path(), list_);
+    return;
+  }
+  Raise(Event::Change);
 }
 
 void Control::SetListIndex(int index) {
@@ -85,12 +124,12 @@ void Control::RemoveItem(int index) {
   else if (listIndex_ > index) --listIndex_;
 }
 
-std::string Control::SetPath(std::string dir) {
-  path_ = std::move(dir);
+void Control::ListFiles(const std::string& dir) {
+  path_ = dir;
   list_.Clear();
-  std::string error;
+  int error = 0;
   list_.items = RegularFiles(path_.empty() ? "." : path_, error);
-  return error;
+  if (error) throw std::system_error(error, std::generic_category(), path_);
 }
 
 std::string Control::FileName() const {
@@ -100,6 +139,7 @@ std::string Control::FileName() const {
 
 void Control::Click() {
   if (kind() == Kind::CheckBox) value_ = value_ ? 0 : 1;
+  if (kind() == Kind::OptionButton) SetValue(kOptionChosen);
   Raise(Event::Click);
 }
 
@@ -262,14 +302,16 @@ void Form::Load() {
       focus_ = c;
       break;
     }
+  for (auto& c : controls_) c->FormLoaded();
   loaded_ = true;
   if (load_) load_();
 }
 
 void Form::Show() {
-  Load();
+  // In front before its Load runs, so a box that the Load raises stands over it.
   visible_ = true;
   TheDesktop().BringToFront(*this);
+  Load();
 }
 
 void Form::Hide() {

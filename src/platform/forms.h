@@ -11,12 +11,15 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/dir_tree.h"
 #include "platform/item_list.h"
 
 namespace plat {
 
-enum class Kind { Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar,
-                  FileList, SimpleCombo };
+enum class Kind {
+  Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar,
+  OptionButton, Frame, DirList, FileList, SimpleCombo,
+};
 enum class Align { Left, Centre };
 
 // What a table row says beyond name, kind, place, tab and colours.
@@ -24,6 +27,10 @@ struct Settings {
   Align align = Align::Left;
   int min = 0, max = 0, smallChange = 1, largeChange = 1, value = 0;
   bool tabStop = true;
+  std::string in;  // the frame that holds the control; empty for the form itself
+
+  Settings In(std::string frame) const { Settings s = *this; s.in = std::move(frame); return s; }
+  Settings NoTabStop() const { Settings s = *this; s.tabStop = false; return s; }
 };
 inline Settings Centred() { Settings s; s.align = Align::Centre; return s; }
 inline Settings LeftAligned() { return Settings(); }
@@ -31,6 +38,10 @@ inline Settings Unchecked() { return Settings(); }
 inline Settings SingleLineBordered() { return Settings(); }
 inline Settings DropDown() { return Settings(); }
 inline Settings Plain() { return Settings(); }
+// An option button's Value is -1 when it is the chosen one of its group.
+constexpr int kOptionChosen = -1;
+inline Settings Chosen() { Settings s; s.value = kOptionChosen; return s; }
+inline Settings NotChosen() { return Settings(); }
 inline Settings AllFiles() { return Settings(); }
 inline Settings Simple() { return Settings(); }
 inline Settings ScrollRange(int min, int max, int smallChange, int largeChange, int value) {
@@ -74,13 +85,22 @@ class Control {
   void SetValue(int value);  // a scroll bar raises Change when it changes
   int ListIndex() const { return listIndex_; }
   void SetListIndex(int index);  // puts the item into Text
+  // A directory list's directory: absolute and physical, as getcwd gives it.
+  // Setting a different one raises Change; a directory that is not there
+  // throws and changes nothing.
+  // A file list's directory (empty: the current one), listing its regular,
+  // non-hidden files in byte order; one that cannot be listed leaves the list
+  // empty and throws std::system_error with the system's reason.
+  const std::string& Path() const { return kind() == Kind::FileList ? path_ : dir_.Path(); }
+  void SetPath(const std::string& path);
   int ListCount() const { return list_.Count(); }
   const std::string& List(int index) const { return list_.items.at(static_cast<size_t>(index)); }
   void AddItem(std::string item) { list_.items.push_back(std::move(item)); }
   void RemoveItem(int index);  // 0 to count - 1
 
   // A user's acts.
-  void Click();                     // press, toggle
+  void Click();                     // press, toggle, choose an option
+  void Open(int row);               // open the directory of a directory list's row
   void Type(std::string_view utf8); // insert at the caret
   void Backspace();
   void DeleteForward();
@@ -94,13 +114,7 @@ class Control {
   void CaretLeft();
   void CaretRight();
 
-  // A file list: the regular, non-hidden files of its directory in byte
-  // order (an empty path is the current directory). Returns the system's
-  // reason when the directory cannot be listed, empty on success; the list
-  // is then empty.
-  const std::string& Path() const { return path_; }
-  std::string SetPath(std::string dir);
-  // The marked name, empty when none is.
+  // A file list's marked name, empty when none is.
   std::string FileName() const;
 
   // The items with the marked one and the rows shown.
@@ -118,15 +132,19 @@ class Control {
 
   void Bind(Event event, std::function<void()> proc);
   void Reset();  // back to the design state
+  void FormLoaded();  // a directory list reads the current directory
 
  private:
   void Raise(Event event);
+  void ClearOtherOptions();
+  void ListFiles(const std::string& dir);
   const ControlSpec* spec_;
   Form* form_;
   std::string caption_, text_, path_;
   int value_ = 0;
   int listIndex_ = -1;
   ItemList list_;
+  DirTree dir_;
   size_t caret_ = 0;
   bool dropped_ = false;
   std::function<void()> click_, change_;

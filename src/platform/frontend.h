@@ -49,4 +49,10 @@ inline int MsgBox(const std::string& text, int style, const std::string& title) 
 inline void Beep() { TheFrontend().Beep(); }
 inline RunResult RunChild(const ChildRun& run) { return TheFrontend().RunChild(run); }
 
+// A refusal or a failure: a beep, then an OK box titled "WARNING".
+inline void Warning(const std::string& text) {
+  Beep();
+  MsgBox(text, kOkOnly, "WARNING");
+}
+
 }  // namespace plat

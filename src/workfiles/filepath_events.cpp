@@ -1,3 +1,5 @@
+#include <system_error>
+
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
 #include "platform/forms.h"
@@ -19,9 +21,11 @@ void Refuse(const std::string& text, const char* title) {
 void Filepath_Load() {
   plat::Form& f = Filepath();
   plat::TheDesktop().colours[plat::kTitleBack] = 5;
-  std::string reason = f["File1"].SetPath(RAY::Img_Path);
-  if (!reason.empty())
-    Refuse("Cannot list the image directory " + RAY::Img_Path + ": " + reason, "WARNING");
+  try {
+    f["File1"].SetPath(RAY::Img_Path);
+  } catch (const std::system_error& e) {
+    Refuse("Cannot list the image directory " + RAY::Img_Path + ": " + e.code().message(), "WARNING");
+  }
 }
 
 void Add_Cmd_Click() {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/screen/grid.h"
+#include "support/grid_cells.h"
 #include "platform/screen/input.h"
 #include "support/panel_fixture.h"
 #include "workfiles/filepath.h"
@@ -15,12 +16,7 @@ using look::Key;
 using look::Mouse;
 using testing_support::PanelTest;
 
-std::string CellsAt(const look::Grid& g, int row, int col, size_t n) {
-  std::string s;
-  for (size_t k = 0; k < n && col + static_cast<int>(k) < g.Cols(); ++k)
-    s += look::Utf8(g.At(row, col + static_cast<int>(k)).ch);
-  return s;
-}
+using testing_support::CellsAt;
 
 // Screen cells: the form stands at row 2, column 9; its client area starts
 // one cell inside.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen/grid.h"
+#include "support/grid_cells.h"
 #include "support/panel_fixture.h"
 
 namespace {
@@ -9,12 +10,7 @@ using testing_support::PanelTest;
 
 class Ray1Layout : public PanelTest {};
 
-std::string CellsAt(const look::Grid& g, int row, int col, size_t n) {
-  std::string s;
-  for (size_t k = 0; k < n && col + static_cast<int>(k) < g.Cols(); ++k)
-    s += look::Utf8(g.At(row, col + static_cast<int>(k)).ch);
-  return s;
-}
+using testing_support::CellsAt;
 
 TEST_F(Ray1Layout, EveryControlAtItsCellsInItsColours) {
   StartPanel();
@@ -76,7 +72,9 @@ TEST_F(Ray1Layout, EveryControlAtItsCellsInItsColours) {
       const look::Cell& cell = g.At(e.row, e.col + static_cast<int>(k));
       if (cell.ch == U'█' || cell.ch == U'░') continue;  // the scroll track has its own shades
       EXPECT_EQ(cell.back, e.back) << e.control << " cell " << k;
-      if (cell.ch != U' ') EXPECT_EQ(cell.fore, e.fore) << e.control << " cell " << k;
+      if (cell.ch != U' ') {
+        EXPECT_EQ(cell.fore, e.fore) << e.control << " cell " << k;
+      }
     }
   }
   EXPECT_EQ(CellsAt(g, 18, 0, 31), "║  MESSAGE:   Trace 0 Complete.");

@@ -298,7 +298,10 @@ TEST_F(TraceTerminal, WorkFilesFormHelpAndRemove) {
   })) << S().Dump();
   // The file list's and the edit field's cells in their colours.
   EXPECT_EQ(S().CellAt(6, 48).bg, 15) << "the edit field is white";
-  EXPECT_EQ(S().CellAt(kFileRow + 2, kFileCol).bg, 4) << "the marked file is blue";
+  EXPECT_EQ(S().CellAt(kFileRow + 2, kFileCol).bg, 8) << "the marked file, dark grey without the focus";
+  Click({kFileRow + 1, kFileCol});
+  EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.CellAt(kFileRow + 1, kFileCol).bg == 4; }))
+      << "blue with the focus";
 }
 
 }  // namespace

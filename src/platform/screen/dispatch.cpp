@@ -101,6 +101,29 @@ void ScrollKey(Control& c, const Input& in) {
   }
 }
 
+// Arrows move to the next option of the group and choose it.
+bool OptionKey(Control& c, const Input& in) {
+  int step = in.key == Key::Down || in.key == Key::Right ? 1
+             : in.key == Key::Up || in.key == Key::Left  ? -1
+                                                         : 0;
+  if (step == 0) return false;
+  std::vector<Control*> group;
+  for (auto& o : c.form().Controls())
+    if (o->kind() == Kind::OptionButton && o->spec().settings.in == c.spec().settings.in)
+      group.push_back(o.get());
+  int n = static_cast<int>(group.size());
+  int at = static_cast<int>(std::find(group.begin(), group.end(), &c) - group.begin());
+  Control& next = *group[static_cast<size_t>((at + step + n) % n)];
+  c.form().SetFocus(next);
+  next.Click();
+  return true;
+}
+
+void DirListKey(Control& c, const Input& in) {
+  if (in.key == Key::Enter) c.Open(c.Items().Marked());
+  else ListKey(c.Items(), in);
+}
+
 void KeyOnForm(plat::Form& form, const Input& in) {
   Control* c = form.Focused();
   if (in.key == Key::Tab || in.key == Key::BackTab) {
@@ -117,12 +140,17 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     case Kind::CheckBox:
       if (space) c->Click();
       break;
+    case Kind::OptionButton:
+      if (space) c->Click();
+      else OptionKey(*c, in);
+      break;
     case Kind::TextBox: EditKey(*c, in); break;
     case Kind::DropDownCombo: ComboKey(*c, in); break;
     case Kind::HScrollBar: ScrollKey(*c, in); break;
+    case Kind::DirList: DirListKey(*c, in); break;
     case Kind::FileList: OpenListMove(*c, in); break;
     case Kind::SimpleCombo: SimpleComboKey(*c, in); break;
-    case Kind::Label: break;
+    case Kind::Label: case Kind::Frame: break;
   }
 }
 
@@ -148,17 +176,30 @@ void ClickScrollBar(Control& c, int col) {
   if (cell > thumb) c.ScrollBy(s.largeChange);
 }
 
-void PressOnList(Control& c, const Input& in) {
+// The item under a press in a list's rows, -1 for none.
+int ItemUnder(const Control& c, const Input& in) {
   Rect rows = ListRect(c);
-  if (!rows.Contains(in.row, in.col)) return;
-  int item = ListItemAt(c.Items(), rows, in.row);
+  return rows.Contains(in.row, in.col) ? ListItemAt(c.Items(), rows, in.row) : -1;
+}
+
+// A press marks the row under it; the second press of a double click opens it.
+void PressOnDirList(Control& c, const Input& in) {
+  int item = ItemUnder(c, in);
+  if (item < 0) return;
+  c.Items().Mark(item);
+  if (in.mouse == Mouse::DoubleClick) c.Open(item);
+}
+
+void PressOnList(Control& c, const Input& in) {
+  int item = ItemUnder(c, in);
   if (item >= 0) c.Choose(item);
 }
 
 void PressOn(Control& c, const Input& in) {
   c.form().SetFocus(c);
   switch (c.kind()) {
-    case Kind::CommandButton: case Kind::CheckBox: c.Click(); break;
+    case Kind::CommandButton: case Kind::CheckBox: case Kind::OptionButton: c.Click(); break;
+    case Kind::DirList: PressOnDirList(c, in); break;
     case Kind::TextBox: c.SetCaret(CaretAt(c, in.col)); break;
     case Kind::DropDownCombo: {
       Rect r = ControlRect(c);
@@ -175,7 +216,7 @@ void PressOn(Control& c, const Input& in) {
       if (EditRect(c).Contains(in.row, in.col)) c.SetCaret(CaretAt(c, in.col));
       else PressOnList(c, in);
       break;
-    case Kind::Label: break;
+    case Kind::Label: case Kind::Frame: break;
   }
 }
 
@@ -196,19 +237,17 @@ void MouseOnForm(plat::Form& form, const Input& in) {
     Rect list = ListRect(*combo);
     if (list.Contains(in.row, in.col)) {
       int item = ListItemAt(combo->Items(), list, in.row);
-      if (in.mouse == Mouse::Press && item >= 0) combo->Choose(item);
+      if (in.Pressed() && item >= 0) combo->Choose(item);
       ListWheel(combo->Items(), in);
       return;
     }
-    if (in.mouse == Mouse::Press && !ControlRect(*combo).Contains(in.row, in.col)) combo->CloseList();
+    if (in.Pressed() && !ControlRect(*combo).Contains(in.row, in.col)) combo->CloseList();
   }
   Control* c = ControlAt(form, in.row, in.col);
   if (!c) return;
-  if (in.mouse == Mouse::Press) return PressOn(*c, in);
-  if (c->kind() == Kind::FileList || c->kind() == Kind::SimpleCombo) {
+  if (in.Pressed()) return PressOn(*c, in);
+  if (c->kind() == Kind::DirList || c->kind() == Kind::FileList || c->kind() == Kind::SimpleCombo)
     ListWheel(c->Items(), in);
-    return;
-  }
   if (c->kind() == Kind::HScrollBar && (in.mouse == Mouse::WheelUp || in.mouse == Mouse::WheelDown))
     c->ScrollBy(in.mouse == Mouse::WheelUp ? -c->spec().settings.smallChange
                                            : c->spec().settings.smallChange);
@@ -232,11 +271,11 @@ void Dispatch(plat::Desktop& desktop, const Input& in) {
   }
   plat::Form* form = FormAt(desktop, in.row, in.col);
   if (!form) {
-    if (in.mouse == Mouse::Press)
+    if (in.Pressed())
       if (Control* combo = DroppedCombo(*active)) combo->CloseList();
     return;
   }
-  if (form != active && in.mouse == Mouse::Press) {
+  if (form != active && in.Pressed()) {
     if (Control* combo = DroppedCombo(*active)) combo->CloseList();
     desktop.BringToFront(*form);
   }

@@ -9,6 +9,8 @@ namespace look {
 namespace {
 
 constexpr int kFocusFore = 15;
+constexpr int kMarkFore = 15, kMarkBack = 1, kUnfocusedMarkBack = 8;
+constexpr int kFieldBack = 15;
 
 int Fore(const plat::ControlSpec& s) { return s.fore == plat::kNoColour ? kDefaultFore : s.fore; }
 int Back(const plat::ControlSpec& s) { return s.back == plat::kNoColour ? 7 : s.back; }
@@ -69,13 +71,38 @@ void DrawButton(Grid& grid, const plat::Control& c, bool focused) {
               fore, Back(s));
 }
 
-void DrawCheckBox(Grid& grid, const plat::Control& c, bool focused) {
+// A check box or an option button: its mark, a blank and its caption.
+void DrawToggle(Grid& grid, const plat::Control& c, bool focused, const char* mark) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
   grid.Fill(r.row, r.col, 1, r.width, Fore(s), Back(s));
-  grid.Text(r.row, r.col, c.Value() ? "[X]" : "[ ]", Fore(s), Back(s), r.width);
+  grid.Text(r.row, r.col, mark, Fore(s), Back(s), r.width);
   grid.Text(r.row, r.col + 4, c.Caption(), Fore(s), Back(s), r.width - 4);
   if (focused) grid.cursor = {true, r.row, r.col + 1};
+}
+
+void DrawFrame(Grid& grid, const plat::Control& c) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
+  if (!c.Caption().empty()) grid.Text(r.row, r.col + 1, c.Caption(), Fore(s), Back(s), r.width - 2);
+}
+
+// A directory or file list: its rows inside a border.
+void DrawBorderedList(Grid& grid, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
+  Rect rows = ListRect(c);
+  // The marked row stands out more while the list has the focus.
+  DrawItemRows(grid, rows, c.Items(), Fore(s), Back(s), kMarkFore,
+               focused ? kMarkBack : kUnfocusedMarkBack);
+  const plat::ItemList& list = c.Items();
+  int at = list.Marked() - list.Top();
+  if (!focused) return;
+  if (list.Marked() < 0) grid.cursor = {true, rows.row, rows.col};  // nothing marked yet
+  else if (at >= 0 && at < rows.height) grid.cursor = {true, rows.row + at, rows.col};
 }
 
 void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
@@ -83,27 +110,6 @@ void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
   Rect r = ControlRect(c);
   DrawEditLine(grid, c, Fore(s), Back(s), focused);
   grid.Put(r.row, r.col + r.width - 1, U'▼', 15, 0);
-}
-
-constexpr int kMarkFore = 15, kMarkBack = 1;
-constexpr int kFieldBack = 15;
-
-// The cursor stands on the marked row, or on the first one.
-void ListCursor(Grid& grid, const plat::Control& c) {
-  Rect rows = ListRect(c);
-  const plat::ItemList& list = c.Items();
-  int row = list.Marked() >= list.Top() && list.Marked() < list.Top() + rows.height
-                ? list.Marked() - list.Top() : 0;
-  grid.cursor = {true, rows.row + row, rows.col};
-}
-
-void DrawFileList(Grid& grid, const plat::Control& c, bool focused) {
-  const plat::ControlSpec& s = c.spec();
-  Rect r = ControlRect(c);
-  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
-  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
-  DrawItemRows(grid, ListRect(c), c.Items(), Fore(s), Back(s), kMarkFore, kMarkBack);
-  if (focused) ListCursor(grid, c);
 }
 
 // An edit field on the top row, in the field colour so that it shows where to
@@ -134,10 +140,13 @@ void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
     case plat::Kind::Label: DrawLabel(grid, c); break;
     case plat::Kind::TextBox: DrawTextBox(grid, c, focused); break;
     case plat::Kind::CommandButton: DrawButton(grid, c, focused); break;
-    case plat::Kind::CheckBox: DrawCheckBox(grid, c, focused); break;
+    case plat::Kind::CheckBox: DrawToggle(grid, c, focused, c.Value() ? "[X]" : "[ ]"); break;
     case plat::Kind::DropDownCombo: DrawCombo(grid, c, focused); break;
     case plat::Kind::HScrollBar: DrawScrollBar(grid, c, focused); break;
-    case plat::Kind::FileList: DrawFileList(grid, c, focused); break;
+    case plat::Kind::OptionButton: DrawToggle(grid, c, focused, c.Value() ? "(•)" : "( )"); break;
+    case plat::Kind::Frame: DrawFrame(grid, c); break;
+    case plat::Kind::DirList: DrawBorderedList(grid, c, focused); break;
+    case plat::Kind::FileList: DrawBorderedList(grid, c, focused); break;
     case plat::Kind::SimpleCombo: DrawSimpleCombo(grid, c, focused); break;
   }
 }

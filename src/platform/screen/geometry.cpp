@@ -12,15 +12,22 @@ Rect ClientRect(const plat::Form& form) {
   return {r.row + 1, r.col + 1, r.height - 2, r.width - 2};
 }
 
+Rect FrameClientRect(const plat::Control& frame) {
+  Rect r = ControlRect(frame);
+  return {r.row + 1, r.col + 1, r.height - 2, r.width - 2};
+}
+
 Rect ControlRect(const plat::Control& control) {
-  Rect client = ClientRect(control.form());
   const plat::ControlSpec& s = control.spec();
+  Rect client = s.settings.in.empty() ? ClientRect(control.form())
+                                      : FrameClientRect(control.form()[s.settings.in]);
   return {client.row + s.top, client.col + s.left, s.height, s.width};
 }
 
 Rect ListRect(const plat::Control& list) {
   Rect r = ControlRect(list);
-  if (list.kind() == plat::Kind::FileList) return {r.row + 1, r.col + 1, list.Items().Rows(), r.width - 2};
+  if (list.kind() == plat::Kind::DirList || list.kind() == plat::Kind::FileList)
+    return {r.row + 1, r.col + 1, list.Items().Rows(), r.width - 2};
   return {r.row + 1, r.col, list.Items().Rows(), r.width};
 }
 

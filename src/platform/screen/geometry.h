@@ -13,9 +13,11 @@ struct Rect {
 
 Rect FormRect(const plat::Form& form);
 Rect ClientRect(const plat::Form& form);  // inside the border
+// A control in a frame stands in the frame's client area, inside its border.
 Rect ControlRect(const plat::Control& control);
-// The rows of a list: a drop-down's open list and a simple combo's list
-// below the edit field, a file list's inside its border.
+Rect FrameClientRect(const plat::Control& frame);
+// The rows of a list: a drop-down's open list below it, a simple combo's
+// below its edit field, a directory or file list's inside its border.
 Rect ListRect(const plat::Control& list);
 
 // The one-row field where an editable text is shown and its caret moves.

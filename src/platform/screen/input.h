@@ -10,7 +10,8 @@ enum class Key {
   OpenList,  // Alt+Down or F4
 };
 
-enum class Mouse { Press, Release, Drag, WheelUp, WheelDown };
+// DoubleClick is the second press of a double click; the first came as Press.
+enum class Mouse { Press, Release, Drag, WheelUp, WheelDown, DoubleClick };
 
 struct Input {
   enum class Type { Key, Mouse } type = Type::Key;
@@ -39,6 +40,32 @@ struct Input {
     in.col = col;
     return in;
   }
+  // A press, single or the second of a double click.
+  bool Pressed() const {
+    return type == Type::Mouse && (mouse == Mouse::Press || mouse == Mouse::DoubleClick);
+  }
+};
+
+// Tells the second press of a double click from a first: at the same cell,
+// within kIntervalMs of the press before. A third press starts anew.
+class DoubleClicks {
+ public:
+  static constexpr long kIntervalMs = 400;
+  Mouse Press(int row, int col, long nowMs) {
+    bool second = pending_ && row == row_ && col == col_ && nowMs - at_ <= kIntervalMs;
+    pending_ = !second;
+    row_ = row;
+    col_ = col;
+    at_ = nowMs;
+    return second ? Mouse::DoubleClick : Mouse::Press;
+  }
+  // A double click told by other means: the next press starts anew.
+  void Forget() { pending_ = false; }
+
+ private:
+  bool pending_ = false;
+  int row_ = 0, col_ = 0;
+  long at_ = 0;
 };
 
 }  // namespace look

@@ -78,7 +78,7 @@ void MessageBoxView::Draw(Grid& grid, const plat::Desktop& desktop) const {
 std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
   int n = static_cast<int>(buttons_.size());
   if (in.type == Input::Type::Mouse) {
-    if (in.mouse != Mouse::Press) return std::nullopt;
+    if (!in.Pressed()) return std::nullopt;
     Rect f = Frame(cols, rows);
     for (size_t k = 0; k < buttons_.size(); ++k)
       if (ButtonRect(f, k).Contains(in.row, in.col)) return buttons_[k].result;

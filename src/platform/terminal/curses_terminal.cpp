@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -212,8 +213,19 @@ std::optional<look::Input> CursesTerminal::ReadMouse() {
   MEVENT ev;
   if (getmouse(&ev) != OK) return std::nullopt;
   using look::Mouse;
-  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_DOUBLE_CLICKED))
-    return look::Input::At(Mouse::Press, ev.y, ev.x);
+  // curses reports a double click whose four reports came in one read as one
+  // event; one spread over reads comes as two presses, told apart here (its
+  // click interval would hold back every single press).
+  if (ev.bstate & BUTTON1_DOUBLE_CLICKED) {
+    clicks_.Forget();
+    return look::Input::At(Mouse::DoubleClick, ev.y, ev.x);
+  }
+  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_TRIPLE_CLICKED)) {
+    long now = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                     std::chrono::steady_clock::now().time_since_epoch())
+                                     .count());
+    return look::Input::At(clicks_.Press(ev.y, ev.x, now), ev.y, ev.x);
+  }
   if (ev.bstate & BUTTON1_RELEASED) return look::Input::At(Mouse::Release, ev.y, ev.x);
   if (ev.bstate & BUTTON4_PRESSED) return look::Input::At(Mouse::WheelUp, ev.y, ev.x);
 #ifdef BUTTON5_PRESSED

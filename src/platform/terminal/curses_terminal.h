@@ -35,6 +35,7 @@ class CursesTerminal {
   int PairFor(int fore, int back);
   std::optional<look::Input> ReadEscape();
   std::optional<look::Input> ReadMouse();
+  look::DoubleClicks clicks_;
   int altDown_ = 0;
   bool cursorShown_ = true;
   std::bitset<257> pairsMade_;

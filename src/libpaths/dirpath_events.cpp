@@ -1,0 +1,62 @@
+#include "libpaths/dirpath.h"
+#include "libpaths/povray_def.h"
+#include "panel/ray1.h"
+#include "panel/ray_module.h"
+#include "platform/frontend.h"
+
+namespace libpaths {
+
+void Dirpath_Load() { plat::TheDesktop().colours[plat::kTitleBack] = 5; }
+
+// The opened directory goes to the box and the shared path of the kind chosen.
+void Dir1_Change() {
+  plat::Form& f = Dirpath();
+  const std::string& dir = f["Dir1"].Path();
+  if (f["InDir_Opt"].Value()) {
+    f["InDir_Sel_Txt"].SetText(dir);
+    RAY::Incl_Path = dir;
+  } else if (f["ImDir_Opt"].Value()) {
+    f["ImDir_Sel_Txt"].SetText(dir);
+    RAY::Img_Path = dir;
+  }
+}
+
+void Ok_Dir_Sel_Cmd_Click() {
+  Dirpath().Unload();
+  panel::Ray1().Show();
+}
+
+void Can_Dir_Sel_Cmd_Click() {
+  plat::Form& f = Dirpath();
+  f["InDir_Sel_Txt"].SetText("");
+  f["ImDir_Sel_Txt"].SetText("");
+}
+
+void WriteDef_Cmd_Click() {
+  plat::Form& f = Dirpath();
+  RAY::Write_Settings_File(kPovrayDef,
+                           PovrayDefBytes({f["InDir_Sel_Txt"].Text(), f["ImDir_Sel_Txt"].Text()}),
+                           "DEF File written!");
+}
+
+void Help_Cmd_Click() {
+  plat::MsgBox(
+      "To Set...                      Action\r\n"
+      "---------                      ------\r\n"
+      "Include Direc.     Ensure Include option is\r\n"
+      "                   selected, then double\r\n"
+      "                   click on directory.\r\n"
+      "Image Direc.       Ensure Image option is\r\n"
+      "                   selected, then double\r\n"
+      "                   click on directory.\r\n"
+      "\r\n"
+      "To Activate...                 Action\r\n"
+      "--------------                 ------\r\n"
+      "Write .DEF         Ensure Include/Image dirs\r\n"
+      "                   are chosen, then click on\r\n"
+      "                   'Write .DEF'\r\n"
+      "Return to Control  Click on 'Return to Control'",
+      plat::kOkOnly, "LIBRARY PATHS Help");
+}
+
+}  // namespace libpaths

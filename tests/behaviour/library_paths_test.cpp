@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "panel/ray1.h"
+#include "support/library_paths_fixture.h"
+#include "support/ordinary_user.h"
+
+namespace {
+
+using headless::BoxRecord;
+using testing_support::AsUser;
+using testing_support::LibraryPathsTest;
+
+class LibraryPaths : public LibraryPathsTest {};
+
+const BoxRecord kOverwrite{"File already exists! Overwrite?", 257, "WARNING", 0};
+const BoxRecord kDefWritten{"DEF File written!", 0, "ADVICE", 0};
+
+TEST_F(LibraryPaths, BrowseUnloadsThePanelAndEveryVisitStartsFresh) {
+  MakeDirs({"inc"});
+  Browse();
+  EXPECT_FALSE(panel::Ray1().Loaded());
+  ASSERT_EQ(plat::TheDesktop().shown, std::vector<plat::Form*>{&libpaths::Dirpath()});
+  EXPECT_EQ(plat::TheDesktop().colours[plat::kTitleBack], 5);
+  EXPECT_EQ(Dirpath("Dir1").Path(), Here());
+  EXPECT_EQ(Dirpath("InDir_Opt").Value(), -1);
+  EXPECT_EQ(Dirpath("ImDir_Opt").Value(), 0);
+  EXPECT_EQ(libpaths::Dirpath().Focused()->name(), "Dir1");
+  OpenRow("inc");
+  Dirpath("ImDir_Opt").Click();
+  Dirpath("Ok_Dir_Sel_Cmd").Click();
+  EXPECT_FALSE(libpaths::Dirpath().Loaded());
+  EXPECT_TRUE(panel::Ray1().Visible());
+  Ray1("B_Path_Cmd").Click();
+  EXPECT_EQ(Dirpath("Dir1").Path(), Here());
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), "");
+  EXPECT_EQ(Dirpath("InDir_Opt").Value(), -1);
+  EXPECT_EQ(Dirpath("ImDir_Opt").Value(), 0);
+  EXPECT_EQ(ui.boxes.size(), 0u);
+}
+
+TEST_F(LibraryPaths, OpeningADirectoryFillsOnlyThePairOfTheChosenKind) {
+  MakeDirs({"inc", "img"});
+  Browse();
+  OpenRow("inc");
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), Here() + "/inc");
+  EXPECT_EQ(RAY::Incl_Path, Here() + "/inc");
+  EXPECT_EQ(Dirpath("ImDir_Sel_Txt").Text(), "");
+  EXPECT_EQ(RAY::Img_Path, "");
+
+  Dirpath("ImDir_Opt").Click();
+  EXPECT_EQ(Dirpath("InDir_Opt").Value(), 0);
+  OpenRow(std::filesystem::path(Here()).filename().string());  // back up to the start
+  OpenRow("img");
+  EXPECT_EQ(Dirpath("ImDir_Sel_Txt").Text(), Here() + "/img");
+  EXPECT_EQ(RAY::Img_Path, Here() + "/img");
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), Here() + "/inc");
+  EXPECT_EQ(RAY::Incl_Path, Here() + "/inc");
+}
+
+TEST_F(LibraryPaths, TheShownDirectoryItselfCanBeChosen) {
+  Browse();
+  Dirpath("Dir1").Open(Dirpath("Dir1").Items().Marked());
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), Here());
+  EXPECT_EQ(RAY::Incl_Path, Here());
+}
+
+TEST_F(LibraryPaths, TypingAndCancelNeverTouchTheSharedPaths) {
+  MakeDirs({"inc"});
+  Browse();
+  OpenRow("inc");
+  Dirpath("InDir_Sel_Txt").Type("/typed");
+  EXPECT_EQ(RAY::Incl_Path, Here() + "/inc");
+  Dirpath("ImDir_Sel_Txt").Type("/images");
+  Dirpath("Can_Dir_Sel_Cmd").Click();
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), "");
+  EXPECT_EQ(Dirpath("ImDir_Sel_Txt").Text(), "");
+  EXPECT_EQ(RAY::Incl_Path, Here() + "/inc");
+  EXPECT_EQ(RAY::Img_Path, "");
+  EXPECT_TRUE(libpaths::Dirpath().Visible());
+  ui.Answer(plat::kResultOk);
+  Dirpath("WriteDef_Cmd").Click();  // writes the boxes, not the shared strings
+  EXPECT_EQ(dir.Read("POVRAY.DEF"), "+l \r\n+l \r\n");
+}
+
+TEST_F(LibraryPaths, PovrayDefHoldsTheBoxesByteForByte) {
+  struct Case { std::string include, image, bytes; };
+  const Case cases[] = {
+      {"", "", std::string("+l \r\n+l \r\n")},
+      {"   /lead/blanks", "/trail/blanks  ", "+l/lead/blanks \r\n+l/trail/blanks   \r\n"},
+      {"  ", "/my dir,with\"quote", "+l \r\n+l/my dir,with\"quote \r\n"},
+      {"/\xff\xfe latin", "C:\\RENDER\\IMG", "+l/\xff\xfe latin \r\n+lC:\\RENDER\\IMG \r\n"},
+  };
+  for (const Case& c : cases) {
+    unlink("POVRAY.DEF");
+    Browse();
+    Dirpath("InDir_Sel_Txt").Type(c.include);
+    Dirpath("ImDir_Sel_Txt").Type(c.image);
+    ui.boxes.clear();
+    ui.beeps = 0;
+    ui.Answer(plat::kResultOk);
+    Dirpath("WriteDef_Cmd").Click();
+    EXPECT_EQ(dir.Read("POVRAY.DEF"), c.bytes);
+    EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{kDefWritten});
+    EXPECT_EQ(ui.beeps, 0);
+    Dirpath("Ok_Dir_Sel_Cmd").Click();
+  }
+  EXPECT_EQ(std::string("+l \r\n+l \r\n").size(), 10u);
+}
+
+TEST_F(LibraryPaths, ExistingPovrayDefIsReplacedOnlyAfterOk) {
+  const std::string old = "+l/old/include \r\n+l/old/images \r\nthird line\r\n";
+  dir.Write("POVRAY.DEF", old);
+  Browse();
+  ui.boxes.clear();
+  Dirpath("InDir_Sel_Txt").Type("/new");
+  ui.Answer(plat::kResultCancel);
+  Dirpath("WriteDef_Cmd").Click();
+  EXPECT_EQ(dir.Read("POVRAY.DEF"), old);
+  ASSERT_EQ(ui.boxes, std::vector<BoxRecord>{kOverwrite});
+  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+
+  ui.Answer(plat::kResultOk);
+  ui.Answer(plat::kResultOk);
+  Dirpath("WriteDef_Cmd").Click();
+  EXPECT_EQ(dir.Read("POVRAY.DEF"), "+l/new \r\n+l \r\n");
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{kOverwrite, kOverwrite, kDefWritten}));
+  EXPECT_EQ(ui.beeps, 2);
+}
+
+TEST_F(LibraryPaths, ReturnToControlShowsTheWrittenPaths) {
+  MakeDirs({"include directory", "images"});
+  Browse();
+  OpenRow("include directory");
+  Dirpath("ImDir_Opt").Click();
+  Dirpath("ImDir_Sel_Txt").Type("/somewhere/images");
+  ui.Answer(plat::kResultOk);
+  Dirpath("WriteDef_Cmd").Click();
+  Dirpath("Ok_Dir_Sel_Cmd").Click();
+  EXPECT_EQ(RAY::Incl_Path, Here() + "/include directory");
+  EXPECT_EQ(RAY::Img_Path, "/somewhere/images");
+  EXPECT_EQ(Ray1("Incl_Txt").Text(), "clude directory");
+  EXPECT_EQ(Ray1("Img_Txt").Text(), "omewhere/images");
+}
+
+TEST_F(LibraryPaths, HelpShowsFifteenLinesWithoutABeep) {
+  Browse();
+  ui.Answer(plat::kResultOk);
+  Dirpath("Help_Cmd").Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "LIBRARY PATHS Help");
+  EXPECT_EQ(ui.boxes[0].style, 0);
+  EXPECT_EQ(ui.beeps, 0);
+  const std::string want =
+      "To Set...                      Action\r\n"
+      "---------                      ------\r\n"
+      "Include Direc.     Ensure Include option is\r\n"
+      "                   selected, then double\r\n"
+      "                   click on directory.\r\n"
+      "Image Direc.       Ensure Image option is\r\n"
+      "                   selected, then double\r\n"
+      "                   click on directory.\r\n"
+      "\r\n"
+      "To Activate...                 Action\r\n"
+      "--------------                 ------\r\n"
+      "Write .DEF         Ensure Include/Image dirs\r\n"
+      "                   are chosen, then click on\r\n"
+      "                   'Write .DEF'\r\n"
+      "Return to Control  Click on 'Return to Control'";
+  EXPECT_EQ(ui.boxes[0].text, want);
+  const size_t lengths[] = {37, 37, 43, 40, 38, 41, 40, 38, 0, 37, 37, 44, 44, 31, 47};
+  std::vector<std::string> lines;
+  for (size_t at = 0;;) {
+    size_t end = want.find("\r\n", at);
+    lines.push_back(want.substr(at, end - at));
+    if (end == std::string::npos) break;
+    at = end + 2;
+  }
+  ASSERT_EQ(lines.size(), 15u);
+  for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), lengths[k]) << k + 1;
+}
+
+// Root is not stopped by permission bits: a directory standing where the
+// file would go, or a working directory that is gone, stop every user.
+TEST_F(LibraryPaths, UnwritablePovrayDefGivesTheReasonAndKeepsTheOldFile) {
+  Browse();
+  ASSERT_EQ(mkdir("POVRAY.DEF", 0755), 0);
+  ui.Answer(plat::kResultOk);
+  Dirpath("WriteDef_Cmd").Click();
+  const BoxRecord refused{"POVRAY.DEF could not be written: Is a directory", 0, "WARNING", 0};
+  EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
+  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+  rmdir("POVRAY.DEF");
+
+  ASSERT_EQ(mkdir("gone", 0755), 0);
+  ASSERT_EQ(chdir("gone"), 0);
+  ASSERT_EQ(rmdir((dir.path() + "/gone").c_str()), 0);
+  ui.Answer(plat::kResultOk);
+  Dirpath("WriteDef_Cmd").Click();
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].text, "POVRAY.DEF could not be written: No such file or directory");
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}
+
+TEST_F(LibraryPaths, ReadOnlyFileAndReadOnlyDirectoryStopAnOrdinaryUser) {
+  const std::string old = "+l/old \r\n+l/old \r\n";
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  MakeDirs({"readonly file", "readonly dir"});
+  dir.Write("readonly file/POVRAY.DEF", old);
+  dir.Write("readonly dir/POVRAY.DEF", old);
+  ASSERT_EQ(chmod("readonly file", 0777), 0);
+  ASSERT_EQ(chmod("readonly file/POVRAY.DEF", 0444), 0);
+  ASSERT_EQ(chmod("readonly dir/POVRAY.DEF", 0444), 0);
+  ASSERT_EQ(chmod("readonly dir", 0555), 0);
+  Browse();
+  AsUser result = testing_support::RunAsOrdinaryUser([&] {
+    for (const char* where : {"readonly file", "readonly dir"}) {
+      if (chdir((dir.path() + "/" + where).c_str()) != 0) return false;
+      ui.boxes.clear();
+      ui.Answer(plat::kResultOk);
+      ui.Answer(plat::kResultOk);
+      Dirpath("WriteDef_Cmd").Click();
+      bool refused = ui.boxes.size() == 2 &&
+                     ui.boxes[1].text == "POVRAY.DEF could not be written: Permission denied" &&
+                     ui.boxes[1].title == "WARNING";
+      if (!refused || dir.Read(std::string(where) + "/POVRAY.DEF") != old) return false;
+    }
+    return true;
+  });
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  chmod("readonly dir", 0755);
+  if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(result, AsUser::Held);
+}
+
+}  // namespace

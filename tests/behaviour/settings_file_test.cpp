@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "panel/ray1.h"
+#include "support/library_paths_fixture.h"
+#include "support/ordinary_user.h"
+
+namespace {
+
+using headless::BoxRecord;
+using testing_support::AsUser;
+using testing_support::LibraryPathsTest;
+
+class SettingsFile : public LibraryPathsTest {
+ protected:
+  SettingsFile() { dir.Write("POVRAY.DEF", "+l/inc \r\n+l/img \r\n"); }
+
+  // The example: second display card, second palette, third resolution,
+  // first format; display, prompt and buffer on; quality 9, anti-aliasing 3.
+  void ChooseTheExample() {
+    Ray1("Dis_Cmb").Choose(1);
+    Ray1("Pal_Cmb").Choose(1);
+    Ray1("Res_Cmb").Choose(2);
+    Ray1("For_Cmb").Choose(0);
+    for (const char* check : {"Dis_Tr_Chk", "Pr_Ex_Chk", "Buf_Chk"}) Ray1(check).Click();
+    Ray1("Qual_Scroll").ScrollTo(9);
+    Ray1("Aa_Scl").ScrollTo(3);
+  }
+  void ExpectTheExample() {
+    EXPECT_EQ(Ray1("Dis_Cmb").Text(), "1 VGA 320x200");
+    EXPECT_EQ(Ray1("Pal_Cmb").ListIndex(), 1);
+    EXPECT_EQ(Ray1("Res_Cmb").Text(), "+w320 +h200   ");
+    EXPECT_EQ(Ray1("For_Cmb").Text(), "t Targa");
+    const int checks[] = {1, 0, 1, 0, 0, 1};
+    const char* names[] = {"Dis_Tr_Chk", "Verb_Chk", "Pr_Ex_Chk", "En_Ex_Chk", "Con_Tr_Chk", "Buf_Chk"};
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(Ray1(names[k]).Value(), checks[k]) << names[k];
+    EXPECT_EQ(Ray1("Qual_Scroll").Value(), 9);
+    EXPECT_EQ(Ray1("Qual_Txt").Text(), " 9");
+    EXPECT_EQ(Ray1("Aa_Scl").Value(), 3);
+    EXPECT_EQ(Ray1("Aa_Txt").Text(), " .3");
+  }
+  void ExpectInitialState() {
+    for (const char* combo : {"Dis_Cmb", "Pal_Cmb", "Res_Cmb", "For_Cmb"}) {
+      EXPECT_EQ(Ray1(combo).ListIndex(), -1) << combo;
+      EXPECT_EQ(Ray1(combo).Text(), "Click Arrow") << combo;
+    }
+    for (const char* check : {"Dis_Tr_Chk", "Verb_Chk", "Pr_Ex_Chk", "En_Ex_Chk", "Con_Tr_Chk", "Buf_Chk"})
+      EXPECT_EQ(Ray1(check).Value(), 0) << check;
+    EXPECT_EQ(Ray1("Qual_Txt").Text(), "0");
+    EXPECT_EQ(Ray1("Aa_Txt").Text(), "0.0");
+  }
+  void BrowseAndReturn() {
+    Ray1("B_Path_Cmd").Click();
+    Dirpath("Ok_Dir_Sel_Cmd").Click();
+  }
+};
+
+const BoxRecord kOverwrite{"File already exists! Overwrite?", 257, "WARNING", 0};
+const BoxRecord kCfgWritten{"CONFIG File written!", 0, "ADVICE", 0};
+
+TEST_F(SettingsFile, FirstWriteAsksNothingAndHoldsTheExampleLine) {
+  StartPanel();
+  ChooseTheExample();
+  ui.Answer(plat::kResultOk);
+  Ray1("Wr_Cfg_Cmd").Click();
+  EXPECT_EQ(dir.Read("ORVALENT.CFG"), "1,1,2,0,1,0,1,0,0,1,9,3\r\n");
+  EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{kCfgWritten});
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(SettingsFile, SettingsComeBackAfterATripToTheLibraryPaths) {
+  StartPanel();
+  ChooseTheExample();
+  ui.Answer(plat::kResultOk);
+  Ray1("Wr_Cfg_Cmd").Click();
+  Ray1("Verb_Chk").Click();  // not written: lost on the way
+  BrowseAndReturn();
+  ExpectTheExample();
+  EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
+TEST_F(SettingsFile, UnchosenListIsWrittenAndReadAsMinusOne) {
+  StartPanel();
+  Ray1("Pal_Cmb").Choose(3);
+  Ray1("Aa_Scl").ScrollTo(10);
+  ui.Answer(plat::kResultOk);
+  Ray1("Wr_Cfg_Cmd").Click();
+  EXPECT_EQ(dir.Read("ORVALENT.CFG"), "-1,3,-1,-1,0,0,0,0,0,0,0,10\r\n");
+  BrowseAndReturn();
+  EXPECT_EQ(Ray1("Dis_Cmb").ListIndex(), -1);
+  EXPECT_EQ(Ray1("Dis_Cmb").Text(), "Click Arrow");
+  EXPECT_EQ(Ray1("Pal_Cmb").Text(), "H Sierra HiCol");
+  EXPECT_EQ(Ray1("Aa_Txt").Text(), " 1");
+  EXPECT_EQ(Ray1("Qual_Txt").Text(), "0");  // no Change: the value stayed 0
+}
+
+TEST_F(SettingsFile, CompactBlankSeparatedAndOnePerLineReadAlike) {
+  const char* layouts[] = {
+      "1,1,2,0,1,0,1,0,0,1,9,3\r\n",
+      "1, 1, 2, 0, 1, 0, 1, 0, 0, 1, 9, 3\r\n",
+      "1 1 2 0 1 0 1 0 0 1 9 3",
+      "1\r\n1\r\n2\r\n0\r\n1\r\n0\r\n1\r\n0\r\n0\r\n1\r\n9\r\n3\r\n",
+      "1\n1\n2\n0\n1\n0\n1\n0\n0\n1\n9\n3\n",
+  };
+  for (const char* layout : layouts) {
+    SCOPED_TRACE(layout);
+    dir.Write("ORVALENT.CFG", layout);
+    StartPanel();
+    ExpectTheExample();
+    panel::Ray1().Unload();
+  }
+  EXPECT_EQ(ui.boxes.size(), 0u);
+}
+
+TEST_F(SettingsFile, ExistingFileIsReplacedOnlyAfterOk) {
+  const std::string old = "0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+  dir.Write("ORVALENT.CFG", old);
+  StartPanel();
+  ChooseTheExample();
+  ui.Answer(plat::kResultCancel);
+  Ray1("Wr_Cfg_Cmd").Click();
+  EXPECT_EQ(dir.Read("ORVALENT.CFG"), old);
+  EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{kOverwrite});
+  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+  ui.Answer(plat::kResultOk);
+  ui.Answer(plat::kResultOk);
+  Ray1("Wr_Cfg_Cmd").Click();
+  EXPECT_EQ(dir.Read("ORVALENT.CFG"), "1,1,2,0,1,0,1,0,0,1,9,3\r\n");
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{kOverwrite, kOverwrite, kCfgWritten}));
+}
+
+TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
+  struct Case { std::string file, fault; };
+  const std::string longLine(200000, '7');
+  const Case cases[] = {
+      {"1,1,2,0,1", "It holds 5 of its 12 numbers."},
+      {"", "It holds 0 of its 12 numbers."},
+      {"1,1,two,0,1,0,1,0,0,1,9,3", "Number 3, \"two\", is no whole number."},
+      {"1.5,1,2,0,1,0,1,0,0,1,9,3", "Number 1, \"1.5\", is no whole number."},
+      {"1,,2,0,1,0,1,0,0,1,9,3", "Number 2, \"\", is no whole number."},
+      {"1,1,2,0,1,0,1,0,0,1,99999,3", "Number 11, \"99999\", is outside 16 bits."},
+      {"-2,1,2,0,1,0,1,0,0,1,9,3", "Number 1, \"-2\", is outside -1 to 18 for Dis_Cmb."},
+      {"1,1,2,3,1,0,1,0,0,1,9,3", "Number 4, \"3\", is outside -1 to 2 for For_Cmb."},
+      {"1,1,2,0,2,0,1,0,0,1,9,3", "Number 5, \"2\", is outside 0 to 1 for Dis_Tr_Chk."},
+      {"1,1,2,0,1,0,1,0,0,1,11,3", "Number 11, \"11\", is outside 0 to 9 for Qual_Scroll."},
+      {"1,1,2,0,1,0,1,0,0,1,9,11", "Number 12, \"11\", is outside 0 to 10 for Aa_Scl."},
+      {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
+       "Number 1, \"" + std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "\", is no whole number."},
+      {longLine, "Number 1, \"7777777777777777...\", is outside 16 bits."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fault);
+    dir.Write("ORVALENT.CFG", c.file);
+    ui.boxes.clear();
+    ui.beeps = 0;
+    ui.Answer(plat::kResultOk);
+    StartPanel();
+    ExpectInitialState();
+    ASSERT_EQ(ui.boxes.size(), 1u);
+    EXPECT_EQ(ui.boxes[0].text,
+              "ORVALENT.CFG is damaged and was not applied:\r\n" + c.fault +
+                  "\r\n'Write .CFG' will replace it.");
+    EXPECT_EQ(ui.boxes[0].title, "WARNING");
+    EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+    ui.Draw();
+    panel::Ray1().Unload();
+  }
+}
+
+TEST_F(SettingsFile, WriteRepairsADamagedFile) {
+  dir.Write("ORVALENT.CFG", "garbage");
+  ui.Answer(plat::kResultOk);
+  StartPanel();
+  ChooseTheExample();
+  ui.Answer(plat::kResultOk);
+  ui.Answer(plat::kResultOk);
+  Ray1("Wr_Cfg_Cmd").Click();
+  BrowseAndReturn();
+  ExpectTheExample();
+  EXPECT_EQ(ui.boxes.size(), 3u);
+}
+
+TEST_F(SettingsFile, UnwritableFileGivesTheReasonAndNoAdvice) {
+  StartPanel();
+  ASSERT_EQ(mkdir("ORVALENT.CFG", 0755), 0);
+  ui.Answer(plat::kResultOk);
+  Ray1("Wr_Cfg_Cmd").Click();
+  const BoxRecord refused{"ORVALENT.CFG could not be written: Is a directory", 0, "WARNING", 0};
+  EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
+  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+}
+
+TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {
+  const std::string old = "0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+  ASSERT_EQ(chmod(dir.path().c_str(), 0777), 0);
+  dir.Write("ORVALENT.CFG", old);
+  StartPanel();
+  ASSERT_EQ(chmod("ORVALENT.CFG", 0), 0);
+  AsUser result = testing_support::RunAsOrdinaryUser([&] {
+    ui.Answer(plat::kResultOk);
+    ui.Answer(plat::kResultOk);
+    Ray1("Wr_Cfg_Cmd").Click();
+    panel::Ray1().Unload();
+    ui.Answer(plat::kResultOk);
+    StartPanel();
+    return ui.boxes.size() == 3 &&
+           ui.boxes[1].text == "ORVALENT.CFG could not be written: Permission denied" &&
+           ui.boxes[2].text == "ORVALENT.CFG could not be read: Permission denied" &&
+           ui.boxes[2].title == "WARNING";
+  });
+  chmod("ORVALENT.CFG", 0644);
+  EXPECT_EQ(dir.Read("ORVALENT.CFG"), old);
+  if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(result, AsUser::Held);
+}
+
+}  // namespace
