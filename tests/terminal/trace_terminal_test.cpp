@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -178,10 +179,21 @@ TEST_F(TraceTerminal, RealTracerWithAntiAliasingLinesBufferAndQuality) {
   ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
   Click(kBuffer);
   Click(kStartEnd);
-  Click(kStartLine);
-  S().Type("10");
-  Click(kEndLine);
-  S().Type("50");
+  // Types once the caret stands in the box.
+  auto typeInto = [&](term::Pos box, const char* text) {
+    Click(box);
+    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) {
+      term::Pos at = t.CursorPos();
+      return t.CursorVisible() && at.row == box.row && std::abs(at.col - box.col) <= 2;
+    })) << S().Dump();
+    S().Type(text);
+  };
+  typeInto(kStartLine, "10");
+  typeInto({kEndLine.row, kEndLine.col - 1}, "50");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.Find("[X] Save Buffer On") && t.Find("[X] Set Start/End Lines") && t.Find("│10") &&
+           t.Find("│50");
+  })) << S().Dump();
   Click(kTrace);
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
       << S().Dump();
