@@ -86,19 +86,7 @@ double LsInPty(int runs) {
 
 double LsToNull(int runs) {
   std::vector<double> times;
-  for (int i = 0; i < runs; ++i) {
-    auto start = Clock::now();
-    pid_t pid = fork();
-    if (pid == 0) {
-      int null = open("/dev/null", O_WRONLY);
-      dup2(null, STDOUT_FILENO);
-      execlp("ls", "ls", "-l", "big", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    int status;
-    waitpid(pid, &status, 0);
-    times.push_back(Ms(Clock::now() - start));
-  }
+  for (int i = 0; i < runs; ++i) times.push_back(RunQuietlyMs({"ls", "-l", "big"}));
   return Median(times);
 }
 

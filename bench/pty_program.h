@@ -20,6 +20,9 @@ struct Burst {
 std::vector<std::string> TerminalEnvironment();
 double Median(std::vector<double> v);
 double Ms(Clock::duration d);
+// Runs argv (looked up in PATH) to its end with its output thrown away; the
+// wall time from fork to its end, in ms.
+double RunQuietlyMs(const std::vector<std::string>& argv);
 
 class PtyProgram {
  public:

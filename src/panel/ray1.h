@@ -13,5 +13,6 @@ void About_Cmd_Click();
 void B_Path_Cmd_Click();
 void Qual_Scroll_Change();
 void Aa_Scl_Change();
+void B_Fil_Cmd_Click();
 
 }  // namespace panel

@@ -8,6 +8,7 @@
 #include "platform/forms.h"
 #include "platform/frontend.h"
 #include "platform/text.h"
+#include "workfiles/filepath.h"
 
 namespace panel {
 
@@ -68,6 +69,11 @@ void Qual_Scroll_Change() {
 void Aa_Scl_Change() {
   plat::Form& f = Ray1();
   f["Aa_Txt"].SetText(plat::NumberText(static_cast<float>(f["Aa_Scl"].Value()) / 10.0f));
+}
+
+void B_Fil_Cmd_Click() {
+  Ray1().Unload();
+  workfiles::Filepath().Show();
 }
 
 }  // namespace panel

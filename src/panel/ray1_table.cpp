@@ -1,5 +1,6 @@
 #include "panel/ray1.h"
 #include "panel/settings_file.h"
+#include "panel/trace_run.h"
 
 namespace panel {
 
@@ -68,6 +69,8 @@ Form& Ray1() {
           {"Wr_Cfg_Cmd", Event::Click, Wr_Cfg_Cmd_Click},
           {"Qual_Scroll", Event::Change, Qual_Scroll_Change},
           {"Aa_Scl", Event::Change, Aa_Scl_Change},
+          {"B_Fil_Cmd", Event::Click, B_Fil_Cmd_Click},
+          {"Tr_Cmd", Event::Click, Tr_Cmd_Click},
       },
       Ray1_Load);
   return form;

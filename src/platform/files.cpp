@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 namespace plat {
@@ -133,6 +135,30 @@ std::string ReplaceFile(const std::string& path, const std::string& bytes) {
   if (ok) err = errno;
   unlink(tmp.data());
   return Reason(err);
+}
+
+std::vector<std::string> RegularFiles(const std::string& dir, int& error) {
+  std::vector<std::string> names;
+  error = 0;
+  DIR* d = opendir(dir.c_str());
+  if (!d) {
+    error = errno;
+    return names;
+  }
+  int dfd = dirfd(d);
+  while (dirent* e = readdir(d)) {
+    if (e->d_name[0] == '.') continue;
+    bool regular = e->d_type == DT_REG;
+    if (e->d_type == DT_LNK || e->d_type == DT_UNKNOWN) {
+      // Only links and file systems without types cost a stat.
+      struct stat st;
+      regular = fstatat(dfd, e->d_name, &st, 0) == 0 && S_ISREG(st.st_mode);
+    }
+    if (regular) names.emplace_back(e->d_name);
+  }
+  closedir(d);
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace plat

@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -19,5 +20,9 @@ ReadResult ReadWhole(const std::string& path);
 // system's reason on failure, empty on success; on failure the old file is
 // untouched, and a file that its user may not write is not replaced.
 std::string ReplaceFile(const std::string& path, const std::string& bytes);
+
+// The names of the regular files (after links) in dir that do not begin with
+// ".", in byte order. On failure none, and error holds the errno.
+std::vector<std::string> RegularFiles(const std::string& dir, int& error);
 
 }  // namespace plat

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <system_error>
 
 #include "platform/frontend.h"
+#include "platform/files.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -19,6 +21,7 @@ void Control::Reset() {
   switch (kind()) {
     case Kind::TextBox:
     case Kind::DropDownCombo:
+    case Kind::SimpleCombo:
       text_ = spec_->caption;
       break;
     case Kind::MultiLineTextBox:
@@ -31,6 +34,10 @@ void Control::Reset() {
   listIndex_ = -1;
   list_.Clear();
   dir_.Clear(list_);
+  path_.clear();
+  // The lists that are always open show all the rows inside their cells.
+  if (kind() == Kind::FileList) list_.SetRows(spec_->height - 2);
+  if (kind() == Kind::SimpleCombo) list_.SetRows(spec_->height - 1);
   caret_ = 0;
   viewStart = 0;
   dropped_ = false;
@@ -95,6 +102,7 @@ void Control::ClearOtherOptions() {
 }
 
 void Control::SetPath(const std::string& path) {
+  if (kind() == Kind::FileList) return ListFiles(path);
   if (kind() != Kind::DirList) throw std::logic_error(name() + " has no path");
   std::string before = dir_.Path();
   if (!dir_.Read(path, list_)) throw std::invalid_argument(name() + ": no directory " + path);
@@ -120,6 +128,30 @@ void Control::SetListIndex(int index) {
     text_ = list_.items[static_cast<size_t>(index)];
     caret_ = text_.size();
   }
+  if (kind() == Kind::SimpleCombo) {
+    if (index >= 0) list_.Mark(index);
+    else list_.Unmark();
+  }
+}
+
+void Control::RemoveItem(int index) {
+  if (index < 0 || index >= ListCount()) throw std::out_of_range(name() + ": list index");
+  list_.Remove(index);
+  if (listIndex_ == index) listIndex_ = -1;
+  else if (listIndex_ > index) --listIndex_;
+}
+
+void Control::ListFiles(const std::string& dir) {
+  path_ = dir;
+  list_.Clear();
+  int error = 0;
+  list_.items = RegularFiles(path_.empty() ? "." : path_, error);
+  if (error) throw std::system_error(error, std::generic_category(), path_);
+}
+
+std::string Control::FileName() const {
+  int marked = list_.Marked();
+  return marked < 0 ? std::string() : list_.items[static_cast<size_t>(marked)];
 }
 
 void Control::Click() {
@@ -129,7 +161,9 @@ void Control::Click() {
 }
 
 namespace {
-bool Editable(Kind k) { return k == Kind::TextBox || k == Kind::DropDownCombo; }
+bool Editable(Kind k) {
+  return k == Kind::TextBox || k == Kind::DropDownCombo || k == Kind::SimpleCombo;
+}
 }  // namespace
 
 void Control::Type(std::string_view utf8) {
@@ -140,10 +174,15 @@ void Control::Type(std::string_view utf8) {
   if (!Editable(kind())) return;
   text_.insert(caret_, utf8);
   caret_ += utf8.size();
-  if (kind() == Kind::DropDownCombo) {
+  if (kind() == Kind::DropDownCombo || kind() == Kind::SimpleCombo) {
     auto& items = list_.items;
     auto it = std::find(items.begin(), items.end(), text_);
-    listIndex_ = it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    int index = it == items.end() ? -1 : static_cast<int>(it - items.begin());
+    if (index != listIndex_) {
+      size_t caret = caret_;
+      SetListIndex(index);
+      caret_ = caret;
+    }
   }
 }
 
@@ -183,6 +222,11 @@ void Control::CaretRight() {
 }
 
 void Control::Choose(int index) {
+  if (kind() == Kind::FileList) {
+    list_.Mark(index);
+    Raise(Event::Click);
+    return;
+  }
   SetListIndex(index);
   dropped_ = false;
   Raise(Event::Click);

@@ -19,7 +19,7 @@ namespace plat {
 
 enum class Kind {
   Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar,
-  OptionButton, Frame, DirList, MultiLineTextBox,
+  OptionButton, Frame, DirList, FileList, SimpleCombo, MultiLineTextBox,
 };
 enum class Align { Left, Centre };
 
@@ -44,6 +44,8 @@ inline Settings BothScrollBarsBordered() { return Settings(); }
 constexpr int kOptionChosen = -1;
 inline Settings Chosen() { Settings s; s.value = kOptionChosen; return s; }
 inline Settings NotChosen() { return Settings(); }
+inline Settings AllFiles() { return Settings(); }
+inline Settings Simple() { return Settings(); }
 inline Settings ScrollRange(int min, int max, int smallChange, int largeChange, int value) {
   Settings s;
   s.min = min; s.max = max; s.smallChange = smallChange; s.largeChange = largeChange; s.value = value;
@@ -95,11 +97,15 @@ class Control {
   // A directory list's directory: absolute and physical, as getcwd gives it.
   // Setting a different one raises Change; a directory that is not there
   // throws and changes nothing.
-  const std::string& Path() const { return dir_.Path(); }
+  // A file list's directory (empty: the current one), listing its regular,
+  // non-hidden files in byte order; one that cannot be listed leaves the list
+  // empty and throws std::system_error with the system's reason.
+  const std::string& Path() const { return kind() == Kind::FileList ? path_ : dir_.Path(); }
   void SetPath(const std::string& path);
   int ListCount() const { return list_.Count(); }
   const std::string& List(int index) const { return list_.items.at(static_cast<size_t>(index)); }
   void AddItem(std::string item) { list_.items.push_back(std::move(item)); }
+  void RemoveItem(int index);  // 0 to count - 1
 
   // A user's acts.
   void Click();                     // press, toggle, choose an option
@@ -107,7 +113,7 @@ class Control {
   void Type(std::string_view utf8); // insert at the caret
   void Backspace();
   void DeleteForward();
-  void Choose(int index);           // pick a list item
+  void Choose(int index);           // pick a list item; a file list's Click
   void ScrollBy(int delta);         // move a scroll bar, clamped to its range
   void ScrollTo(int value);
 
@@ -116,6 +122,9 @@ class Control {
   void SetCaret(size_t pos);
   void CaretLeft();
   void CaretRight();
+
+  // A file list's marked name, empty when none is.
+  std::string FileName() const;
 
   // The items with the marked one and the rows shown.
   ItemList& Items() { return list_; }
@@ -141,9 +150,10 @@ class Control {
  private:
   void Raise(Event event);
   void ClearOtherOptions();
+  void ListFiles(const std::string& dir);
   const ControlSpec* spec_;
   Form* form_;
-  std::string caption_, text_;
+  std::string caption_, text_, path_;
   int value_ = 0;
   int listIndex_ = -1;
   ItemList list_;

@@ -1,8 +1,13 @@
 // What a front end provides to the forms: the modal message and input boxes,
-// the beep and the screen size. The terminal and the headless front end
-// implement it. The clipboard is the program's own, whatever the front end.
+// the beep, the screen size and handing the terminal to another program. The
+// terminal and the headless front end implement it. The clipboard is the
+// program's own, whatever the front end.
 #pragma once
+#include <functional>
 #include <string>
+#include <vector>
+
+#include "platform/command.h"
 
 namespace plat {
 
@@ -16,6 +21,15 @@ struct ScreenSize {
   int cols = 80, rows = 25;
 };
 
+// A program run with the terminal handed to it.
+struct ChildRun {
+  std::vector<std::string> argv;
+  std::vector<std::string> banner;  // lines shown before it starts
+  // After a failed run: the line shown under its output, before the user
+  // presses Enter to come back.
+  std::function<std::string(const RunResult&)> failureNote;
+};
+
 class Frontend {
  public:
   virtual ~Frontend() = default;
@@ -25,6 +39,8 @@ class Frontend {
   virtual std::string InputBox(const std::string& prompt, const std::string& title) = 0;
   virtual void Beep() = 0;
   virtual ScreenSize Screen() const = 0;
+  // Runs the program and waits; the forms are drawn anew afterwards.
+  virtual RunResult RunChild(const ChildRun& run) = 0;
 };
 
 void UseFrontend(Frontend& frontend);
@@ -34,6 +50,8 @@ inline int MsgBox(const std::string& text, int style, const std::string& title) 
   return TheFrontend().MessageBox(text, style, title);
 }
 inline void Beep() { TheFrontend().Beep(); }
+inline RunResult RunChild(const ChildRun& run) { return TheFrontend().RunChild(run); }
+
 inline std::string InputBox(const std::string& prompt, const std::string& title) {
   return TheFrontend().InputBox(prompt, title);
 }

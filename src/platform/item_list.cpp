@@ -24,6 +24,13 @@ void ItemList::KeepMarkVisible() {
 
 void ItemList::Scroll(int delta) { top_ = std::clamp(top_ + delta, 0, std::max(0, Count() - rows_)); }
 
+void ItemList::Remove(int index) {
+  items.erase(items.begin() + index);
+  if (marked_ == index) marked_ = -1;
+  else if (marked_ > index) --marked_;
+  Scroll(0);
+}
+
 void ItemList::Clear() {
   items.clear();
   marked_ = -1;

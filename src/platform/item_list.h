@@ -18,7 +18,10 @@ class ItemList {
   // Clamped to the list; the marked item is scrolled into the window.
   void Mark(int index);
   void MoveMark(int delta) { Mark(marked_ + delta); }
+  void Unmark() { marked_ = -1; }
   void Scroll(int delta);
+  // Removes one item; the mark stays on the item it was on, or goes with it.
+  void Remove(int index);
   void Clear();
 
  private:

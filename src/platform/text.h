@@ -55,6 +55,9 @@ std::string JoinPath(std::string_view dir, std::string_view name);
 // The last n characters (UTF-8 sequences count as one, any other byte as one).
 std::string LastChars(std::string_view s, size_t n);
 
+// Equal when ASCII letters are compared without regard to case.
+bool SameIgnoringCase(std::string_view a, std::string_view b);
+
 // Length in bytes of the UTF-8 sequence starting at s[i]; 0 if it is not valid.
 size_t Utf8SequenceLength(std::string_view s, size_t i);
 

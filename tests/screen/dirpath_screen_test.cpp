@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "platform/screen/grid.h"
+#include "support/grid_cells.h"
 #include "platform/screen/input.h"
 #include "support/library_paths_fixture.h"
 
@@ -35,11 +36,7 @@ class DirpathScreen : public LibraryPathsTest {
   }
 };
 
-std::string CellsAt(const look::Grid& g, int row, int col, size_t n) {
-  std::string s;
-  for (size_t k = 0; k < n; ++k) s += look::Utf8(g.At(row, col + static_cast<int>(k)).ch);
-  return s;
-}
+using testing_support::CellsAt;
 
 TEST_F(DirpathScreen, ControlsStandAtTheirCellsAndFramedOptionsInsideTheFrame) {
   MakeDirs({"inc"});

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen/grid.h"
+#include "support/grid_cells.h"
 #include "support/panel_fixture.h"
 
 namespace {
@@ -9,12 +10,7 @@ using testing_support::PanelTest;
 
 class Ray1Layout : public PanelTest {};
 
-std::string CellsAt(const look::Grid& g, int row, int col, size_t n) {
-  std::string s;
-  for (size_t k = 0; k < n && col + static_cast<int>(k) < g.Cols(); ++k)
-    s += look::Utf8(g.At(row, col + static_cast<int>(k)).ch);
-  return s;
-}
+using testing_support::CellsAt;
 
 TEST_F(Ray1Layout, EveryControlAtItsCellsInItsColours) {
   StartPanel();

@@ -28,6 +28,15 @@ std::string HeadlessFrontend::InputBox(const std::string& prompt, const std::str
   return answer;
 }
 
+plat::RunResult HeadlessFrontend::RunChild(const plat::ChildRun& run) {
+  RunRecord record{run.argv, run.banner, {}, "", plat::TheDesktop().shown.size()};
+  record.result = plat::RunProgram(run.argv);
+  if (record.result.Failed() && run.failureNote) record.failureNote = run.failureNote(record.result);
+  plat::TheDesktop().repaintAll = true;
+  runs.push_back(record);
+  return record.result;
+}
+
 void HeadlessFrontend::Send(const look::Input& in) { look::Dispatch(plat::TheDesktop(), in); }
 
 look::Grid HeadlessFrontend::Draw() const {

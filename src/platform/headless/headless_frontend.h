@@ -26,6 +26,14 @@ struct InputBoxRecord {
   bool operator==(const InputBoxRecord& o) const { return prompt == o.prompt && title == o.title; }
 };
 
+// A program run: it is really started, with this process's terminal.
+struct RunRecord {
+  std::vector<std::string> argv, banner;
+  plat::RunResult result;
+  std::string failureNote;  // empty after a run that succeeded
+  size_t formsShown;        // while it ran
+};
+
 class HeadlessFrontend : public plat::Frontend {
  public:
   HeadlessFrontend();
@@ -35,6 +43,7 @@ class HeadlessFrontend : public plat::Frontend {
   std::string InputBox(const std::string& prompt, const std::string& title) override;
   void Beep() override { ++beeps; }
   plat::ScreenSize Screen() const override { return size; }
+  plat::RunResult RunChild(const plat::ChildRun& run) override;
 
   // The answer to the next message box; a box with none queued fails the test.
   void Answer(int result) { answers_.push_back(result); }
@@ -49,6 +58,7 @@ class HeadlessFrontend : public plat::Frontend {
   std::vector<BoxRecord> boxes;
   std::vector<InputBoxRecord> inputBoxes;
   int beeps = 0;
+  std::vector<RunRecord> runs;
   plat::ScreenSize size;
 
  private:

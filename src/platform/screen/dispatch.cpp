@@ -75,6 +75,20 @@ void ComboKey(Control& c, const Input& in) {
   }
 }
 
+// Moves the mark of a list that is always open; a move chooses the item.
+bool OpenListMove(Control& c, const Input& in) {
+  int before = c.Items().Marked();
+  if (!ListKey(c.Items(), in)) return false;
+  if (c.Items().Marked() != before) c.Choose(c.Items().Marked());
+  return true;
+}
+
+void SimpleComboKey(Control& c, const Input& in) {
+  bool moves = in.key == Key::Up || in.key == Key::Down || in.key == Key::PageUp ||
+               in.key == Key::PageDown;
+  if (!(moves && OpenListMove(c, in))) EditKey(c, in);
+}
+
 void ScrollKey(Control& c, const Input& in) {
   const plat::Settings& s = c.spec().settings;
   switch (in.key) {
@@ -136,6 +150,8 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     case Kind::HScrollBar: ScrollKey(*c, in); break;
     case Kind::MultiLineTextBox: MultiLineKey(*c, in); break;
     case Kind::DirList: DirListKey(*c, in); break;
+    case Kind::FileList: OpenListMove(*c, in); break;
+    case Kind::SimpleCombo: SimpleComboKey(*c, in); break;
     case Kind::Label: case Kind::Frame: break;
   }
 }
@@ -161,14 +177,23 @@ void ClickScrollBar(Control& c, int col) {
   }
 }
 
+// The item under a press in a list's rows, -1 for none.
+int ItemUnder(const Control& c, const Input& in) {
+  Rect rows = ListRect(c);
+  return rows.Contains(in.row, in.col) ? ListItemAt(c.Items(), rows, in.row) : -1;
+}
+
 // A press marks the row under it; the second press of a double click opens it.
 void PressOnDirList(Control& c, const Input& in) {
-  Rect rows = ListRect(c);
-  if (!rows.Contains(in.row, in.col)) return;
-  int item = ListItemAt(c.Items(), rows, in.row);
+  int item = ItemUnder(c, in);
   if (item < 0) return;
   c.Items().Mark(item);
   if (in.mouse == Mouse::DoubleClick) c.Open(item);
+}
+
+void PressOnList(Control& c, const Input& in) {
+  int item = ItemUnder(c, in);
+  if (item >= 0) c.Choose(item);
 }
 
 void PressOn(Control& c, const Input& in) {
@@ -188,6 +213,11 @@ void PressOn(Control& c, const Input& in) {
     }
     case Kind::HScrollBar: ClickScrollBar(c, in.col); break;
     case Kind::MultiLineTextBox: MultiLineMouse(c, in); break;
+    case Kind::FileList: PressOnList(c, in); break;
+    case Kind::SimpleCombo:
+      if (EditRect(c).Contains(in.row, in.col)) c.SetCaret(CaretAt(c, in.col));
+      else PressOnList(c, in);
+      break;
     case Kind::Label: case Kind::Frame: break;
   }
 }
@@ -224,7 +254,8 @@ void MouseOnForm(plat::Form& form, const Input& in) {
   if (!c) return;
   if (in.Pressed()) return PressOn(*c, in);
   if (c->kind() == Kind::MultiLineTextBox) return MultiLineMouse(*c, in);
-  if (c->kind() == Kind::DirList) ListWheel(c->Items(), in);
+  if (c->kind() == Kind::DirList || c->kind() == Kind::FileList || c->kind() == Kind::SimpleCombo)
+    ListWheel(c->Items(), in);
   if (c->kind() == Kind::HScrollBar && (in.mouse == Mouse::WheelUp || in.mouse == Mouse::WheelDown))
     c->ScrollBy(in.mouse == Mouse::WheelUp ? -c->spec().settings.smallChange
                                            : c->spec().settings.smallChange);

@@ -10,6 +10,8 @@ namespace look {
 namespace {
 
 constexpr int kFocusFore = 15;
+constexpr int kMarkFore = 15, kMarkBack = 1, kUnfocusedMarkBack = 8;
+constexpr int kFieldBack = 15;
 
 int Fore(const plat::ControlSpec& s) { return ControlFore(s); }
 int Back(const plat::ControlSpec& s) { return ControlBack(s); }
@@ -78,17 +80,20 @@ void DrawFrame(Grid& grid, const plat::Control& c) {
   if (!c.Caption().empty()) grid.Text(r.row, r.col + 1, c.Caption(), Fore(s), Back(s), r.width - 2);
 }
 
-void DrawDirList(Grid& grid, const plat::Control& c, bool focused) {
+// A directory or file list: its rows inside a border.
+void DrawBorderedList(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
   DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
   Rect rows = ListRect(c);
   // The marked row stands out more while the list has the focus.
-  DrawItemRows(grid, rows, c.Items(), Fore(s), Back(s), 15, focused ? 1 : 8);
+  DrawItemRows(grid, rows, c.Items(), Fore(s), Back(s), kMarkFore,
+               focused ? kMarkBack : kUnfocusedMarkBack);
   const plat::ItemList& list = c.Items();
   int at = list.Marked() - list.Top();
-  if (focused && list.Marked() >= 0 && at >= 0 && at < rows.height)
-    grid.cursor = {true, rows.row + at, rows.col};
+  if (!focused) return;
+  if (list.Marked() < 0) grid.cursor = {true, rows.row, rows.col};  // nothing marked yet
+  else if (at >= 0 && at < rows.height) grid.cursor = {true, rows.row + at, rows.col};
 }
 
 void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
@@ -96,6 +101,16 @@ void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
   Rect r = ControlRect(c);
   DrawEditLine(grid, c, Fore(s), Back(s), focused);
   grid.Put(r.row, r.col + r.width - 1, U'▼', 15, 0);
+}
+
+// An edit field on the top row, in the field colour so that it shows where to
+// type, over the list that is always open.
+void DrawSimpleCombo(Grid& grid, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  Rect r = ControlRect(c);
+  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
+  DrawEditLine(grid, c, Fore(s), kFieldBack, focused);
+  DrawItemRows(grid, ListRect(c), c.Items(), Fore(s), Back(s), kMarkFore, kMarkBack);
 }
 
 void DrawScrollBar(Grid& grid, const plat::Control& c, bool focused) {
@@ -133,7 +148,9 @@ void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
     case plat::Kind::MultiLineTextBox: DrawMultiLine(grid, c, focused); break;
     case plat::Kind::OptionButton: DrawToggle(grid, c, focused, c.Value() ? "(•)" : "( )"); break;
     case plat::Kind::Frame: DrawFrame(grid, c); break;
-    case plat::Kind::DirList: DrawDirList(grid, c, focused); break;
+    case plat::Kind::DirList: DrawBorderedList(grid, c, focused); break;
+    case plat::Kind::FileList: DrawBorderedList(grid, c, focused); break;
+    case plat::Kind::SimpleCombo: DrawSimpleCombo(grid, c, focused); break;
   }
 }
 
@@ -157,7 +174,7 @@ void DrawItemRows(Grid& grid, const Rect& r, const plat::ItemList& list, int for
 
 void DrawOpenList(Grid& grid, const plat::Control& combo) {
   const plat::ControlSpec& s = combo.spec();
-  DrawItemRows(grid, ListRect(combo), combo.Items(), Fore(s), Back(s), 15, 1);
+  DrawItemRows(grid, ListRect(combo), combo.Items(), Fore(s), Back(s), kMarkFore, kMarkBack);
 }
 
 }  // namespace look

@@ -26,13 +26,15 @@ Rect ControlRect(const plat::Control& control) {
 
 Rect ListRect(const plat::Control& list) {
   Rect r = ControlRect(list);
-  if (list.kind() == plat::Kind::DirList) return {r.row + 1, r.col + 1, list.Items().Rows(), r.width - 2};
+  if (list.kind() == plat::Kind::DirList || list.kind() == plat::Kind::FileList)
+    return {r.row + 1, r.col + 1, list.Items().Rows(), r.width - 2};
   return {r.row + 1, r.col, list.Items().Rows(), r.width};
 }
 
 Rect EditRect(const plat::Control& control) {
   Rect r = ControlRect(control);
   if (control.kind() == plat::Kind::DropDownCombo) return {r.row, r.col, 1, r.width - 1};
+  if (control.kind() == plat::Kind::SimpleCombo) return {r.row, r.col, 1, r.width};
   if (r.height >= 3) return {r.row + r.height / 2, r.col + 1, 1, r.width - 2};
   return {r.row, r.col, 1, r.width};
 }

@@ -16,8 +16,8 @@ Rect ClientRect(const plat::Form& form);  // inside the border
 // A control in a frame stands in the frame's client area, inside its border.
 Rect ControlRect(const plat::Control& control);
 Rect FrameClientRect(const plat::Control& frame);
-// The rows of a list: a drop-down's open list below it, a directory list's
-// inside its border.
+// The rows of a list: a drop-down's open list below it, a simple combo's
+// below its edit field, a directory or file list's inside its border.
 Rect ListRect(const plat::Control& list);
 
 // The one-row field where an editable text is shown and its caret moves.

@@ -6,6 +6,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -157,6 +158,57 @@ void CursesTerminal::PaintEnlargeRequest() {
 }
 
 void CursesTerminal::Bell() { beep(); }
+
+namespace {
+
+void WriteAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return;
+    done += static_cast<size_t>(n);
+  }
+}
+
+void WriteCapability(const char* name) {
+  const char* cap = tigetstr(name);
+  if (cap && cap != reinterpret_cast<const char*>(-1)) WriteAll(cap);
+}
+
+void WaitForEnter() {
+  char ch;
+  for (;;) {
+    ssize_t n = read(STDIN_FILENO, &ch, 1);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0 || ch == '\n' || ch == '\r') return;
+  }
+}
+
+}  // namespace
+
+plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
+  def_prog_mode();
+  endwin();
+  WriteAll(kDragReportsOff);
+  struct termios shell;
+  bool haveShell = tcgetattr(STDIN_FILENO, &shell) == 0;
+  std::string banner;
+  for (const std::string& line : run.banner) banner += line + "\n";
+  WriteAll(banner);
+  plat::RunResult result = plat::RunProgram(run.argv);
+  // Debian's povray drawing into the terminal leaves it raw with the cursor
+  // hidden; keys typed for it are not ours.
+  if (haveShell) tcsetattr(STDIN_FILENO, TCSAFLUSH, &shell);
+  WriteCapability("sgr0");
+  WriteCapability("cnorm");
+  if (result.Failed() && run.failureNote) {
+    WriteAll("\n" + run.failureNote(result) + "\n");
+    WaitForEnter();
+  }
+  reset_prog_mode();
+  return result;
+}
 
 std::optional<look::Input> CursesTerminal::ReadEscape() {
   // A lone Esc, or the start of a sequence curses did not know: drop those.

@@ -27,10 +27,14 @@ class CursesTerminal {
   // that means nothing here.
   std::optional<look::Input> Read();
   void Bell();
+  // Motion reports while a button is held, for selecting text by dragging.
+  void EnableDragReports();
+  // Gives the terminal to the program as the shell had it, runs it, and
+  // takes the terminal back with our own settings, whatever it left.
+  plat::RunResult HandOver(const plat::ChildRun& run);
 
  private:
   int PairFor(int fore, int back);
-  void EnableDragReports();
   std::optional<look::Input> ReadEscape();
   std::optional<look::Input> ReadMouse();
   look::DoubleClicks clicks_;

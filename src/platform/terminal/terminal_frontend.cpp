@@ -37,6 +37,14 @@ int TerminalFrontend::RunModal(look::MessageBoxView& box) {
   }
 }
 
+plat::RunResult TerminalFrontend::RunChild(const plat::ChildRun& run) {
+  plat::RunResult result = term_.HandOver(run);
+  plat::TheDesktop().repaintAll = true;
+  Paint(nullptr);
+  term_.EnableDragReports();  // curses has sent its own mouse mode again
+  return result;
+}
+
 void TerminalFrontend::Run() {
   plat::Desktop& desktop = plat::TheDesktop();
   while (!desktop.ended) {

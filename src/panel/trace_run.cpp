@@ -1,0 +1,156 @@
+#include "panel/trace_run.h"
+
+#include <vector>
+
+#include "libpaths/povray_def.h"
+#include "panel/ray1.h"
+#include "panel/ray_module.h"
+#include "platform/frontend.h"
+#include "platform/text.h"
+
+namespace panel {
+
+namespace {
+
+// The first character (a UTF-8 sequence, or one byte) after leading blanks.
+std::string Letter(const std::string& text) {
+  std::string s = plat::TrimLeft(text);
+  if (s.empty()) return s;
+  size_t len = plat::Utf8SequenceLength(s, 0);
+  return s.substr(0, len ? len : 1);
+}
+
+// Taken from the last character of the format option.
+std::string Extension(const std::string& formatOption) {
+  switch (plat::TrimRight(formatOption).back()) {
+    case 't': return ".tga";
+    case 'd': return ".qrt";
+    case 'r': return ".raw";
+    default: return "";
+  }
+}
+
+// The name without its last four characters; a shorter name stays whole.
+std::string OutputBase(const std::string& name) {
+  if (plat::LastChars(name, 3) == name) return name;
+  return name.substr(0, name.size() - plat::LastChars(name, 4).size());
+}
+
+// Whether the decimal number that the text begins with (sign, digits, point,
+// fraction) is exactly 1; a text that begins with no number counts as 0.
+bool NumberIsOne(const std::string& text) {
+  size_t i = 0;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    if (text[i] == '-') return false;
+    ++i;
+  }
+  auto digit = [&](size_t k) { return k < text.size() && text[k] >= '0' && text[k] <= '9'; };
+  std::string whole;
+  for (; digit(i); ++i)
+    if (!(whole.empty() && text[i] == '0')) whole += text[i];
+  if (i < text.size() && text[i] == '.')
+    for (++i; digit(i); ++i)
+      if (text[i] != '0') return false;
+  return whole == "1";
+}
+
+std::string Flag(bool on, const char* fragment) { return on ? fragment : ""; }
+
+std::string Joined(const std::vector<std::string>& words) {
+  std::string s;
+  for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
+  return s;
+}
+
+std::vector<std::string> LibraryDirs() {
+  auto paths = libpaths::ReadPovrayDef();
+  if (!paths) return {};
+  return {paths->include, paths->image};
+}
+
+void Warn(const std::string& text) {
+  plat::Beep();
+  plat::MsgBox(text, plat::kOkOnly, "WARNING");
+}
+
+}  // namespace
+
+TraceSettings ReadTraceSettings(plat::Form& f) {
+  TraceSettings s;
+  s.displayCard = f["Dis_Cmb"].Text();
+  s.palette = f["Pal_Cmb"].Text();
+  s.fileFormat = f["For_Cmb"].Text();
+  s.resolution = f["Res_Cmb"].Text();
+  s.quality = f["Qual_Txt"].Text();
+  s.antiAlias = f["Aa_Txt"].Text();
+  s.startLine = f["St_Line_Txt"].Text();
+  s.endLine = f["End_Line_Txt"].Text();
+  s.displayTrace = f["Dis_Tr_Chk"].Value() == 1;
+  s.verbose = f["Verb_Chk"].Value() == 1;
+  s.promptExit = f["Pr_Ex_Chk"].Value() == 1;
+  s.earlyExit = f["En_Ex_Chk"].Value() == 1;
+  s.continueTrace = f["Con_Tr_Chk"].Value() == 1;
+  s.saveBuffer = f["Buf_Chk"].Value() == 1;
+  s.startEnd = f["Start_End_Chk"].Value() == 1;
+  return s;
+}
+
+plat::TracerCommand TraceCommandFor(const TraceSettings& s, const std::string& workFile) {
+  std::string format = "+f" + Letter(s.fileFormat) + " ";
+  std::string antiAlias = plat::TrimLeft(s.antiAlias);
+  std::string options = std::string(s.displayTrace ? "+d" : "-d") + Letter(s.displayCard) +
+                        Letter(s.palette) + " " + format + plat::TrimRight(s.resolution) + " " +
+                        Flag(s.verbose, "+v ") + "+q" + plat::TrimLeft(s.quality) + " " +
+                        Flag(s.promptExit, " +p ") + Flag(s.earlyExit, " +x ") +
+                        (NumberIsOne(antiAlias) ? "-a " : "+a" + antiAlias + " ") +
+                        Flag(s.continueTrace, " +c ") + Flag(s.saveBuffer, " +b30 ");
+  if (s.startEnd)
+    options += " +s" + plat::TrimLeft(s.startLine) + "  +e" + plat::TrimLeft(s.endLine) + " ";
+  return {workFile, OutputBase(workFile) + Extension(format), options};
+}
+
+std::string CommandLine(const plat::TracerCommand& c) {
+  return "povray -i" + c.scene + " -o" + c.output + " " + c.options;
+}
+
+void Tr_Cmd_Click() {
+  plat::Form& f = Ray1();
+  TraceSettings settings = ReadTraceSettings(f);
+  if (settings.resolution == "User Defined  ") {
+    plat::MsgBox("Resolution not set!", plat::kOkOnly, "WARNING");
+    return;
+  }
+  if (f["File_Txt"].Text().empty()) return Warn("Input File not selected!");
+  if (settings.displayTrace && settings.verbose)
+    return Warn("Cannot have DISPLAY and VERBOSE on together!\r\nPlease turn one setting off.");
+
+  std::vector<std::string> dirs = LibraryDirs();
+  std::vector<plat::TracerCommand> commands;
+  for (int k = 0; k <= RAY::Work_Count - 1; ++k)
+    commands.push_back(TraceCommandFor(settings, RAY::Work_Files[static_cast<size_t>(k)]));
+  for (const plat::TracerCommand& c : commands)
+    if (auto name = plat::UnpassableName(c, dirs))
+      return Warn("Cannot trace " + c.scene + ": the name " + *name +
+                  " holds both kinds of quote.");
+
+  std::string failures;
+  for (size_t k = 0; k < commands.size(); ++k) {
+    const plat::TracerCommand& c = commands[k];
+    plat::ChildRun run;
+    run.argv = plat::TracerArgv(c, dirs);
+    run.banner = {CommandLine(c), "started: " + Joined(run.argv)};
+    run.failureNote = [&](const plat::RunResult& r) {
+      return "The ray tracer failed on " + c.scene + " (" + plat::DescribeOutcome(r) +
+             "). Press Enter to return to the panel.";
+    };
+    f.Hide();
+    f.Clear();
+    plat::RunResult result = plat::RunChild(run);
+    f.Show();
+    f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
+    if (result.Failed()) failures += "\r\n" + c.scene + " (" + plat::DescribeOutcome(result) + ")";
+  }
+  if (!failures.empty()) Warn("The ray tracer failed on:" + failures);
+}
+
+}  // namespace panel

@@ -1,0 +1,137 @@
+#include "platform/command.h"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+namespace plat {
+
+namespace {
+
+bool Executable(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+}
+
+// Holds SIGINT and SIGQUIT ignored for its lifetime.
+class InterruptsIgnored {
+ public:
+  InterruptsIgnored() {
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGINT, &ignore, &int_);
+    sigaction(SIGQUIT, &ignore, &quit_);
+  }
+  ~InterruptsIgnored() {
+    sigaction(SIGINT, &int_, nullptr);
+    sigaction(SIGQUIT, &quit_, nullptr);
+  }
+  InterruptsIgnored(const InterruptsIgnored&) = delete;
+  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+
+ private:
+  struct sigaction int_, quit_;
+};
+
+// In the child: only async-signal-safe calls from here to exec.
+[[noreturn]] void ExecChild(const char* path, char* const* argv, int reportFd) {
+  signal(SIGINT, SIG_DFL);
+  signal(SIGQUIT, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+  execv(path, argv);
+  int err = errno;
+  (void)!write(reportFd, &err, sizeof err);
+  _exit(127);
+}
+
+}  // namespace
+
+std::string FindOnPath(const std::string& name) {
+  if (name.empty()) return std::string();
+  if (name.find('/') != std::string::npos) return Executable(name) ? name : std::string();
+  const char* env = std::getenv("PATH");
+  std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
+  size_t start = 0;
+  for (;;) {
+    size_t end = path.find(':', start);
+    std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
+    if (Executable(candidate)) return candidate;
+    if (end == std::string::npos) return std::string();
+    start = end + 1;
+  }
+}
+
+RunResult RunProgram(const std::vector<std::string>& argv) {
+  RunResult result;
+  if (argv.empty()) {
+    result.code = EINVAL;
+    return result;
+  }
+  std::string path = FindOnPath(argv[0]);
+  if (path.empty()) {
+    result.code = ENOENT;
+    return result;
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+
+  // A pipe closed by a successful exec; a failed one writes its errno.
+  int report[2];
+  if (pipe2(report, O_CLOEXEC) != 0) {
+    result.code = errno;
+    return result;
+  }
+  InterruptsIgnored ignored;
+  pid_t pid = fork();
+  if (pid == 0) ExecChild(path.c_str(), args.data(), report[1]);
+  close(report[1]);
+  if (pid < 0) {
+    result.code = errno;
+    close(report[0]);
+    return result;
+  }
+  int execErr = 0;
+  ssize_t n;
+  while ((n = read(report[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
+  }
+  close(report[0]);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (n == static_cast<ssize_t>(sizeof execErr)) {
+    result.code = execErr;
+  } else if (WIFSIGNALED(status)) {
+    result.outcome = RunResult::Outcome::Signalled;
+    result.code = WTERMSIG(status);
+  } else {
+    result.outcome = RunResult::Outcome::Exited;
+    result.code = WEXITSTATUS(status);
+  }
+  return result;
+}
+
+std::string DescribeOutcome(const RunResult& result) {
+  switch (result.outcome) {
+    case RunResult::Outcome::Exited: return "exit status " + std::to_string(result.code);
+    case RunResult::Outcome::Signalled: {
+      const char* abbrev = sigabbrev_np(result.code);
+      return abbrev ? "signal SIG" + std::string(abbrev) : "signal " + std::to_string(result.code);
+    }
+    case RunResult::Outcome::NotStarted: break;
+  }
+  return "not started: " + std::string(std::strerror(result.code));
+}
+
+}  // namespace plat

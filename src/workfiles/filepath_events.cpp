@@ -1,0 +1,94 @@
+#include <system_error>
+
+#include "panel/ray1.h"
+#include "panel/ray_module.h"
+#include "platform/forms.h"
+#include "platform/frontend.h"
+#include "platform/text.h"
+#include "workfiles/filepath.h"
+#include "workfiles/filexxx.h"
+
+namespace workfiles {
+
+namespace {
+constexpr int kMaxWorkFiles = 5;
+
+void Refuse(const std::string& text, const char* title) {
+  plat::Beep();
+  plat::MsgBox(text, plat::kOkOnly, title);
+}
+}  // namespace
+
+void Filepath_Load() {
+  plat::Form& f = Filepath();
+  plat::TheDesktop().colours[plat::kTitleBack] = 5;
+  try {
+    f["File1"].SetPath(RAY::Img_Path);
+  } catch (const std::system_error& e) {
+    Refuse("Cannot list the image directory " + RAY::Img_Path + ": " + e.code().message(), "WARNING");
+  }
+}
+
+void Add_Cmd_Click() {
+  plat::Form& f = Filepath();
+  plat::Control& list = f["File_Cmb"];
+  if (list.ListCount() >= kMaxWorkFiles)
+    return Refuse("Up to 5 Files only may be selected!", "WARNING");
+  std::string name = f["File1"].FileName();
+  if (name.empty()) return Refuse("No file selected in the file list!", "WARNING");
+  list.AddItem(name);
+  // Scene names end in "pov" in any case.
+  if (!plat::SameIgnoringCase(plat::LastChars(name, 3), "pov"))
+    Refuse("This is not a .POV file.\r\nIt may be edited,but not traced.", "ADVICE");
+}
+
+void Rem_Cmd_Click() {
+  plat::Control& list = Filepath()["File_Cmb"];
+  if (list.ListIndex() >= 0) list.RemoveItem(list.ListIndex());
+}
+
+void Can_Fil_Sel_Cmd_Click() {
+  plat::Control& list = Filepath()["File_Cmb"];
+  while (list.ListCount() > 0) list.RemoveItem(0);
+}
+
+void Ok_Fil_Sel_Cmd_Click() {
+  plat::Control& list = Filepath()["File_Cmb"];
+  int n = list.ListCount();
+  // Entries from n on keep what an earlier choice put there.
+  for (int i = 0; i < n; ++i) RAY::Work_Files[static_cast<size_t>(i)] = list.List(i);
+  RAY::Work_Count = static_cast<int16_t>(n);
+  Filepath().Unload();
+  panel::Ray1().Show();
+}
+
+void Fil_Ed_Cmd_Click() {
+  const std::string& text = Filepath()["File_Cmb"].Text();
+  if (text.empty()) return Refuse("Edit File not selected", "WARNING");
+  RAY::Edit_File = text;
+  std::string tail = plat::LastChars(RAY::Edit_File, 3);
+  if (tail == "EXE" || tail == "COM") return Refuse("Unable to edit - NOT Text File!", "ADVICE");
+  Filepath().Unload();
+  Filexxx().Show();
+}
+
+void Help_Cmd_Click() {
+  plat::MsgBox(
+      "To Activate..                  Action\r\n"
+      "-------------                  ------\r\n"
+      "Add files to       Click on file in left\r\n"
+      "Work List          list, then on 'Add'\r\n"
+      "                   to add to work list.\r\n"
+      "\r\n"
+      "Remove files       Click on file in work\r\n"
+      "from Work List     list, then on 'Remove'\r\n"
+      "                   to remove from list.\r\n"
+      "\r\n"
+      "Edit               Ensure file to edit is\r\n"
+      "                   chosen from work list,\r\n"
+      "                   then click on 'Edit'\r\n"
+      "Return to Control  Click on 'Return to Control'",
+      plat::kOkOnly, "WORK FILES Help");
+}
+
+}  // namespace workfiles

@@ -1,0 +1,70 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+
+#include "platform/command.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using plat::RunProgram;
+using plat::RunResult;
+using Outcome = plat::RunResult::Outcome;
+
+TEST(CommandRunner, GivesTheExitStatusTheSignalOrWhyItDidNotStart) {
+  struct Case { std::vector<std::string> argv; Outcome outcome; int code; const char* text; };
+  const Case cases[] = {
+      {{"sh", "-c", "exit 0"}, Outcome::Exited, 0, "exit status 0"},
+      {{"sh", "-c", "exit 4"}, Outcome::Exited, 4, "exit status 4"},
+      {{"sh", "-c", "kill -TERM $$"}, Outcome::Signalled, SIGTERM, "signal SIGTERM"},
+      {{"no-such-program-here"}, Outcome::NotStarted, ENOENT, "not started: No such file or directory"},
+      {{"/no/such/dir/prog"}, Outcome::NotStarted, ENOENT, "not started: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    RunResult r = RunProgram(c.argv);
+    EXPECT_EQ(r.outcome, c.outcome) << c.argv.back();
+    EXPECT_EQ(r.code, c.code) << c.argv.back();
+    EXPECT_EQ(plat::DescribeOutcome(r), c.text);
+    EXPECT_EQ(r.Failed(), c.code != 0) << c.argv.back();
+  }
+}
+
+TEST(CommandRunner, AFileThatCannotBeExecutedIsReportedAsNotStarted) {
+  testing_support::TempDir dir;
+  dir.Write("garbage", "\x7f" "ELF not really");
+  chmod((dir.path() + "/garbage").c_str(), 0755);
+  RunResult r = RunProgram({dir.path() + "/garbage"});
+  EXPECT_EQ(r.outcome, Outcome::NotStarted);
+  EXPECT_EQ(r.code, ENOEXEC);
+}
+
+TEST(CommandRunner, FindsProgramsOnPathSkippingWhatIsNotExecutable) {
+  testing_support::TempDir dir;
+  mkdir((dir.path() + "/a").c_str(), 0755);
+  mkdir((dir.path() + "/b").c_str(), 0755);
+  mkdir((dir.path() + "/a/tool").c_str(), 0755);  // a directory of that name
+  dir.Write("b/tool", "#!/bin/sh\nexit 7\n");
+  chmod((dir.path() + "/b/tool").c_str(), 0644);
+  std::string old = getenv("PATH");
+  setenv("PATH", (dir.path() + "/a:" + dir.path() + "/b").c_str(), 1);
+  EXPECT_EQ(plat::FindOnPath("tool"), "");
+  chmod((dir.path() + "/b/tool").c_str(), 0755);
+  EXPECT_EQ(plat::FindOnPath("tool"), dir.path() + "/b/tool");
+  RunResult r = RunProgram({"tool"});
+  setenv("PATH", old.c_str(), 1);
+  EXPECT_EQ(r.outcome, Outcome::Exited);
+  EXPECT_EQ(r.code, 7);
+}
+
+TEST(CommandRunner, InterruptsReachTheChildWhileThisProcessIgnoresThem) {
+  struct sigaction before, after;
+  sigaction(SIGINT, nullptr, &before);
+  // The child interrupts its parent, which lives on, then itself, which ends it.
+  RunResult r = RunProgram({"sh", "-c", "kill -INT $PPID; kill -QUIT $PPID; kill -INT $$; exit 0"});
+  EXPECT_EQ(r.outcome, Outcome::Signalled);
+  EXPECT_EQ(r.code, SIGINT);
+  sigaction(SIGINT, nullptr, &after);
+  EXPECT_EQ(after.sa_handler, before.sa_handler) << "the old action is back";
+}
+
+}  // namespace

@@ -1,0 +1,210 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "support/fake_tracer.h"
+#include "support/panel_fixture.h"
+
+namespace {
+
+using headless::BoxRecord;
+using testing_support::FakeTracerOnPath;
+using testing_support::PanelTest;
+using testing_support::RecordedRuns;
+using V = std::vector<std::string>;
+
+class TraceRun : public PanelTest {
+ protected:
+  void WorkFiles(const V& names) {
+    for (size_t i = 0; i < names.size(); ++i) RAY::Work_Files[i] = names[i];
+    RAY::Work_Count = static_cast<int16_t>(names.size());
+  }
+  // The worked example's settings, chosen as a user would.
+  void ExampleSettings() {
+    Ray1("Dis_Cmb").Choose(1);
+    Ray1("Pal_Cmb").Choose(1);
+    Ray1("For_Cmb").Choose(0);
+    Ray1("Res_Cmb").Choose(2);
+    Ray1("Qual_Scroll").ScrollTo(9);
+    Ray1("Aa_Scl").ScrollTo(3);
+    for (const char* c : {"Dis_Tr_Chk", "Pr_Ex_Chk", "Buf_Chk", "Start_End_Chk"}) Ray1(c).Click();
+    Ray1("St_Line_Txt").SetText("1");
+    Ray1("End_Line_Txt").SetText("100");
+  }
+  void Trace() { Ray1("Tr_Cmd").Click(); }
+  std::string Counter() { return Ray1("Tr_Cmplt_Lbl").Caption(); }
+  std::vector<V> Recorded() { return RecordedRuns(dir.path() + "/povray-args.txt"); }
+
+  FakeTracerOnPath tracer;
+};
+
+TEST_F(TraceRun, RunsTheTracerOncePerWorkFileAndCountsTheRuns) {
+  dir.Write("POVRAY.DEF", "+l/usr/share/povray/include \r\n+l" + dir.path() + " \r\n");
+  WorkFiles({"CHESS.POV", "GLASS.POV"});
+  StartPanel();
+  ExampleSettings();
+  Trace();
+  ASSERT_EQ(ui.runs.size(), 2u);
+  EXPECT_EQ(ui.runs[0].banner[0],
+            "povray -iCHESS.POV -oCHESS.tga +d13 +ft +w320 +h200 +q9  +p +a.3  +b30  +s1  +e100 ");
+  EXPECT_EQ(ui.runs[1].banner[0],
+            "povray -iGLASS.POV -oGLASS.tga +d13 +ft +w320 +h200 +q9  +p +a.3  +b30  +s1  +e100 ");
+  const V chess = {"-i\"CHESS.POV\"", "-o\"CHESS.tga\"", "+d13", "+ft", "+w320", "+h200", "+q9",
+                   "+p", "+a0.3", "+sr1", "+er100", "+L\"/usr/share/povray/include\"",
+                   "+L\"" + dir.path() + "\""};
+  ASSERT_EQ(Recorded().size(), 2u);
+  EXPECT_EQ(Recorded()[0], chess);
+  EXPECT_EQ(Recorded()[1][0], "-i\"GLASS.POV\"");
+  std::string started = "started: povray";
+  for (const std::string& a : chess) started += " " + a;
+  EXPECT_EQ(ui.runs[0].banner[1], started);
+  for (const auto& run : ui.runs) {
+    EXPECT_EQ(run.formsShown, 0u) << "the panel is hidden while the tracer runs";
+    EXPECT_FALSE(run.result.Failed());
+  }
+  EXPECT_EQ(Counter(), " 2");
+  EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(ui.beeps, 0);
+}
+
+TEST_F(TraceRun, FiveWorkFilesGiveFiveRunsAndNoLibraryOptionsWithoutPovrayDef) {
+  WorkFiles({"A.POV", "B.POV", "A.POV", "C.POV", "D.POV"});
+  StartPanel();
+  Ray1("Res_Cmb").Choose(0);
+  Trace();
+  EXPECT_EQ(Counter(), " 5");
+  auto runs = Recorded();
+  ASSERT_EQ(runs.size(), 5u);
+  EXPECT_EQ(runs[2], (V{"-i\"A.POV\"", "-o\"A\"", "-dCC", "+fC", "+w80", "+h60", "+q0", "+a00.0"}));
+}
+
+TEST_F(TraceRun, RefusalsComeInTheirOrderAndOnlyTheFirstShows) {
+  WorkFiles({"A.POV"});
+  StartPanel();
+  Ray1("Tr_Cmplt_Lbl").SetCaption(" 4");
+  Ray1("Dis_Tr_Chk").Click();
+  Ray1("Verb_Chk").Click();
+  Ray1("Res_Cmb").Choose(6);  // "User Defined  "
+  Ray1("File_Txt").SetText("");
+  ui.Answer(1);
+  Trace();
+  EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Resolution not set!", 0, "WARNING", 0}));
+  EXPECT_EQ(ui.beeps, 0);
+  Ray1("Res_Cmb").SetText("+w400 +h300  ");
+  ui.Answer(1);
+  Trace();
+  EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Input File not selected!", 0, "WARNING", 0}));
+  EXPECT_EQ(ui.beeps, 1);
+  Ray1("File_Txt").SetText(" ");  // blanks are not empty
+  ui.Answer(1);
+  Trace();
+  EXPECT_EQ(ui.boxes.back(),
+            (BoxRecord{"Cannot have DISPLAY and VERBOSE on together!\r\nPlease turn one setting off.",
+                       0, "WARNING", 0}));
+  EXPECT_EQ(ui.beeps, 2);
+  EXPECT_EQ(ui.boxes.size(), 3u);
+  EXPECT_TRUE(ui.runs.empty());
+  EXPECT_EQ(Counter(), " 4");
+  Ray1("Verb_Chk").Click();
+  Trace();
+  ASSERT_EQ(Recorded().size(), 1u);
+  EXPECT_EQ(Recorded()[0][4], "+w400");
+  EXPECT_EQ(Counter(), " 1");
+}
+
+TEST_F(TraceRun, NoWorkFilesRunsNothingAndLeavesTheCounter) {
+  StartPanel();
+  Ray1("File_Txt").SetText("TYPED.POV");
+  Ray1("Tr_Cmplt_Lbl").SetCaption(" 3");
+  Trace();
+  EXPECT_TRUE(ui.runs.empty());
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(Counter(), " 3");
+}
+
+TEST_F(TraceRun, HostileNamesReachTheTracerAsOneArgumentEachAndRunNothingElse) {
+  const V names = {"$(touch pwned1).pov", "a;touch pwned2;.pov", "x|touch pwned3|.pov", "*.pov",
+                   "-leading.pov", "my scene.pov", "it's.pov", "say \"hi\".pov", "`touch pwned4`.pov",
+                   "\xff\xfe bytes.pov"};
+  StartPanel();
+  Ray1("File_Txt").SetText(names[0]);
+  for (size_t from = 0; from < names.size(); from += 5) {
+    WorkFiles(V(names.begin() + static_cast<long>(from), names.begin() + static_cast<long>(from) + 5));
+    Trace();
+  }
+  auto runs = Recorded();
+  ASSERT_EQ(runs.size(), names.size());
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string& n = names[i];
+    std::string q = n.find('"') == std::string::npos ? "\"" : "'";
+    EXPECT_EQ(runs[i][0], "-i" + q + n + q) << n;
+    EXPECT_EQ(runs[i][1], "-o" + q + n.substr(0, n.size() - 4) + q) << n;
+    EXPECT_EQ(runs[i].size(), 8u) << n;
+  }
+  for (const char* f : {"pwned1", "pwned2", "pwned3", "pwned4"})
+    EXPECT_NE(access(f, F_OK), 0) << f << " was created: a shell saw the name";
+}
+
+TEST_F(TraceRun, ANameWithBothKindsOfQuoteIsRefusedBeforeAnythingRuns) {
+  WorkFiles({"GOOD.POV", "it's \"bad\".pov"});
+  StartPanel();
+  ui.Answer(1);
+  Trace();
+  EXPECT_TRUE(ui.runs.empty());
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (BoxRecord{"Cannot trace it's \"bad\".pov: the name it's \"bad\".pov "
+                                    "holds both kinds of quote.", 0, "WARNING", 0}));
+  EXPECT_EQ(ui.beeps, 1);
+  EXPECT_EQ(Counter(), " 0");
+}
+
+TEST_F(TraceRun, FailedRunsCountAsRunsAndAreReportedTogether) {
+  WorkFiles({"A.POV", "B.POV"});
+  StartPanel();
+  tracer.Do("fail");
+  ui.Answer(1);
+  Trace();
+  EXPECT_EQ(Counter(), " 2");
+  ASSERT_EQ(ui.runs.size(), 2u);
+  EXPECT_EQ(ui.runs[0].failureNote,
+            "The ray tracer failed on A.POV (exit status 3). Press Enter to return to the panel.");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"
+                                    "B.POV (exit status 3)", 0, "WARNING", 0}));
+  EXPECT_EQ(ui.beeps, 1);
+}
+
+TEST_F(TraceRun, AKilledTracerIsReportedByItsSignal) {
+  WorkFiles({"A.POV"});
+  StartPanel();
+  tracer.Do("kill");
+  ui.Answer(1);
+  Trace();
+  EXPECT_EQ(Counter(), " 1");
+  EXPECT_EQ(ui.boxes.back().text, "The ray tracer failed on:\r\nA.POV (signal SIGKILL)");
+}
+
+TEST_F(TraceRun, AMissingTracerIsReportedAndCountedAsARun) {
+  FakeTracerOnPath nowhere(dir.path());  // first on PATH: a directory without povray
+  setenv("PATH", dir.path().c_str(), 1);
+  WorkFiles({"A.POV"});
+  StartPanel();
+  ui.Answer(1);
+  Trace();
+  EXPECT_EQ(Counter(), " 1");
+  EXPECT_EQ(ui.boxes.back().text,
+            "The ray tracer failed on:\r\nA.POV (not started: No such file or directory)");
+  EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+}
+
+TEST_F(TraceRun, ShortWorkFileNamesKeepTheirWholeNameAsOutput) {
+  WorkFiles({"ab", "abcd"});
+  StartPanel();
+  Ray1("For_Cmb").Choose(0);
+  Trace();
+  EXPECT_EQ(ui.runs[0].banner[0], "povray -iab -oab.tga -dCC +ft Click Arrow +q0 +a0.0 ");
+  EXPECT_EQ(ui.runs[1].banner[0], "povray -iabcd -o.tga -dCC +ft Click Arrow +q0 +a0.0 ");
+  EXPECT_EQ(Counter(), " 2");
+}
+
+}  // namespace

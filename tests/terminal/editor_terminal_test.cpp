@@ -1,0 +1,138 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <string>
+
+#include "terminal_support.h"
+
+namespace {
+
+using testing_support::TerminalTest;
+
+const std::string kScene =
+    "camera { location <0, 2, -3> }\r\n"
+    "sphere { <0, 1, 2>, 2 }\r\n"
+    "light_source { <2, 4, -3> color White }\r\n";
+
+// On the editor: its buttons' caption row and the text's first cell.
+constexpr int kButtons = 5, kTextRow = 8, kTextCol = 2;
+constexpr int kSaveCol = 5, kRenameCol = 16, kCutCol = 28, kPasteCol = 42, kReturnCol = 66;
+
+class EditorTerminal : public TerminalTest {
+ protected:
+  // The panel, with the scenes in a directory of their own as the image directory.
+  term::TmuxSession& StartWithScene(const std::string& name, const std::string& bytes) {
+    mkdir((dir.path() + "/scenes").c_str(), 0755);
+    dir.Write("scenes/" + name, bytes);
+    dir.Write("POVRAY.DEF", "+l/usr/share/povray/include \r\n+l" + dir.path() + "/scenes \r\n");
+    return StartPanel();
+  }
+  // Browse beside the work file, put the first file on the work list, choose
+  // it there and press Edit.
+  void EditFirstFile(term::TmuxSession& s, const std::string& name) {
+    ASSERT_TRUE(s.Click(15, 22));  // Br
+    ASSERT_TRUE(s.WaitForText("WORK FILES")) << s.Dump();
+    ASSERT_TRUE(s.Click(6, 12));   // the file list's first row
+    ASSERT_TRUE(s.Click(7, 37));   // Add
+    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) {
+      return t.Screen()[7].find(name) != std::string::npos;
+    })) << s.Dump();
+    ASSERT_TRUE(s.Click(7, 50));   // the work list's entry
+    ASSERT_TRUE(s.Click(15, 37));  // Edit
+    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) {
+      auto title = t.Find(" " + name + " ");
+      return title && title->row == 2;
+    })) << s.Dump();
+  }
+  bool WaitForFile(const std::string& name, const std::string& bytes) const {
+    return session_->WaitFor([&](const term::TmuxSession&) { return dir.Read(name) == bytes; });
+  }
+  bool WaitForLine(int row, const std::string& text) const {
+    return session_->WaitFor([&](const term::TmuxSession& t) {
+      return t.Screen()[static_cast<size_t>(row)].compare(kTextCol + 4, text.size(), text) == 0;
+    });
+  }
+};
+
+// Row texts hold "║│" before the text: 6 bytes for 2 cells, so the text's
+// first character is at byte kTextCol + 4.
+TEST_F(EditorTerminal, MouseSelectCutPasteSaveRenameAndReturn) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow + 1, "sphere { <0, 1, 2>, 2 }")) << s.Dump();
+
+  ASSERT_TRUE(s.Drag(kTextRow + 1, kTextCol, kTextRow + 1, kTextCol + 6));  // "sphere"
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(9, 7).bg == 4; })) << s.Dump();
+  EXPECT_EQ(s.CellAt(kTextRow + 1, kTextCol + 6).bg, 3) << "selected up to the release";
+  ASSERT_TRUE(s.Click(kButtons, kCutCol));
+  ASSERT_TRUE(WaitForLine(kTextRow + 1, " { <0, 1, 2>, 2 }")) << s.Dump();
+  s.Keys("Down");  // the caret stood where the cut text began
+  ASSERT_TRUE(s.Click(kButtons, kPasteCol));
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "spherelight_source")) << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kSaveCol));
+  const std::string edited =
+      "camera { location <0, 2, -3> }\r\n { <0, 1, 2>, 2 }\r\nspherelight_source { <2, 4, -3> color White }\r\n\r\n";
+  EXPECT_TRUE(WaitForFile("scenes/BALL.POV", edited)) << dir.Read("scenes/BALL.POV");
+
+  ASSERT_TRUE(s.Click(kButtons, kRenameCol));
+  ASSERT_TRUE(s.WaitForText("File Name")) << s.Dump();
+  EXPECT_TRUE(s.Find("New Name: "));
+  s.Type("  scene2.pov ");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText(" SCENE2.POV ")) << s.Dump();
+  EXPECT_FALSE(s.Find("File Name"));
+  s.Keys("Tab Enter");  // from RENAME to SAVE FILE, by keys
+  EXPECT_TRUE(WaitForFile("scenes/SCENE2.POV", edited)) << s.Dump();
+  EXPECT_EQ(dir.Read("scenes/BALL.POV"), edited);
+
+  ASSERT_TRUE(s.Click(kButtons, kReturnCol));
+  EXPECT_TRUE(WaitForCells(15, 7, "SCENE2.POV")) << s.Dump();
+  EXPECT_TRUE(s.Find("ORVALENT 1.2"));
+}
+
+TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
+  term::TmuxSession& s = StartWithScene("UNIX.POV", "one\ntwo\tx\n");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "UNIX.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "one")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "two\xef\xbf\xbdx")) << "a bare line feed breaks the line, a tab shows a stand-in\n"
+                                                  << s.Dump();
+  s.Keys("S-Right S-Right S-Right");
+  s.Keys("Tab Enter");  // CUT, and the focus is back in the text
+  ASSERT_TRUE(WaitForLine(kTextRow, "   ")) << s.Dump();
+  s.Keys("Down Down End");
+  s.Type("<");
+  s.Keys("Enter");
+  s.Keys("Tab Tab Tab Enter");  // PASTE
+  ASSERT_TRUE(WaitForLine(kTextRow + 3, "one")) << s.Dump();
+  s.Keys("BTab");  // back from the text to SAVE FILE
+  s.Keys("Enter");
+  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\r\none\r\n\r\n")) << dir.Read("scenes/UNIX.POV");
+
+  s.Keys("BTab Enter");  // RENAME
+  ASSERT_TRUE(s.WaitForText("New Name: ")) << s.Dump();
+  s.Type("other.pov");
+  s.Keys("Escape");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("File Name"); })) << s.Dump();
+  EXPECT_TRUE(s.Find(" UNIX.POV "));
+}
+
+TEST_F(EditorTerminal, TheWheelAndTheScrollBarScrollALongFile) {
+  std::string file;
+  for (int k = 0; k < 60; ++k) file += "line " + std::to_string(k) + "\r\n";
+  term::TmuxSession& s = StartWithScene("LONG.POV", file);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "LONG.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "line 0")) << s.Dump();
+  ASSERT_TRUE(s.Wheel(kTextRow + 3, kTextCol + 3, false));
+  ASSERT_TRUE(WaitForLine(kTextRow, "line 3")) << s.Dump();
+  ASSERT_TRUE(s.Click(21, 76));  // the vertical bar's down arrow
+  ASSERT_TRUE(WaitForLine(kTextRow, "line 4")) << s.Dump();
+  s.Keys("PageDown");  // the caret, still on the first line, moves a page: into the view
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{18, 2}; }))
+      << s.Dump();
+  s.Keys("PageDown");  // and out of it: the view follows
+  EXPECT_TRUE(WaitForLine(21, "line 28")) << s.Dump();
+  EXPECT_TRUE(s.CursorVisible());
+}
+
+}  // namespace

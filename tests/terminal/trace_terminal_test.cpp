@@ -1,0 +1,319 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+#include "support/fake_tracer.h"
+#include "terminal_support.h"
+
+namespace {
+
+using testing_support::RecordedRuns;
+using testing_support::TerminalTest;
+using V = std::vector<std::string>;
+
+// Screen cells of the controls that the road goes through.
+constexpr term::Pos kBrowseWorkFile{15, 21}, kTrace{22, 21}, kExit{22, 37};
+constexpr term::Pos kResArrow{12, 47}, kForArrow{16, 47};
+constexpr term::Pos kAdd{7, 37}, kRemove{11, 37}, kReturn{19, 40};
+constexpr int kFileRow = 6, kFileCol = 12;    // first row of the file list
+constexpr int kWorkRow = 7, kWorkCol = 50;    // first row of the work list
+constexpr term::Pos kAaRight{14, 72}, kQualRight{11, 71}, kBuffer{9, 53}, kStartEnd{17, 54};
+constexpr term::Pos kStartLine{19, 60}, kEndLine{19, 73};
+
+bool IsPanel(const term::TmuxSession& s) {
+  return s.Find("ORVALENT 1.2") && s.Find("About") && s.Find(">>  File Format <<");
+}
+
+// Scenes in an image directory of their own, the panel started in another
+// directory whose POVRAY.DEF names it and an include directory.
+class TraceTerminal : public TerminalTest {
+ protected:
+  TraceTerminal() {
+    for (const char* d : {"/run", "/scenes", "/incl"}) mkdir((dir.path() + d).c_str(), 0755);
+    dir.Write("incl/mycolours.inc", "#declare Warm = rgb <1, 0.4, 0.1>;\n");
+    const std::string scene =
+        "#version 3.7;\n#include \"mycolours.inc\"\n"
+        "background { rgb <0.2, 0.3, 0.4> }\n"
+        "camera { location <0, 2, -5> look_at <0, 1, 0> }\n"
+        "light_source { <2, 4, -3> color rgb 1 }\n"
+        "sphere { <0, 1, 0>, 1 pigment { Warm } }\n"
+        "plane { y, 0 pigment { checker rgb 1 rgb <0, 0, 1> } }\n";
+    for (const char* n : {"ball.pov", "glass scene.pov", "notes.txt"}) dir.Write(std::string("scenes/") + n, scene);
+    dir.Write("run/POVRAY.DEF", "+l" + dir.path() + "/incl \r\n+l" + dir.path() + "/scenes \r\n");
+  }
+  // env: assignments put before the program, such as "FAKE_POVRAY_DO=fail".
+  term::TmuxSession& Start(bool fakeTracer, const std::string& env = "") {
+    std::string path = fakeTracer ? std::string("PATH='") + FIXTURES_DIR + "':\"$PATH\" " : "";
+    session_ = std::make_unique<term::TmuxSession>(
+        path + env + " exec '" + ORVALENT_BINARY + "'", dir.path() + "/run");
+    EXPECT_TRUE(session_->WaitFor(IsPanel)) << session_->Dump();
+    return *session_;
+  }
+  term::TmuxSession& S() { return *session_; }
+  void Click(term::Pos p) { ASSERT_TRUE(S().Click(p.row, p.col)) << S().Dump(); }
+  bool WaitForPanel(int timeoutMs = 15000) { return S().WaitFor(IsPanel, timeoutMs); }
+
+  // Browse, add these files by their rows in the file list, return.
+  void ChooseWorkFiles(const std::vector<int>& rows) {
+    Click(kBrowseWorkFile);
+    ASSERT_TRUE(S().WaitForText("WORK FILES")) << S().Dump();
+    for (int row : rows) {
+      Click({kFileRow + row, kFileCol});
+      Click(kAdd);
+    }
+    Click(kReturn);
+    ASSERT_TRUE(WaitForPanel()) << S().Dump();
+  }
+  // Opens a list by its arrow and clicks its item.
+  void ChooseItem(term::Pos arrow, int item) {
+    Click(arrow);
+    Click({arrow.row + 1 + item, arrow.col - 10});
+  }
+  std::string Counter() {
+    auto p = S().Find("MESSAGE:   Trace");
+    if (!p) return "";
+    std::string row = S().Screen()[static_cast<size_t>(p->row)];
+    return row.substr(row.find("Trace") + 5, 3);
+  }
+  std::vector<V> Recorded() { return RecordedRuns(dir.path() + "/run/povray-args.txt"); }
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// A valid uncompressed or run-length TGA of true colour and that size.
+void ExpectTga(const std::string& path, int width, int height) {
+  std::string d = ReadFile(path);
+  ASSERT_GE(d.size(), 18u) << path;
+  auto u16 = [&](size_t at) { return static_cast<unsigned char>(d[at]) | static_cast<unsigned char>(d[at + 1]) << 8; };
+  int type = d[2], depth = static_cast<unsigned char>(d[16]);
+  EXPECT_TRUE(type == 2 || type == 10) << type;
+  EXPECT_EQ(u16(12), width);
+  EXPECT_EQ(u16(14), height);
+  EXPECT_TRUE(depth == 24 || depth == 32) << depth;
+  if (type == 2) EXPECT_GE(d.size(), 18u + static_cast<size_t>(width * height * depth / 8));
+}
+
+TEST_F(TraceTerminal, WholeRoadWithTheMouseAndTheFakeTracer) {
+  Start(true, "FAKE_POVRAY_DO=wait");
+  ChooseWorkFiles({0, 1});  // ball.pov, "glass scene.pov"
+  EXPECT_TRUE(S().Find("│ball.pov")) << S().Dump();
+  ChooseItem(kResArrow, 0);  // +w80 +h60
+  ChooseItem(kForArrow, 0);  // t Targa
+  Click(kBuffer);
+  Click(kTrace);
+  // The tracer has the terminal: its output, under the two command lines.
+  ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
+  EXPECT_TRUE(S().Find("povray -iball.pov -oball.tga -dCC +ft +w80 +h60 +q0 +a0.0  +b30 ")) << S().Dump();
+  EXPECT_TRUE(S().Find("started: povray -i\"ball.pov\" -o\"ball.tga\" -dCC +ft +w80 +h60 +q0 +a00.0 +L"))
+      << S().Dump();
+  EXPECT_FALSE(S().Find("ORVALENT 1.2"));
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.Find("povray -iglass scene.pov") && t.Find("fake povray is tracing");
+  })) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(WaitForPanel()) << S().Dump();
+  EXPECT_EQ(Counter(), " 2 ");
+  auto runs = Recorded();
+  ASSERT_EQ(runs.size(), 2u);
+  EXPECT_EQ(runs[1], (V{"-i\"glass scene.pov\"", "-o\"glass scene.tga\"", "-dCC", "+ft", "+w80", "+h60",
+                        "+q0", "+a00.0", "+L\"" + dir.path() + "/incl\"", "+L\"" + dir.path() + "/scenes\""}));
+  // Every row of the panel is drawn again, none of the tracer's output is left.
+  EXPECT_FALSE(S().Find("fake povray"));
+  EXPECT_EQ(S().Screen()[24].substr(0, 3), "╚");
+  EXPECT_TRUE(S().Find("║  MESSAGE:   Trace 2 Complete.")) << S().Dump();
+  Click(kExit);
+  EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }));
+}
+
+TEST_F(TraceTerminal, WholeRoadWithKeysOnly) {
+  Start(true);
+  S().Keys("Tab Tab Tab Enter");  // to the work file's Browse
+  ASSERT_TRUE(S().WaitForText("WORK FILES")) << S().Dump();
+  // The file list has the focus: mark the second file, Tab to Add.
+  S().Keys("Down Down Tab Tab Tab Tab Tab Enter");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.Screen()[kWorkRow].find("glass scene.pov", 40) != std::string::npos;
+  })) << S().Dump();
+  S().Keys("BTab BTab BTab Enter");  // Return to Control
+  ASSERT_TRUE(WaitForPanel()) << S().Dump();
+  EXPECT_TRUE(S().Find("│glass scene.pov") || S().Find("│glass scene.p")) << S().Dump();
+  // Res_Cmb: Tab from the first control, open the list, second item.
+  S().Keys("Tab Tab Tab Tab Tab Tab Tab Tab F4 Down Enter");
+  ASSERT_TRUE(S().WaitForText("+w160 +h120")) << S().Dump();
+  // To TRACE: For_Cmb, the six switches, Aa_Scl, two boxes, Qual_Scroll, TRACE.
+  for (int i = 0; i < 12; ++i) S().Keys("Tab");
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession&) { return Recorded().size() == 1; })) << S().Dump();
+  ASSERT_TRUE(WaitForPanel()) << S().Dump();
+  EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession&) { return Counter() == " 1 "; })) << S().Dump();
+  EXPECT_EQ(Recorded()[0][4], "+w160");
+}
+
+TEST_F(TraceTerminal, RealTracerWritesATargaOfTheChosenSize) {
+  Start(false);
+  ChooseWorkFiles({0});
+  ChooseItem(kResArrow, 0);
+  ChooseItem(kForArrow, 0);
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  EXPECT_FALSE(S().Find("WARNING")) << S().Dump();
+  ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
+}
+
+TEST_F(TraceTerminal, RealTracerWithAntiAliasingLinesBufferAndQuality) {
+  Start(false);
+  ChooseWorkFiles({1});  // "glass scene.pov"
+  ChooseItem(kResArrow, 0);
+  ChooseItem(kForArrow, 0);
+  for (int i = 0; i < 3; ++i) Click(kAaRight);
+  ASSERT_TRUE(S().WaitForText("│ .3")) << S().Dump();
+  for (int i = 0; i < 9; ++i) Click(kQualRight);
+  ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  Click(kBuffer);
+  Click(kStartEnd);
+  // Types once the caret stands in the box.
+  auto typeInto = [&](term::Pos box, const char* text) {
+    Click(box);
+    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) {
+      term::Pos at = t.CursorPos();
+      return t.CursorVisible() && at.row == box.row && std::abs(at.col - box.col) <= 2;
+    })) << S().Dump();
+    S().Type(text);
+  };
+  typeInto(kStartLine, "10");
+  typeInto({kEndLine.row, kEndLine.col - 1}, "50");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.Find("[X] Save Buffer On") && t.Find("[X] Set Start/End Lines") && t.Find("│10") &&
+           t.Find("│50");
+  })) << S().Dump();
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  EXPECT_FALSE(S().Find("WARNING")) << S().Dump();
+  ExpectTga(dir.path() + "/run/glass scene.tga", 80, 60);
+  // Only rows 10 to 50 are traced; the others stay black.
+  std::string d = ReadFile(dir.path() + "/run/glass scene.tga");
+  ASSERT_EQ(d[2], 2);
+  auto traced = [&](int row) {  // 1-based, from the top
+    int stored = d[17] & 0x20 ? row - 1 : 60 - row;
+    std::string pixels = d.substr(18 + static_cast<size_t>(d[0]) + static_cast<size_t>(stored) * 80 * 3, 80 * 3);
+    return pixels.find_first_not_of('\0') != std::string::npos;
+  };
+  EXPECT_FALSE(traced(1));
+  EXPECT_FALSE(traced(9));
+  EXPECT_TRUE(traced(10));
+  EXPECT_TRUE(traced(50));
+  EXPECT_FALSE(traced(51));
+  EXPECT_FALSE(traced(60));
+}
+
+TEST_F(TraceTerminal, RealTracerDrawingInTheTerminalLeavesThePanelWorking) {
+  Start(false);
+  ChooseWorkFiles({0});
+  ChooseItem(kResArrow, 0);
+  ChooseItem(kForArrow, 0);
+  Click({4, 53});  // Display Trace
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  // The tracer left the terminal raw with the cursor hidden; the panel's
+  // own settings are back: a click into a box shows the caret and typing works.
+  Click(kStartLine);
+  S().Type("7");
+  EXPECT_TRUE(S().WaitForText("│7")) << S().Dump();
+  EXPECT_TRUE(S().CursorVisible());
+  ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
+}
+
+TEST_F(TraceTerminal, FailedRunsLeaveTheOutputAskForEnterAndAreReported) {
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0, 1});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3). Press Enter to")) << S().Dump();
+  EXPECT_TRUE(S().Find("started: povray -i\"ball.pov\"")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on glass scene.pov (exit status 3)")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+  EXPECT_TRUE(S().Find("The ray tracer failed on:"));
+  EXPECT_TRUE(S().Find("ball.pov (exit status 3)"));
+  EXPECT_TRUE(S().Find("glass scene.pov (exit status 3)"));
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("WARNING"); })) << S().Dump();
+  EXPECT_EQ(Counter(), " 2 ");
+}
+
+TEST_F(TraceTerminal, KilledMissingAndFloodingTracersGiveThePanelBack) {
+  struct Case { const char* env; const char* note; };
+  const Case cases[] = {
+      {"FAKE_POVRAY_DO=kill", "(signal SIGKILL)"},
+      {"FAKE_POVRAY_DO=flood", nullptr},
+  };
+  for (const Case& c : cases) {
+    Start(true, c.env);
+    ChooseWorkFiles({0});
+    Click(kTrace);
+    if (c.note) {
+      ASSERT_TRUE(S().WaitForText(c.note)) << c.env << S().Dump();
+      S().Keys("Enter");
+      ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+      S().Keys("Enter");
+    }
+    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) {
+      return IsPanel(t) && !t.Find("WARNING") && Counter() == " 1 ";
+    })) << c.env << S().Dump();
+    EXPECT_FALSE(S().Find("fake povray output")) << S().Dump();
+  }
+  // No povray on PATH at all.
+  session_ = std::make_unique<term::TmuxSession>(std::string("PATH=/nonexistent exec '") + ORVALENT_BINARY + "'",
+                                                 dir.path() + "/run");
+  ASSERT_TRUE(WaitForPanel()) << S().Dump();
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("(not started: No such file or directory)")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+}
+
+TEST_F(TraceTerminal, WorkFilesFormHelpAndRemove) {
+  Start(true);
+  Click(kBrowseWorkFile);
+  ASSERT_TRUE(S().WaitForText("WORK FILES")) << S().Dump();
+  Click({15, 63});  // Help
+  ASSERT_TRUE(S().WaitForText("WORK FILES Help")) << S().Dump();
+  auto head = S().Find("To Activate..                  Action");
+  auto last = S().Find("Return to Control  Click on 'Return to Control'");
+  ASSERT_TRUE(head && last) << S().Dump();
+  EXPECT_EQ(last->row - head->row, 13);
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("WORK FILES Help"); }));
+  Click({kFileRow, kFileCol});
+  Click(kAdd);
+  Click({kFileRow + 2, kFileCol});  // notes.txt: the advice comes, the name stays
+  Click(kAdd);
+  ASSERT_TRUE(S().WaitForText("It may be edited,but not traced.")) << S().Dump();
+  S().Keys("Enter");
+  Click({kWorkRow, kWorkCol});  // ball.pov into the edit field, then removed
+  Click(kRemove);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    auto p = t.Find("notes.txt");
+    auto q = t.Find("ball.pov");
+    return p && q && q->col < 30 && t.Screen()[kWorkRow].find("notes.txt") != std::string::npos;
+  })) << S().Dump();
+  // The file list's and the edit field's cells in their colours.
+  EXPECT_EQ(S().CellAt(6, 48).bg, 15) << "the edit field is white";
+  EXPECT_EQ(S().CellAt(kFileRow + 2, kFileCol).bg, 8) << "the marked file, dark grey without the focus";
+  Click({kFileRow + 1, kFileCol});
+  EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.CellAt(kFileRow + 1, kFileCol).bg == 4; }))
+      << "blue with the focus";
+}
+
+}  // namespace
