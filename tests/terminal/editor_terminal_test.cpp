@@ -22,11 +22,15 @@ constexpr int kSaveCol = 5, kRenameCol = 16, kCutCol = 28, kPasteCol = 42, kRetu
 class EditorTerminal : public TerminalTest {
  protected:
   // The panel, with the scenes in a directory of their own as the image directory.
-  term::TmuxSession& StartWithScene(const std::string& name, const std::string& bytes) {
+  term::TmuxSession& StartWithScene(const std::string& name, const std::string& bytes,
+                                    const std::string& termName = "tmux-256color") {
     mkdir((dir.path() + "/scenes").c_str(), 0755);
     dir.Write("scenes/" + name, bytes);
     dir.Write("POVRAY.DEF", "+l/usr/share/povray/include \r\n+l" + dir.path() + "/scenes \r\n");
-    return StartPanel();
+    session_ = std::make_unique<term::TmuxSession>(std::string("exec '") + ORVALENT_BINARY + "'",
+                                                   dir.path(), 80, 25, termName);
+    EXPECT_TRUE(session_->WaitForText("About")) << session_->Dump();
+    return *session_;
   }
   // Browse beside the work file, put the first file on the work list, choose
   // it there and press Edit.
@@ -115,6 +119,19 @@ TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
   s.Keys("Escape");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("File Name"); })) << s.Dump();
   EXPECT_TRUE(s.Find(" UNIX.POV "));
+}
+
+// xterm's terminfo asks for the SGR encoding, tmux's for X10: a drag
+// selects in both.
+TEST_F(EditorTerminal, ADragSelectsInTheSgrEncodingToo) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene, "xterm-256color");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  ASSERT_TRUE(s.Drag(kTextRow, kTextCol + 9, kTextRow + 1, kTextCol + 3));
+  ASSERT_TRUE(s.Click(kButtons, 35));  // COPY
+  ASSERT_TRUE(s.Click(kTextRow + 2, kTextCol));
+  ASSERT_TRUE(s.Click(kButtons, kPasteCol));
+  EXPECT_TRUE(WaitForLine(kTextRow + 2, "location <0, 2, -3> }")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 3, "sphlight_source")) << s.Dump();
 }
 
 TEST_F(EditorTerminal, TheWheelAndTheScrollBarScrollALongFile) {
