@@ -96,7 +96,9 @@ void ExpectTga(const std::string& path, int width, int height) {
   EXPECT_EQ(u16(12), width);
   EXPECT_EQ(u16(14), height);
   EXPECT_TRUE(depth == 24 || depth == 32) << depth;
-  if (type == 2) EXPECT_GE(d.size(), 18u + static_cast<size_t>(width * height * depth / 8));
+  if (type == 2) {
+    EXPECT_GE(d.size(), 18u + static_cast<size_t>(width * height * depth / 8));
+  }
 }
 
 TEST_F(TraceTerminal, WholeRoadWithTheMouseAndTheFakeTracer) {
