@@ -1,10 +1,11 @@
 #include "about/info.h"
 
+#include "platform/table_words.h"
+
 namespace about {
 
 using namespace plat;
-constexpr Kind Label = Kind::Label, CommandButton = Kind::CommandButton;
-constexpr int None = kNoColour;
+using namespace plat::table_words;
 
 Form& Info() {
   static Form form(

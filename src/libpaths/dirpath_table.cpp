@@ -1,12 +1,11 @@
 #include "libpaths/dirpath.h"
 
+#include "platform/table_words.h"
+
 namespace libpaths {
 
 using namespace plat;
-constexpr Kind Label = Kind::Label, TextBox = Kind::TextBox, CommandButton = Kind::CommandButton,
-               OptionButton = Kind::OptionButton, Frame = Kind::Frame,
-               DirectoryList = Kind::DirList;
-constexpr int None = kNoColour;
+using namespace plat::table_words;
 
 Form& Dirpath() {
   static Form form(

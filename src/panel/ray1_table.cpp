@@ -2,13 +2,12 @@
 #include "panel/settings_file.h"
 #include "panel/trace_run.h"
 
+#include "platform/table_words.h"
+
 namespace panel {
 
 using namespace plat;
-constexpr Kind Label = Kind::Label, TextBox = Kind::TextBox, CommandButton = Kind::CommandButton,
-               CheckBox = Kind::CheckBox, ComboBox = Kind::DropDownCombo,
-               HScrollBar = Kind::HScrollBar;
-constexpr int None = kNoColour;
+using namespace plat::table_words;
 
 Form& Ray1() {
   static Form form(
@@ -26,13 +25,13 @@ Form& Ray1() {
           {"B_Fil_Cmd",      CommandButton,  13,  20, 3,  4,  8,   9, None, "Browse",                       Plain()},
           {"B_Path_Cmd",     CommandButton,   8,   8, 3, 11,  9,   9, None, "Browse",                       Plain()},
           {"Ex_Cmd",         CommandButton,  20,  32, 3, 12, 10,   2, None, "Exit",                         Plain()},
-          {"Dis_Cmb",        ComboBox,        3,  28, 1, 19, 11,  15,    0, "Click Arrow",                  DropDown()},
+          {"Dis_Cmb",        DropDownCombo,   3,  28, 1, 19, 11,  15,    0, "Click Arrow",                  DropDown()},
           {"Label6",         Label,           1,  28, 1, 19, 12,  14,    0, ">> Display Card <<",           Centred()},
-          {"Pal_Cmb",        ComboBox,        7,  28, 1, 19, 13,  15,    0, "Click Arrow",                  DropDown()},
+          {"Pal_Cmb",        DropDownCombo,   7,  28, 1, 19, 13,  15,    0, "Click Arrow",                  DropDown()},
           {"Label7",         Label,           5,  28, 1, 19, 14,  14,    0, ">>   Pallette   <<",           Centred()},
-          {"Res_Cmb",        ComboBox,       11,  28, 1, 19, 15,  15,    0, "Click Arrow",                  DropDown()},
+          {"Res_Cmb",        DropDownCombo,  11,  28, 1, 19, 15,  15,    0, "Click Arrow",                  DropDown()},
           {"Label8",         Label,           9,  28, 1, 19, 16,  14,    0, ">>  Resolution  <<",           Centred()},
-          {"For_Cmb",        ComboBox,       15,  28, 1, 19, 17,  15,    0, "Click Arrow",                  DropDown()},
+          {"For_Cmb",        DropDownCombo,  15,  28, 1, 19, 17,  15,    0, "Click Arrow",                  DropDown()},
           {"Label9",         Label,          13,  28, 1, 19, 18,  14,    0, ">>  File Format <<",           Centred()},
           {"Label10",        Label,           1,  52, 1, 19, 19,  14,    0, ">  Trace Options  <",          Centred()},
           {"Dis_Tr_Chk",     CheckBox,        3,  52, 1, 21, 20,   7,    0, "Display Trace",                Unchecked()},

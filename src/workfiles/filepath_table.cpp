@@ -1,11 +1,11 @@
 #include "workfiles/filepath.h"
 
+#include "platform/table_words.h"
+
 namespace workfiles {
 
 using namespace plat;
-constexpr Kind Label = Kind::Label, CommandButton = Kind::CommandButton,
-               FileListBox = Kind::FileList, ComboBox = Kind::SimpleCombo;
-constexpr int None = kNoColour;
+using namespace plat::table_words;
 
 Form& Filepath() {
   static Form form(
@@ -15,7 +15,7 @@ Form& Filepath() {
           {"File1",            FileListBox,     2,   0, 16, 20,  0,   7,    0, "",                   AllFiles()},
           {"Label1",           Label,           1,   4,  1, 13,  1,  14,    0, "Select File",        Centred()},
           {"Label2",           Label,           1,  38,  1, 18,  2,  11,    0, "File(s) Selected",   Centred()},
-          {"File_Cmb",         ComboBox,        3,  38,  7, 19,  6,   7,    0, "",                   Simple()},
+          {"File_Cmb",         SimpleCombo,     3,  38,  7, 19,  6,   7,    0, "",                   Simple()},
           {"Can_Fil_Sel_Cmd",  CommandButton,  15,  48,  3, 12,  3,   7, None, "Cancel",             Plain()},
           {"Ok_Fil_Sel_Cmd",   CommandButton,  15,  22,  3, 23,  4,  12, None, "Return to Control",  Plain()},
           {"Fil_Ed_Cmd",       CommandButton,  11,  23,  3, 12,  5,   2, None, "Edit",               Plain()},
