@@ -68,11 +68,6 @@ std::vector<std::string> LibraryDirs() {
   return {paths->include, paths->image};
 }
 
-void Warn(const std::string& text) {
-  plat::Beep();
-  plat::MsgBox(text, plat::kOkOnly, "WARNING");
-}
-
 }  // namespace
 
 TraceSettings ReadTraceSettings(plat::Form& f) {
@@ -120,9 +115,9 @@ void Tr_Cmd_Click() {
     plat::MsgBox("Resolution not set!", plat::kOkOnly, "WARNING");
     return;
   }
-  if (f["File_Txt"].Text().empty()) return Warn("Input File not selected!");
+  if (f["File_Txt"].Text().empty()) return plat::Warning("Input File not selected!");
   if (settings.displayTrace && settings.verbose)
-    return Warn("Cannot have DISPLAY and VERBOSE on together!\r\nPlease turn one setting off.");
+    return plat::Warning("Cannot have DISPLAY and VERBOSE on together!\r\nPlease turn one setting off.");
 
   std::vector<std::string> dirs = LibraryDirs();
   std::vector<plat::TracerCommand> commands;
@@ -130,8 +125,8 @@ void Tr_Cmd_Click() {
     commands.push_back(TraceCommandFor(settings, RAY::Work_Files[static_cast<size_t>(k)]));
   for (const plat::TracerCommand& c : commands)
     if (auto name = plat::UnpassableName(c, dirs))
-      return Warn("Cannot trace " + c.scene + ": the name " + *name +
-                  " holds both kinds of quote.");
+      return plat::Warning("Cannot trace " + c.scene + ": the name " + *name +
+                         " holds both kinds of quote.");
 
   std::string failures;
   for (size_t k = 0; k < commands.size(); ++k) {
@@ -150,7 +145,7 @@ void Tr_Cmd_Click() {
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     if (result.Failed()) failures += "\r\n" + c.scene + " (" + plat::DescribeOutcome(result) + ")";
   }
-  if (!failures.empty()) Warn("The ray tracer failed on:" + failures);
+  if (!failures.empty()) plat::Warning("The ray tracer failed on:" + failures);
 }
 
 }  // namespace panel

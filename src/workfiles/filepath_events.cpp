@@ -13,9 +13,9 @@ namespace workfiles {
 namespace {
 constexpr int kMaxWorkFiles = 5;
 
-void Refuse(const std::string& text, const char* title) {
+void Advise(const std::string& text) {
   plat::Beep();
-  plat::MsgBox(text, plat::kOkOnly, title);
+  plat::MsgBox(text, plat::kOkOnly, "ADVICE");
 }
 }  // namespace
 
@@ -25,7 +25,7 @@ void Filepath_Load() {
   try {
     f["File1"].SetPath(RAY::Img_Path);
   } catch (const std::system_error& e) {
-    Refuse("Cannot list the image directory " + RAY::Img_Path + ": " + e.code().message(), "WARNING");
+    plat::Warning("Cannot list the image directory " + RAY::Img_Path + ": " + e.code().message());
   }
 }
 
@@ -33,13 +33,13 @@ void Add_Cmd_Click() {
   plat::Form& f = Filepath();
   plat::Control& list = f["File_Cmb"];
   if (list.ListCount() >= kMaxWorkFiles)
-    return Refuse("Up to 5 Files only may be selected!", "WARNING");
+    return plat::Warning("Up to 5 Files only may be selected!");
   std::string name = f["File1"].FileName();
-  if (name.empty()) return Refuse("No file selected in the file list!", "WARNING");
+  if (name.empty()) return plat::Warning("No file selected in the file list!");
   list.AddItem(name);
   // Scene names end in "pov" in any case.
   if (!plat::SameIgnoringCase(plat::LastChars(name, 3), "pov"))
-    Refuse("This is not a .POV file.\r\nIt may be edited,but not traced.", "ADVICE");
+    Advise("This is not a .POV file.\r\nIt may be edited,but not traced.");
 }
 
 void Rem_Cmd_Click() {
@@ -64,10 +64,10 @@ void Ok_Fil_Sel_Cmd_Click() {
 
 void Fil_Ed_Cmd_Click() {
   const std::string& text = Filepath()["File_Cmb"].Text();
-  if (text.empty()) return Refuse("Edit File not selected", "WARNING");
+  if (text.empty()) return plat::Warning("Edit File not selected");
   RAY::Edit_File = text;
   std::string tail = plat::LastChars(RAY::Edit_File, 3);
-  if (tail == "EXE" || tail == "COM") return Refuse("Unable to edit - NOT Text File!", "ADVICE");
+  if (tail == "EXE" || tail == "COM") return Advise("Unable to edit - NOT Text File!");
   Filepath().Unload();
   Filexxx().Show();
 }
