@@ -11,10 +11,6 @@ using testing_support::PanelTest;
 
 class AboutBox : public PanelTest {
  protected:
-  void Click(int row, int col) {
-    ui.Send(Input::At(Mouse::Press, row, col));
-    ui.Send(Input::At(Mouse::Release, row, col));
-  }
   plat::Form& Info() { return about::Info(); }
 };
 

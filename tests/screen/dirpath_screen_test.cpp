@@ -15,16 +15,11 @@ using testing_support::LibraryPathsTest;
 
 class DirpathScreen : public LibraryPathsTest {
  protected:
-  void Click(int row, int col) {
-    ui.Send(Input::At(Mouse::Press, row, col));
-    ui.Send(Input::At(Mouse::Release, row, col));
-  }
   void DoubleClick(int row, int col) {
     Click(row, col);
     ui.Send(Input::At(Mouse::DoubleClick, row, col));
     ui.Send(Input::At(Mouse::Release, row, col));
   }
-  void Press(Key k) { ui.Send(Input::Press(k)); }
   std::string Focused() { return libpaths::Dirpath().Focused()->name(); }
   // The screen row of a directory list row: the list's box starts at screen row 6.
   static int ScreenRow(int listRow) { return 7 + listRow; }

@@ -14,20 +14,13 @@ constexpr int kTextRow = 8, kTextCol = 2, kVBarCol = 76;
 
 class EditorInput : public EditorTest {
  protected:
-  void TypeText(const std::string& s) {
-    for (char c : s) ui.Send(Input::Typed(std::string(1, c)));
-  }
-  void Click(int row, int col) {
-    Mouse(Mouse::Press, row, col);
-    Mouse(Mouse::Release, row, col);
-  }
   size_t Caret() { return Text1().Lines().Caret(); }
 };
 
 TEST_F(EditorInput, TypingEnterAndDeletingEditAtTheCaret) {
   OpenEditor("SCENE.POV", std::string("ab\r\ncd\r\n"));
   Send(Key::Right);
-  TypeText("X");
+  TypeKeys("X");
   Send(Key::Enter);
   EXPECT_EQ(Text1().Text(), "aX\r\nb\r\ncd\r\n");
   Send(Key::Backspace);
@@ -81,9 +74,9 @@ TEST_F(EditorInput, ShiftExtendsTheSelectionAndAnArrowCollapsesIt) {
   Send(Key::Left);
   EXPECT_EQ(Text1().SelLength(), 0u);
   EXPECT_EQ(Caret(), 0u) << "Left goes to the selection's start";
-  TypeText("ab");
+  TypeKeys("ab");
   Send(Key::Left, true);
-  TypeText("Z");
+  TypeKeys("Z");
   EXPECT_EQ(Text1().Text(), "aZcamera{}\r\nsphere{}\r\n") << "typing replaces the selection";
 }
 
@@ -145,7 +138,7 @@ TEST_F(EditorInput, TheWheelAndTheScrollBarsMoveTheViewNotTheCaret) {
 TEST_F(EditorInput, TypingPastTheTextLimitBeepsAndChangesNothing) {
   OpenEditor("SCENE.POV", nullptr);
   Text1().SetText(std::string(65535, 'x'));
-  TypeText("y");
+  TypeKeys("y");
   EXPECT_EQ(Text1().Text().size(), 65535u);
   EXPECT_EQ(ui.beeps, 1);
 }

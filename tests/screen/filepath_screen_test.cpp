@@ -38,11 +38,6 @@ class FilepathScreen : public PanelTest {
     Click(15, 21);  // the work file's "Br"
     ASSERT_TRUE(workfiles::Filepath().Visible());
   }
-  void Click(int row, int col) {
-    ui.Send(Input::At(Mouse::Press, row, col));
-    ui.Send(Input::At(Mouse::Release, row, col));
-  }
-  void Press(Key k) { ui.Send(Input::Press(k)); }
   plat::Control& C(const char* name) { return workfiles::Filepath()[name]; }
 };
 

@@ -12,11 +12,6 @@ using testing_support::PanelTest;
 
 class PanelInput : public PanelTest {
  protected:
-  void Click(int row, int col) { ui.Send(Input::At(Mouse::Press, row, col)); ui.Send(Input::At(Mouse::Release, row, col)); }
-  void Press(Key k) { ui.Send(Input::Press(k)); }
-  void TypeKeys(const std::string& s) {
-    for (char c : s) ui.Send(Input::Typed(std::string(1, c)));
-  }
   std::string Focused() { return panel::Ray1().Focused()->name(); }
 };
 

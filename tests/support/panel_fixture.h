@@ -3,6 +3,8 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
 #include "platform/headless/headless_frontend.h"
@@ -20,6 +22,16 @@ class PanelTest : public ::testing::Test {
     return panel::Ray1();
   }
   plat::Control& Ray1(const char* name) { return panel::Ray1()[name]; }
+
+  // What a user does at the keyboard and mouse, delivered as the terminal would.
+  void Click(int row, int col) {
+    ui.Send(look::Input::At(look::Mouse::Press, row, col));
+    ui.Send(look::Input::At(look::Mouse::Release, row, col));
+  }
+  void Press(look::Key k) { ui.Send(look::Input::Press(k)); }
+  void TypeKeys(const std::string& s) {
+    for (char c : s) ui.Send(look::Input::Typed(std::string(1, c)));
+  }
 
   TempDir dir;
   headless::HeadlessFrontend ui;
