@@ -11,7 +11,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -99,20 +98,9 @@ std::string SceneDir(const std::string& work, const std::string& name, const std
 
 int main(int argc, char** argv) {
   int runs = 20;
-  int i = 1;
-  if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0) {
-    runs = std::max(1, std::atoi(argv[i + 1]));
-    i += 2;
-  }
-  if (i + 1 != argc) {
-    std::fprintf(stderr, "usage: orvalent_editor_bench [--runs N] PROGRAM\n");
-    return 2;
-  }
-  std::string program = std::filesystem::absolute(argv[i]).string();
-  if (access(program.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "cannot run %s\n", program.c_str());
-    return 1;
-  }
+  std::string program;
+  if (int status = ReadRunsAndProgram(argc, argv, "orvalent_editor_bench", runs, program))
+    return status;
   // Lines that differ, so that a caret moving down through them changes the screen.
   auto line = [](int k) {
     std::string n = std::to_string(10000 + k);

@@ -15,7 +15,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -119,26 +118,13 @@ void Row(const char* what, double ours, double reference, const char* refName) {
               ours / reference);
 }
 
-int Usage() {
-  std::fprintf(stderr, "usage: orvalent_paths_bench [--runs N] PROGRAM\n");
-  return 2;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
   int runs = 20;
-  int i = 1;
-  if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0) {
-    runs = std::max(1, std::atoi(argv[i + 1]));
-    i += 2;
-  }
-  if (i + 1 != argc) return Usage();
-  std::string program = std::filesystem::absolute(argv[i]).string();
-  if (access(program.c_str(), X_OK) != 0) {
-    std::fprintf(stderr, "cannot run %s\n", program.c_str());
-    return 1;
-  }
+  std::string program;
+  if (int status = ReadRunsAndProgram(argc, argv, "orvalent_paths_bench", runs, program))
+    return status;
 
   std::string work = MakeWorkDir();
   std::string big = work + "/open/big";

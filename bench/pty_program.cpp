@@ -11,7 +11,9 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <stdexcept>
 
 extern char** environ;
@@ -34,6 +36,25 @@ double Median(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   size_t n = v.size();
   return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int ReadRunsAndProgram(int argc, char** argv, const char* benchName, int& runs,
+                       std::string& program) {
+  int i = 1;
+  if (i + 1 < argc && std::strcmp(argv[i], "--runs") == 0) {
+    runs = std::max(1, std::atoi(argv[i + 1]));
+    i += 2;
+  }
+  if (i + 1 != argc) {
+    std::fprintf(stderr, "usage: %s [--runs N] PROGRAM\n", benchName);
+    return 2;
+  }
+  program = std::filesystem::absolute(argv[i]).string();
+  if (access(program.c_str(), X_OK) != 0) {
+    std::fprintf(stderr, "cannot run %s\n", program.c_str());
+    return 1;
+  }
+  return 0;
 }
 
 double Ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }

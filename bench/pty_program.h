@@ -24,6 +24,12 @@ double Ms(Clock::duration d);
 // wall time from fork to its end, in ms.
 double RunQuietlyMs(const std::vector<std::string>& argv);
 
+// Reads "[--runs N] PROGRAM" into runs (left as it is without --runs) and
+// program (made absolute). 0 when the program can be run; 2 after a usage
+// message naming the benchmark; 1 when the program cannot be run.
+int ReadRunsAndProgram(int argc, char** argv, const char* benchName, int& runs,
+                       std::string& program);
+
 class PtyProgram {
  public:
   // Forks argv[0] (looked up in PATH) on a new terminal of cols x rows with
