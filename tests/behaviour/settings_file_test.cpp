@@ -162,6 +162,7 @@ TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
               "ORVALENT.CFG is damaged and was not applied:\r\n" + c.fault +
                   "\r\n'Write .CFG' will replace it.");
     EXPECT_EQ(ui.boxes[0].title, "WARNING");
+    EXPECT_EQ(ui.boxes[0].style, 0);
     EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
     ui.Draw();
     panel::Ray1().Unload();
@@ -205,9 +206,10 @@ TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {
     ui.Answer(plat::kResultOk);
     StartPanel();
     return ui.boxes.size() == 3 &&
-           ui.boxes[1].text == "ORVALENT.CFG could not be written: Permission denied" &&
-           ui.boxes[2].text == "ORVALENT.CFG could not be read: Permission denied" &&
-           ui.boxes[2].title == "WARNING";
+           ui.boxes[1] == BoxRecord{"ORVALENT.CFG could not be written: Permission denied", 0,
+                                    "WARNING", 0} &&
+           ui.boxes[2] == BoxRecord{"ORVALENT.CFG could not be read: Permission denied", 0,
+                                    "WARNING", 0};
   });
   chmod("ORVALENT.CFG", 0644);
   EXPECT_EQ(dir.Read("ORVALENT.CFG"), old);
