@@ -108,7 +108,6 @@ TEST_F(LibraryPaths, PovrayDefHoldsTheBoxesByteForByte) {
     EXPECT_EQ(ui.beeps, 0);
     Dirpath("Ok_Dir_Sel_Cmd").Click();
   }
-  EXPECT_EQ(std::string("+l \r\n+l \r\n").size(), 10u);
 }
 
 TEST_F(LibraryPaths, ExistingPovrayDefIsReplacedOnlyAfterOk) {
