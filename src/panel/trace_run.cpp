@@ -54,7 +54,7 @@ bool NumberIsOne(const std::string& text) {
   return whole == "1";
 }
 
-std::string Flag(bool on, const char* fragment) { return on ? fragment : ""; }
+std::string Flag(bool on, const char* option) { return on ? option : ""; }
 
 std::string Joined(const std::vector<std::string>& words) {
   std::string s;
