@@ -38,40 +38,33 @@ std::string TrimRight(std::string_view s) {
 
 std::string Trim(std::string_view s) { return TrimRight(TrimLeft(s)); }
 
-std::vector<std::string> SplitLines(std::string_view bytes) {
-  size_t eof = bytes.find('\x1a');
-  if (eof != std::string_view::npos) bytes = bytes.substr(0, eof);
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < bytes.size()) {
-    size_t end = bytes.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) {
-      lines.emplace_back(bytes.substr(start));
-      break;
-    }
-    lines.emplace_back(bytes.substr(start, end - start));
-    start = end + 1;
-    if (bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n') ++start;
-  }
-  return lines;
-}
+namespace {
+// A Ctrl-Z byte ends a file.
+std::string_view UpToCtrlZ(std::string_view bytes) { return bytes.substr(0, bytes.find('\x1a')); }
 
-std::vector<std::string_view> CrLines(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1a'));
+// Lines that end at any byte of `ends`; an LF right after a CR ends the same line.
+std::vector<std::string_view> LinesEndingAt(std::string_view bytes, const char* ends) {
+  bytes = UpToCtrlZ(bytes);
   std::vector<std::string_view> lines;
   for (size_t start = 0; start < bytes.size();) {
-    size_t end = std::min(bytes.find('\r', start), bytes.size());
+    size_t end = std::min(bytes.find_first_of(ends, start), bytes.size());
     lines.push_back(bytes.substr(start, end - start));
     start = end + 1;
-    if (start < bytes.size() && bytes[start] == '\n') ++start;
+    if (end < bytes.size() && bytes[end] == '\r' && start < bytes.size() && bytes[start] == '\n')
+      ++start;
   }
   return lines;
 }
+}  // namespace
 
-ItemReader::ItemReader(std::string_view bytes) : bytes_(bytes) {
-  size_t eof = bytes_.find('\x1a');
-  if (eof != std::string_view::npos) bytes_ = bytes_.substr(0, eof);
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string_view> lines = LinesEndingAt(bytes, "\r\n");
+  return {lines.begin(), lines.end()};
 }
+
+std::vector<std::string_view> CrLines(std::string_view bytes) { return LinesEndingAt(bytes, "\r"); }
+
+ItemReader::ItemReader(std::string_view bytes) : bytes_(UpToCtrlZ(bytes)) {}
 
 void ItemReader::SkipBlanks() {
   while (pos_ < bytes_.size() && bytes_[pos_] == ' ') ++pos_;
