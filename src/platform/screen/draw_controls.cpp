@@ -3,7 +3,6 @@
 #include "platform/screen/draw.h"
 #include "platform/screen/geometry.h"
 #include "platform/screen/multiline_view.h"
-#include "platform/text.h"
 
 namespace look {
 
@@ -12,9 +11,6 @@ namespace {
 constexpr int kFocusFore = 15;
 constexpr int kMarkFore = 15, kMarkBack = 1, kUnfocusedMarkBack = 8;
 constexpr int kFieldBack = 15;
-
-int Fore(const plat::ControlSpec& s) { return ControlFore(s); }
-int Back(const plat::ControlSpec& s) { return ControlBack(s); }
 
 void DrawCaption(Grid& grid, int row, int col, int width, const std::string& text, plat::Align align,
                  int fore, int back) {
@@ -40,54 +36,54 @@ void DrawEditLine(Grid& grid, const plat::Control& c, int fore, int back, bool f
 void DrawLabel(Grid& grid, const plat::Control& c) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
-  DrawCaption(grid, r.row, r.col, r.width, c.Caption(), s.settings.align, Fore(s), Back(s));
+  grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
+  DrawCaption(grid, r.row, r.col, r.width, c.Caption(), s.settings.align, ControlFore(s), ControlBack(s));
 }
 
 void DrawTextBox(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
-  if (r.height >= 3) DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
-  DrawEditLine(grid, c, Fore(s), Back(s), focused);
+  grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
+  if (r.height >= 3) DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
+  DrawEditLine(grid, c, ControlFore(s), ControlBack(s), focused);
 }
 
 void DrawButton(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  int fore = focused ? kFocusFore : Fore(s);
-  grid.Fill(r.row, r.col, r.height, r.width, fore, Back(s));
-  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, fore, Back(s));
+  int fore = focused ? kFocusFore : ControlFore(s);
+  grid.Fill(r.row, r.col, r.height, r.width, fore, ControlBack(s));
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, fore, ControlBack(s));
   DrawCaption(grid, r.row + r.height / 2, r.col + 1, r.width - 2, c.Caption(), plat::Align::Centre,
-              fore, Back(s));
+              fore, ControlBack(s));
 }
 
 // A check box or an option button: its mark, a blank and its caption.
 void DrawToggle(Grid& grid, const plat::Control& c, bool focused, const char* mark) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  grid.Fill(r.row, r.col, 1, r.width, Fore(s), Back(s));
-  grid.Text(r.row, r.col, mark, Fore(s), Back(s), r.width);
-  grid.Text(r.row, r.col + 4, c.Caption(), Fore(s), Back(s), r.width - 4);
+  grid.Fill(r.row, r.col, 1, r.width, ControlFore(s), ControlBack(s));
+  grid.Text(r.row, r.col, mark, ControlFore(s), ControlBack(s), r.width);
+  grid.Text(r.row, r.col + 4, c.Caption(), ControlFore(s), ControlBack(s), r.width - 4);
   if (focused) grid.cursor = {true, r.row, r.col + 1};
 }
 
 void DrawFrame(Grid& grid, const plat::Control& c) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
-  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
-  if (!c.Caption().empty()) grid.Text(r.row, r.col + 1, c.Caption(), Fore(s), Back(s), r.width - 2);
+  grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
+  if (!c.Caption().empty()) grid.Text(r.row, r.col + 1, c.Caption(), ControlFore(s), ControlBack(s), r.width - 2);
 }
 
 // A directory or file list: its rows inside a border.
 void DrawBorderedList(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, Fore(s), Back(s));
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
   Rect rows = ListRect(c);
   // The marked row stands out more while the list has the focus.
-  DrawItemRows(grid, rows, c.Items(), Fore(s), Back(s), kMarkFore,
+  DrawItemRows(grid, rows, c.Items(), ControlFore(s), ControlBack(s), kMarkFore,
                focused ? kMarkBack : kUnfocusedMarkBack);
   const plat::ItemList& list = c.Items();
   int at = list.Marked() - list.Top();
@@ -99,7 +95,7 @@ void DrawBorderedList(Grid& grid, const plat::Control& c, bool focused) {
 void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  DrawEditLine(grid, c, Fore(s), Back(s), focused);
+  DrawEditLine(grid, c, ControlFore(s), ControlBack(s), focused);
   grid.Put(r.row, r.col + r.width - 1, U'▼', 15, 0);
 }
 
@@ -108,9 +104,9 @@ void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
 void DrawSimpleCombo(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  grid.Fill(r.row, r.col, r.height, r.width, Fore(s), Back(s));
-  DrawEditLine(grid, c, Fore(s), kFieldBack, focused);
-  DrawItemRows(grid, ListRect(c), c.Items(), Fore(s), Back(s), kMarkFore, kMarkBack);
+  grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
+  DrawEditLine(grid, c, ControlFore(s), kFieldBack, focused);
+  DrawItemRows(grid, ListRect(c), c.Items(), ControlFore(s), ControlBack(s), kMarkFore, kMarkBack);
 }
 
 void DrawScrollBar(Grid& grid, const plat::Control& c, bool focused) {
@@ -174,7 +170,7 @@ void DrawItemRows(Grid& grid, const Rect& r, const plat::ItemList& list, int for
 
 void DrawOpenList(Grid& grid, const plat::Control& combo) {
   const plat::ControlSpec& s = combo.spec();
-  DrawItemRows(grid, ListRect(combo), combo.Items(), Fore(s), Back(s), kMarkFore, kMarkBack);
+  DrawItemRows(grid, ListRect(combo), combo.Items(), ControlFore(s), ControlBack(s), kMarkFore, kMarkBack);
 }
 
 }  // namespace look
