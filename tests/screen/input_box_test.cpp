@@ -2,6 +2,7 @@
 
 #include "platform/frontend.h"
 #include "platform/screen/message_box.h"
+#include "support/grid_cells.h"
 
 namespace {
 
@@ -24,9 +25,7 @@ TEST(InputBox, PromptFieldAndButtonsWithTheCaretInTheField) {
   EXPECT_EQ(f.width, 44);
   EXPECT_NE(g.RowText(f.row).find(" File Name "), std::string::npos);
   EXPECT_EQ(g.RowText(f.row + 2).substr(f.col + 2 + 2, 10), "New Name: ") << "the border takes 3 bytes for its one cell";
-  std::string field;
-  for (int k = 0; k < 11; ++k) field += look::Utf8(g.At(f.row + 4, f.col + 2 + k).ch);
-  EXPECT_EQ(field, "scene2.pov ");
+  EXPECT_EQ(testing_support::CellsAt(g, f.row + 4, f.col + 2, 11), "scene2.pov ");
   EXPECT_EQ(g.At(f.row + 4, f.col + 2).back, 15);
   EXPECT_NE(g.RowText(f.row + 6).find("[ OK ]  [ Cancel ]"), std::string::npos);
   EXPECT_TRUE(g.cursor.visible);

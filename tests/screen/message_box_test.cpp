@@ -2,6 +2,7 @@
 
 #include "platform/frontend.h"
 #include "platform/screen/message_box.h"
+#include "support/grid_cells.h"
 
 namespace {
 
@@ -17,11 +18,7 @@ TEST(MessageBox, LinesStandAsOneLeftAlignedBlockWithTheTitleInTheBorder) {
   EXPECT_EQ(f.height, 9);
   EXPECT_EQ(g.RowText(f.row).find("ADVICE") != std::string::npos, true);
   int textCol = f.col + 2;
-  auto at = [&](int row, size_t n) {
-    std::string s;
-    for (size_t k = 0; k < n; ++k) s += look::Utf8(g.At(row, textCol + static_cast<int>(k)).ch);
-    return s;
-  };
+  auto at = [&](int row, size_t n) { return testing_support::CellsAt(g, row, textCol, n); };
   EXPECT_EQ(at(f.row + 2, 10), "first line");
   EXPECT_EQ(at(f.row + 3, 10), "          ");
   EXPECT_EQ(at(f.row + 4, 11), "   indented");
