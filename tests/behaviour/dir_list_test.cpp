@@ -23,7 +23,7 @@ class DirList : public LibraryPathsTest {
   // The rows of the ancestors of the test's directory, "/" first.
   std::vector<std::string> AncestorRows() {
     std::vector<std::string> rows{"/"};
-    std::string here = Here();
+    std::string here = dir.RealPath();
     size_t level = 1;
     for (size_t at = 1; at < here.size(); ++level) {
       size_t slash = here.find('/', at);
@@ -55,11 +55,11 @@ TEST_F(DirList, OpenedPathIsThePhysicalOneAndKeepsItsBytes) {
   ASSERT_EQ(symlink("real", "alias"), 0);
   Browse();
   OpenRow("alias");
-  EXPECT_EQ(Dirpath("Dir1").Path(), Here() + "/real");
-  EXPECT_EQ(RAY::Incl_Path, Here() + "/real");
-  OpenRow(std::string(Here()).substr(Here().rfind('/') + 1));
+  EXPECT_EQ(Dirpath("Dir1").Path(), dir.RealPath() + "/real");
+  EXPECT_EQ(RAY::Incl_Path, dir.RealPath() + "/real");
+  OpenRow(std::string(dir.RealPath()).substr(dir.RealPath().rfind('/') + 1));
   OpenRow("\xff\xfe latin1");
-  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), Here() + "/\xff\xfe latin1");
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), dir.RealPath() + "/\xff\xfe latin1");
   OpenRow("/");
   EXPECT_EQ(Dirpath("Dir1").Path(), "/");
   EXPECT_EQ(Rows()[0], "/");
@@ -70,7 +70,7 @@ TEST_F(DirList, DirectoryThatVanishedWhileListedDropsOutWithoutAChange) {
   Browse();
   ASSERT_EQ(rmdir("goes"), 0);
   OpenRow("goes");
-  EXPECT_EQ(Dirpath("Dir1").Path(), Here());
+  EXPECT_EQ(Dirpath("Dir1").Path(), dir.RealPath());
   EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), "");
   EXPECT_EQ(Rows().back(), std::string(AncestorRows().size(), ' ') + "stays");
 }
@@ -79,13 +79,13 @@ TEST_F(DirList, SettingThePathRaisesChangeOnlyWhenItDiffers) {
   MakeDirs({"sub"});
   Browse();
   plat::Control& list = Dirpath("Dir1");
-  list.SetPath(Here());
+  list.SetPath(dir.RealPath());
   EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), "");
   list.SetPath("sub/../sub");
-  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), Here() + "/sub");
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), dir.RealPath() + "/sub");
   EXPECT_THROW(list.SetPath("no such dir"), std::invalid_argument);
   EXPECT_THROW(list.SetPath("/etc/passwd"), std::invalid_argument);
-  EXPECT_EQ(list.Path(), Here() + "/sub");
+  EXPECT_EQ(list.Path(), dir.RealPath() + "/sub");
 }
 
 TEST_F(DirList, WorkingDirectoryThatIsGoneGivesAnEmptyList) {
@@ -109,7 +109,7 @@ TEST_F(DirList, UnreadableDirectoryOpensWithNoSubdirectories) {
   size_t ancestors = AncestorRows().size();
   AsUser result = testing_support::RunAsOrdinaryUser([&] {
     OpenRow("locked");
-    return Dirpath("Dir1").Path() == Here() + "/locked" &&
+    return Dirpath("Dir1").Path() == dir.RealPath() + "/locked" &&
            Dirpath("Dir1").ListCount() == static_cast<int>(ancestors) + 1;
   });
   chmod("locked", 0755);

@@ -25,7 +25,7 @@ TEST_F(LibraryPaths, BrowseUnloadsThePanelAndEveryVisitStartsFresh) {
   EXPECT_FALSE(panel::Ray1().Loaded());
   ASSERT_EQ(plat::TheDesktop().shown, std::vector<plat::Form*>{&libpaths::Dirpath()});
   EXPECT_EQ(plat::TheDesktop().colours[plat::kTitleBack], 5);
-  EXPECT_EQ(Dirpath("Dir1").Path(), Here());
+  EXPECT_EQ(Dirpath("Dir1").Path(), dir.RealPath());
   EXPECT_EQ(Dirpath("InDir_Opt").Value(), -1);
   EXPECT_EQ(Dirpath("ImDir_Opt").Value(), 0);
   EXPECT_EQ(libpaths::Dirpath().Focused()->name(), "Dir1");
@@ -35,7 +35,7 @@ TEST_F(LibraryPaths, BrowseUnloadsThePanelAndEveryVisitStartsFresh) {
   EXPECT_FALSE(libpaths::Dirpath().Loaded());
   EXPECT_TRUE(panel::Ray1().Visible());
   Ray1("B_Path_Cmd").Click();
-  EXPECT_EQ(Dirpath("Dir1").Path(), Here());
+  EXPECT_EQ(Dirpath("Dir1").Path(), dir.RealPath());
   EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), "");
   EXPECT_EQ(Dirpath("InDir_Opt").Value(), -1);
   EXPECT_EQ(Dirpath("ImDir_Opt").Value(), 0);
@@ -46,26 +46,26 @@ TEST_F(LibraryPaths, OpeningADirectoryFillsOnlyThePairOfTheChosenKind) {
   MakeDirs({"inc", "img"});
   Browse();
   OpenRow("inc");
-  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), Here() + "/inc");
-  EXPECT_EQ(RAY::Incl_Path, Here() + "/inc");
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), dir.RealPath() + "/inc");
+  EXPECT_EQ(RAY::Incl_Path, dir.RealPath() + "/inc");
   EXPECT_EQ(Dirpath("ImDir_Sel_Txt").Text(), "");
   EXPECT_EQ(RAY::Img_Path, "");
 
   Dirpath("ImDir_Opt").Click();
   EXPECT_EQ(Dirpath("InDir_Opt").Value(), 0);
-  OpenRow(std::filesystem::path(Here()).filename().string());  // back up to the start
+  OpenRow(std::filesystem::path(dir.RealPath()).filename().string());  // back up to the start
   OpenRow("img");
-  EXPECT_EQ(Dirpath("ImDir_Sel_Txt").Text(), Here() + "/img");
-  EXPECT_EQ(RAY::Img_Path, Here() + "/img");
-  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), Here() + "/inc");
-  EXPECT_EQ(RAY::Incl_Path, Here() + "/inc");
+  EXPECT_EQ(Dirpath("ImDir_Sel_Txt").Text(), dir.RealPath() + "/img");
+  EXPECT_EQ(RAY::Img_Path, dir.RealPath() + "/img");
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), dir.RealPath() + "/inc");
+  EXPECT_EQ(RAY::Incl_Path, dir.RealPath() + "/inc");
 }
 
 TEST_F(LibraryPaths, TheShownDirectoryItselfCanBeChosen) {
   Browse();
   Dirpath("Dir1").Open(Dirpath("Dir1").Items().Marked());
-  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), Here());
-  EXPECT_EQ(RAY::Incl_Path, Here());
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), dir.RealPath());
+  EXPECT_EQ(RAY::Incl_Path, dir.RealPath());
 }
 
 TEST_F(LibraryPaths, TypingAndCancelNeverTouchTheSharedPaths) {
@@ -73,12 +73,12 @@ TEST_F(LibraryPaths, TypingAndCancelNeverTouchTheSharedPaths) {
   Browse();
   OpenRow("inc");
   Dirpath("InDir_Sel_Txt").Type("/typed");
-  EXPECT_EQ(RAY::Incl_Path, Here() + "/inc");
+  EXPECT_EQ(RAY::Incl_Path, dir.RealPath() + "/inc");
   Dirpath("ImDir_Sel_Txt").Type("/images");
   Dirpath("Can_Dir_Sel_Cmd").Click();
   EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), "");
   EXPECT_EQ(Dirpath("ImDir_Sel_Txt").Text(), "");
-  EXPECT_EQ(RAY::Incl_Path, Here() + "/inc");
+  EXPECT_EQ(RAY::Incl_Path, dir.RealPath() + "/inc");
   EXPECT_EQ(RAY::Img_Path, "");
   EXPECT_TRUE(libpaths::Dirpath().Visible());
   ui.Answer(plat::kResultOk);
@@ -139,7 +139,7 @@ TEST_F(LibraryPaths, ReturnToControlShowsTheWrittenPaths) {
   ui.Answer(plat::kResultOk);
   Dirpath("WriteDef_Cmd").Click();
   Dirpath("Ok_Dir_Sel_Cmd").Click();
-  EXPECT_EQ(RAY::Incl_Path, Here() + "/include directory");
+  EXPECT_EQ(RAY::Incl_Path, dir.RealPath() + "/include directory");
   EXPECT_EQ(RAY::Img_Path, "/somewhere/images");
   EXPECT_EQ(Ray1("Incl_Txt").Text(), "clude directory");
   EXPECT_EQ(Ray1("Img_Txt").Text(), "omewhere/images");

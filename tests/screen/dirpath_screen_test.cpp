@@ -65,7 +65,7 @@ TEST_F(DirpathScreen, ControlsStandAtTheirCellsAndFramedOptionsInsideTheFrame) {
     EXPECT_EQ(g.At(e.row, e.col + 1).back, e.back) << e.text;
   }
   // The shown directory is marked, and the cursor stands on it: the list has the focus.
-  int here = RowOf(Here().substr(Here().rfind('/') + 1));
+  int here = RowOf(dir.RealPath().substr(dir.RealPath().rfind('/') + 1));
   EXPECT_EQ(g.At(ScreenRow(here), 6).back, 1);
   EXPECT_TRUE(g.cursor.visible);
   EXPECT_EQ(g.cursor.row, ScreenRow(here));
@@ -111,13 +111,13 @@ TEST_F(DirpathScreen, APressMarksADoubleClickOpens) {
   Browse();
   int row = ScreenRow(RowOf("include"));
   Click(row, 10);
-  EXPECT_EQ(Dirpath("Dir1").Path(), Here());
+  EXPECT_EQ(Dirpath("Dir1").Path(), dir.RealPath());
   EXPECT_EQ(Dirpath("Dir1").Items().Marked(), RowOf("include"));
   DoubleClick(row, 10);
-  EXPECT_EQ(Dirpath("Dir1").Path(), Here() + "/include");
-  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), Here() + "/include");
+  EXPECT_EQ(Dirpath("Dir1").Path(), dir.RealPath() + "/include");
+  EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), dir.RealPath() + "/include");
   look::Grid g = ui.Draw();
-  EXPECT_NE(g.RowText(8).find(Here().substr(Here().rfind('/') + 1).substr(0, 10)), std::string::npos);
+  EXPECT_NE(g.RowText(8).find(dir.RealPath().substr(dir.RealPath().rfind('/') + 1).substr(0, 10)), std::string::npos);
 }
 
 TEST_F(DirpathScreen, KeysMoveTheMarkAndEnterOpens) {
@@ -127,8 +127,8 @@ TEST_F(DirpathScreen, KeysMoveTheMarkAndEnterOpens) {
   Click(ScreenRow(RowOf(" a")), 12);
   Press(Key::Down);
   Press(Key::Enter);
-  EXPECT_EQ(Dirpath("ImDir_Sel_Txt").Text(), Here() + "/b");
-  EXPECT_EQ(RAY::Img_Path, Here() + "/b");
+  EXPECT_EQ(Dirpath("ImDir_Sel_Txt").Text(), dir.RealPath() + "/b");
+  EXPECT_EQ(RAY::Img_Path, dir.RealPath() + "/b");
   EXPECT_EQ(Dirpath("InDir_Sel_Txt").Text(), "");
   Press(Key::Home);
   Press(Key::Enter);

@@ -3,7 +3,6 @@
 #pragma once
 #include <sys/stat.h>
 
-#include <cstdlib>
 #include <string>
 
 #include "libpaths/dirpath.h"
@@ -13,13 +12,6 @@ namespace testing_support {
 
 class LibraryPathsTest : public PanelTest {
  protected:
-  // The test's directory as the system reports it.
-  std::string Here() const {
-    char* p = realpath(dir.path().c_str(), nullptr);
-    std::string s(p);
-    free(p);
-    return s;
-  }
   void MakeDirs(std::initializer_list<const char*> names) {
     for (const char* n : names) mkdir(n, 0755);
   }

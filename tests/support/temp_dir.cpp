@@ -27,6 +27,8 @@ TempDir::~TempDir() {
   std::filesystem::remove_all(path_, ec);
 }
 
+std::string TempDir::RealPath() const { return std::filesystem::canonical(path_).string(); }
+
 void TempDir::Write(const std::string& name, const std::string& bytes) const {
   std::ofstream out(path_ + "/" + name, std::ios::binary);
   out << bytes;

@@ -9,6 +9,8 @@ class TempDir {
   TempDir();
   ~TempDir();
   const std::string& path() const { return path_; }
+  // The directory as the system reports it, every symbolic link resolved.
+  std::string RealPath() const;
   // Writes a file under the directory, bytes as they are.
   void Write(const std::string& name, const std::string& bytes) const;
   std::string Read(const std::string& name) const;

@@ -2,7 +2,6 @@
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <cstdlib>
 
 #include "terminal_support.h"
 
@@ -17,12 +16,6 @@ class LibraryPathsTerminal : public TerminalTest {
     mkdir((dir.path() + "/my includes").c_str(), 0755);
     mkdir((dir.path() + "/.hidden").c_str(), 0755);
   }
-  std::string Here() const {
-    char* p = realpath(dir.path().c_str(), nullptr);
-    std::string s(p);
-    free(p);
-    return s;
-  }
   static std::string Tail(const std::string& path) { return path.substr(path.size() - 15); }
   bool Gone(const std::string& text) const {
     return session_->WaitFor([&](const term::TmuxSession& s) { return !s.Find(text); });
@@ -36,7 +29,7 @@ class LibraryPathsTerminal : public TerminalTest {
   // The screen row of the test's directory in the directory list: the rows
   // start at screen row 7 with "/", one for each ancestor.
   int HereRow() const {
-    std::string here = Here();
+    std::string here = dir.RealPath();
     return 7 + static_cast<int>(std::count(here.begin(), here.end(), '/'));
   }
   bool WaitForRowWith(int row, const std::string& shown) const {
@@ -59,18 +52,18 @@ TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByMouse) {
   EXPECT_EQ(s.CellAt(3, 34).bg, 5) << "the active title bar is magenta";
 
   DoubleClickOn(HereRow() + 2, "my includes");
-  ASSERT_TRUE(WaitForRowWith(8, "│" + Here().substr(0, 20))) << s.Dump();
+  ASSERT_TRUE(WaitForRowWith(8, "│" + dir.RealPath().substr(0, 20))) << s.Dump();
   ASSERT_TRUE(s.Click(11, 33));  // "Image"
   ASSERT_TRUE(s.WaitForText("(•) Image")) << s.Dump();
   DoubleClickOn(HereRow(), "orvalent-test-");  // up to the start
   ASSERT_TRUE(s.WaitForText("my images")) << s.Dump();
   DoubleClickOn(HereRow() + 1, "my images");
-  ASSERT_TRUE(WaitForRowWith(11, "│" + Here().substr(0, 20))) << s.Dump();
+  ASSERT_TRUE(WaitForRowWith(11, "│" + dir.RealPath().substr(0, 20))) << s.Dump();
 
   ASSERT_TRUE(s.Click(15, 35));  // "Write .DEF"
   ASSERT_TRUE(s.WaitForText("DEF File written!")) << s.Dump();
   EXPECT_EQ(dir.Read("POVRAY.DEF"),
-            "+l" + Here() + "/my includes \r\n+l" + Here() + "/my images \r\n");
+            "+l" + dir.RealPath() + "/my includes \r\n+l" + dir.RealPath() + "/my images \r\n");
   s.Keys("Enter");
   ASSERT_TRUE(s.Click(15, 35));  // again: the file is there now
   ASSERT_TRUE(s.WaitForText("File already exists! Overwrite?")) << s.Dump();
@@ -85,8 +78,8 @@ TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByMouse) {
 
   ASSERT_TRUE(s.Click(19, 40));  // "Return to Control"
   ASSERT_TRUE(s.WaitForText("ORVALENT 1.2")) << s.Dump();
-  EXPECT_TRUE(WaitForCells(4, 8, Tail(Here() + "/my includes"))) << s.Dump();
-  EXPECT_TRUE(WaitForCells(7, 8, Tail(Here() + "/my images"))) << s.Dump();
+  EXPECT_TRUE(WaitForCells(4, 8, Tail(dir.RealPath() + "/my includes"))) << s.Dump();
+  EXPECT_TRUE(WaitForCells(7, 8, Tail(dir.RealPath() + "/my images"))) << s.Dump();
 }
 
 TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByKeys) {
@@ -94,7 +87,7 @@ TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByKeys) {
   s.Keys("Tab Tab Tab Tab Enter");  // to "Browse" under the library paths
   ASSERT_TRUE(s.WaitForText("LIBRARY PATHS")) << s.Dump();
   s.Keys("Down Down Enter");  // the second subdirectory, as Include
-  ASSERT_TRUE(WaitForRowWith(8, "│" + Here().substr(0, 20))) << s.Dump();
+  ASSERT_TRUE(WaitForRowWith(8, "│" + dir.RealPath().substr(0, 20))) << s.Dump();
   s.Keys("Tab Tab Tab Down");  // to the options: Image
   ASSERT_TRUE(s.WaitForText("(•) Image")) << s.Dump();
   s.Keys("BTab BTab BTab BTab Up Enter Down Enter");  // up one, then the first subdirectory
@@ -104,11 +97,11 @@ TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByKeys) {
   s.Keys("Tab Tab Tab Tab Tab Tab Enter");  // "Write .DEF"
   Acknowledge("DEF File written!");
   EXPECT_EQ(dir.Read("POVRAY.DEF"),
-            "+l" + Here() + "/my includes \r\n+l" + Here() + "/my images \r\n");
+            "+l" + dir.RealPath() + "/my includes \r\n+l" + dir.RealPath() + "/my images \r\n");
   s.Keys("BTab BTab BTab BTab BTab Enter");  // "Return to Control"
   ASSERT_TRUE(s.WaitForText("ORVALENT 1.2")) << s.Dump();
-  EXPECT_TRUE(WaitForCells(4, 8, Tail(Here() + "/my includes"))) << s.Dump();
-  EXPECT_TRUE(WaitForCells(7, 8, Tail(Here() + "/my images"))) << s.Dump();
+  EXPECT_TRUE(WaitForCells(4, 8, Tail(dir.RealPath() + "/my includes"))) << s.Dump();
+  EXPECT_TRUE(WaitForCells(7, 8, Tail(dir.RealPath() + "/my images"))) << s.Dump();
 }
 
 TEST_F(LibraryPathsTerminal, PanelSettingsComeBackAfterBrowsing) {
