@@ -27,8 +27,7 @@ class EditorTerminal : public TerminalTest {
     mkdir((dir.path() + "/scenes").c_str(), 0755);
     dir.Write("scenes/" + name, bytes);
     dir.Write("POVRAY.DEF", "+l/usr/share/povray/include \r\n+l" + dir.path() + "/scenes \r\n");
-    session_ = std::make_unique<term::TmuxSession>(std::string("exec '") + ORVALENT_BINARY + "'",
-                                                   dir.path(), 80, 25, termName);
+    Launch("", dir.path(), 80, 25, termName);
     EXPECT_TRUE(session_->WaitForText("About")) << session_->Dump();
     return *session_;
   }

@@ -143,8 +143,7 @@ TEST_F(LibraryPathsTerminal, DamagedSettingsFileWarnsAndKeepsThePanelAsItStarts)
   dir.Write("POVRAY.DEF", "+l/inc \r\n+l/img \r\n");
   dir.Write("ORVALENT.CFG", "1,1,2,0,1,0,1,0,0,1,11,3\r\n");
   // The box comes up while the panel loads, before it is shown.
-  term::TmuxSession& s = *(session_ = std::make_unique<term::TmuxSession>(
-                               std::string("exec '") + ORVALENT_BINARY + "'", dir.path()));
+  term::TmuxSession& s = Launch("", dir.path());
   ASSERT_TRUE(s.WaitForText("Number 11, \"11\", is outside 0 to 9 for Qual_Scroll.")) << s.Dump();
   EXPECT_TRUE(s.Find("WARNING"));
   EXPECT_TRUE(s.Find("ORVALENT.CFG is damaged and was not applied:"));

@@ -103,8 +103,7 @@ TEST_F(PanelTerminal, ExitGivesTheTerminalBack) {
 }
 
 TEST_F(PanelTerminal, SmallTerminalAsksToBeEnlargedThenShowsThePanel) {
-  term::TmuxSession& s = *(session_ = std::make_unique<term::TmuxSession>(
-                               std::string("exec '") + ORVALENT_BINARY + "'", dir.path(), 60, 20));
+  term::TmuxSession& s = Launch("", dir.path(), 60, 20);
   ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to 80x25")) << s.Dump();
 }
 
@@ -123,8 +122,7 @@ TEST_F(PanelTerminal, EscapeSequencesAndBurstsDoNoHarm) {
 }
 
 TEST_F(PanelTerminal, EightColourTerminalShowsAReadablePanel) {
-  term::TmuxSession& s = *(session_ = std::make_unique<term::TmuxSession>(
-                               std::string("TERM=screen exec '") + ORVALENT_BINARY + "'", dir.path()));
+  term::TmuxSession& s = Launch("TERM=screen ", dir.path());
   ASSERT_TRUE(s.WaitForText("About")) << s.Dump();
   EXPECT_EQ(s.Find("ORVALENT 1.2"), (term::Pos{0, 34}));
   EXPECT_EQ(s.Find(">>>  Library Paths   <<<"), (term::Pos{2, 1}));
@@ -136,9 +134,7 @@ TEST_F(PanelTerminal, EightColourTerminalShowsAReadablePanel) {
 
 TEST_F(PanelTerminal, KillAndCrashSignalsGiveTheTerminalBack) {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGSEGV}) {
-    term::TmuxSession& s = *(session_ = std::make_unique<term::TmuxSession>(
-                                 std::string("echo $$ > orvalent.pid; exec '") + ORVALENT_BINARY + "'",
-                                 dir.path()));
+    term::TmuxSession& s = Launch("echo $$ > orvalent.pid; ", dir.path());
     ASSERT_TRUE(s.WaitForText("About")) << s.Dump();
     pid_t pid = 0;
     std::ifstream(dir.path() + "/orvalent.pid") >> pid;

@@ -12,10 +12,17 @@ namespace testing_support {
 
 class TerminalTest : public ::testing::Test {
  protected:
+  // Starts the panel in workdir without waiting for it; `before` goes in front
+  // of its exec in the shell command: variable assignments, or a command and ";".
+  term::TmuxSession& Launch(const std::string& before, const std::string& workdir, int cols = 80,
+                            int rows = 25, const std::string& termName = "tmux-256color") {
+    session_ = std::make_unique<term::TmuxSession>(before + "exec '" + ORVALENT_BINARY + "'", workdir,
+                                                   cols, rows, termName);
+    return *session_;
+  }
   // Starts the panel in the test's directory and waits for its first frame.
   term::TmuxSession& StartPanel(int cols = 80, int rows = 25) {
-    session_ = std::make_unique<term::TmuxSession>(std::string("exec '") + ORVALENT_BINARY + "'",
-                                                   dir.path(), cols, rows);
+    Launch("", dir.path(), cols, rows);
     EXPECT_TRUE(session_->WaitForText("ORVALENT 1.2")) << session_->Dump();
     EXPECT_TRUE(session_->WaitFor([](const term::TmuxSession& s) { return s.Find("About").has_value(); }));
     return *session_;

@@ -47,8 +47,7 @@ class TraceTerminal : public TerminalTest {
   // env: assignments put before the program, such as "FAKE_POVRAY_DO=fail".
   term::TmuxSession& Start(bool fakeTracer, const std::string& env = "") {
     std::string path = fakeTracer ? std::string("PATH='") + FIXTURES_DIR + "':\"$PATH\" " : "";
-    session_ = std::make_unique<term::TmuxSession>(
-        path + env + " exec '" + ORVALENT_BINARY + "'", dir.path() + "/run");
+    Launch(path + env + " ", dir.path() + "/run");
     EXPECT_TRUE(session_->WaitFor(IsPanel)) << session_->Dump();
     return *session_;
   }
@@ -275,8 +274,7 @@ TEST_F(TraceTerminal, KilledMissingAndFloodingTracersGiveThePanelBack) {
     EXPECT_FALSE(S().Find("fake povray output")) << S().Dump();
   }
   // No povray on PATH at all.
-  session_ = std::make_unique<term::TmuxSession>(std::string("PATH=/nonexistent exec '") + ORVALENT_BINARY + "'",
-                                                 dir.path() + "/run");
+  Launch("PATH=/nonexistent ", dir.path() + "/run");
   ASSERT_TRUE(WaitForPanel()) << S().Dump();
   ChooseWorkFiles({0});
   Click(kTrace);
