@@ -94,11 +94,18 @@ void Control::SetValue(int value) {
   value_ = value;
 }
 
+std::vector<Control*> Control::OptionGroup() const {
+  std::vector<Control*> group;
+  for (auto& c : form_->Controls())
+    if (c->kind() == Kind::OptionButton && c->spec().settings.in == spec_->settings.in)
+      group.push_back(c.get());
+  return group;
+}
+
 // Choosing an option clears the others of its container.
 void Control::ClearOtherOptions() {
-  for (auto& c : form_->Controls())
-    if (c.get() != this && c->kind() == Kind::OptionButton && c->spec().settings.in == spec_->settings.in)
-      c->value_ = 0;
+  for (Control* c : OptionGroup())
+    if (c != this) c->value_ = 0;
 }
 
 void Control::SetPath(const std::string& path) {

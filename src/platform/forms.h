@@ -77,6 +77,8 @@ class Control {
   Kind kind() const { return spec_->kind; }
   Form& form() const { return *form_; }
   bool TakesFocus() const;
+  // The option buttons of this option's container, itself among them, in table order.
+  std::vector<Control*> OptionGroup() const;
 
   // Properties, with the platform's rules in their setters.
   const std::string& Caption() const { return caption_; }

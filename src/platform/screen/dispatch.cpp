@@ -108,10 +108,7 @@ bool OptionKey(Control& c, const Input& in) {
              : in.key == Key::Up || in.key == Key::Left  ? -1
                                                          : 0;
   if (step == 0) return false;
-  std::vector<Control*> group;
-  for (auto& o : c.form().Controls())
-    if (o->kind() == Kind::OptionButton && o->spec().settings.in == c.spec().settings.in)
-      group.push_back(o.get());
+  std::vector<Control*> group = c.OptionGroup();
   int n = static_cast<int>(group.size());
   int at = static_cast<int>(std::find(group.begin(), group.end(), &c) - group.begin());
   Control& next = *group[static_cast<size_t>((at + step + n) % n)];
