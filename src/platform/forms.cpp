@@ -196,16 +196,14 @@ void Control::Type(std::string_view utf8) {
 void Control::Backspace() {
   if (multi_) return multi_->Backspace();
   if (!Editable(kind()) || caret_ == 0) return;
-  size_t start = PreviousCharStart(text_, caret_);
-  text_.erase(start, caret_ - start);
-  caret_ = start;
+  EraseCharBefore(text_, caret_);
   Type("");
 }
 
 void Control::DeleteForward() {
   if (multi_) return multi_->DeleteForward();
   if (!Editable(kind()) || caret_ >= text_.size()) return;
-  text_.erase(caret_, NextCharEnd(text_, caret_) - caret_);
+  EraseCharAt(text_, caret_);
   Type("");
 }
 

@@ -164,6 +164,16 @@ size_t NextCharEnd(std::string_view s, size_t pos) {
   return pos + (len ? len : 1);
 }
 
+void EraseCharBefore(std::string& text, size_t& caret) {
+  size_t start = PreviousCharStart(text, caret);
+  text.erase(start, caret - start);
+  caret = start;
+}
+
+void EraseCharAt(std::string& text, size_t caret) {
+  text.erase(caret, NextCharEnd(text, caret) - caret);
+}
+
 std::string UpperCase(std::string_view s) {
   std::string out(s);
   for (char& c : out)

@@ -66,6 +66,11 @@ size_t Utf8SequenceLength(std::string_view s, size_t i);
 size_t PreviousCharStart(std::string_view s, size_t pos);
 size_t NextCharEnd(std::string_view s, size_t pos);
 
+// Edits of one line of text at a caret: Backspace removes the character
+// before it, Delete the one at it.
+void EraseCharBefore(std::string& text, size_t& caret);
+void EraseCharAt(std::string& text, size_t caret);
+
 // ASCII letters to upper case; every other byte stays.
 std::string UpperCase(std::string_view s);
 

@@ -109,13 +109,8 @@ bool MessageBoxView::FieldKey(const Input& in) {
       typed_.insert(caret_, in.text);
       caret_ += in.text.size();
       return true;
-    case Key::Backspace: {
-      size_t start = plat::PreviousCharStart(typed_, caret_);
-      typed_.erase(start, caret_ - start);
-      caret_ = start;
-      return true;
-    }
-    case Key::Delete: typed_.erase(caret_, plat::NextCharEnd(typed_, caret_) - caret_); return true;
+    case Key::Backspace: plat::EraseCharBefore(typed_, caret_); return true;
+    case Key::Delete: plat::EraseCharAt(typed_, caret_); return true;
     case Key::Left: caret_ = plat::PreviousCharStart(typed_, caret_); return true;
     case Key::Right: caret_ = plat::NextCharEnd(typed_, caret_); return true;
     case Key::Home: caret_ = 0; return true;
