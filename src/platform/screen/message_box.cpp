@@ -50,7 +50,7 @@ MessageBoxView MessageBoxView::InputBox(const std::string& prompt, std::string t
 
 int MessageBoxView::ButtonsWidth() const {
   int w = 0;
-  for (const Button& b : buttons_) w += static_cast<int>(b.caption.size()) + 4 + kButtonGap;
+  for (const Button& b : buttons_) w += b.Width() + kButtonGap;
   return w - kButtonGap;
 }
 
@@ -66,8 +66,8 @@ Rect MessageBoxView::Frame(int cols, int rows) const {
 Rect MessageBoxView::ButtonRect(const Rect& frame, size_t index) const {
   int col = frame.col + (frame.width - ButtonsWidth()) / 2;
   for (size_t k = 0; k < index; ++k)
-    col += static_cast<int>(buttons_[k].caption.size()) + 4 + kButtonGap;
-  return {frame.row + frame.height - 2, col, 1, static_cast<int>(buttons_[index].caption.size()) + 4};
+    col += buttons_[k].Width() + kButtonGap;
+  return {frame.row + frame.height - 2, col, 1, buttons_[index].Width()};
 }
 
 Rect MessageBoxView::FieldRect(const Rect& frame) const {

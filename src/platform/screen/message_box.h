@@ -35,6 +35,7 @@ class MessageBoxView {
   struct Button {
     std::string caption;
     int result;
+    int Width() const { return static_cast<int>(caption.size()) + 4; }  // "[ " and " ]"
   };
   Rect ButtonRect(const Rect& frame, size_t index) const;
   Rect FieldRect(const Rect& frame) const;
