@@ -26,8 +26,14 @@ struct termios savedTermios;
 char restoreBytes[512];
 size_t restoreLength = 0;
 
+// A string capability of the terminal, or null when it has none.
+const char* Capability(const char* name) {
+  const char* cap = tigetstr(name);
+  return cap == reinterpret_cast<const char*>(-1) ? nullptr : cap;
+}
+
 void AppendRestore(const char* cap) {
-  if (!cap || cap == reinterpret_cast<const char*>(-1)) return;
+  if (!cap) return;
   size_t n = std::strlen(cap);
   if (restoreLength + n >= sizeof restoreBytes) return;
   std::memcpy(restoreBytes + restoreLength, cap, n);
@@ -70,13 +76,12 @@ CursesTerminal::CursesTerminal() {
   mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
   mouseinterval(0);
   EnableDragReports();
-  const char* alt = tigetstr("kDN3");
-  if (alt && alt != reinterpret_cast<const char*>(-1)) altDown_ = key_defined(alt);
+  if (const char* alt = Capability("kDN3")) altDown_ = key_defined(alt);
   AppendRestore("\033[?1000l\033[?1002l\033[?1006l");
-  AppendRestore(tigetstr("sgr0"));
-  AppendRestore(tigetstr("cnorm"));
-  AppendRestore(tigetstr("rmkx"));
-  AppendRestore(tigetstr("rmcup"));
+  AppendRestore(Capability("sgr0"));
+  AppendRestore(Capability("cnorm"));
+  AppendRestore(Capability("rmkx"));
+  AppendRestore(Capability("rmcup"));
   InstallSignalHandlers();
 }
 
@@ -172,8 +177,7 @@ void WriteAll(const std::string& bytes) {
 }
 
 void WriteCapability(const char* name) {
-  const char* cap = tigetstr(name);
-  if (cap && cap != reinterpret_cast<const char*>(-1)) WriteAll(cap);
+  if (const char* cap = Capability(name)) WriteAll(cap);
 }
 
 void WaitForEnter() {
