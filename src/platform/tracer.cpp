@@ -38,7 +38,7 @@ bool Matches(const Translation& t, const std::string& word) {
   return false;
 }
 
-// Unquoted, 3.7 cuts a name at a blank, ";", "=", "#", "'" or a tab.
+// Unquoted, povray 3.7 cuts a name at a blank, ";", "=", "#", "'" or a tab.
 std::string Quoted(const std::string& name) {
   if (name.find('"') == std::string::npos) return '"' + name + '"';
   return '\'' + name + '\'';
@@ -81,7 +81,7 @@ std::vector<std::string> TracerArgv(const TracerCommand& command,
     }
     start = end + 1;
   }
-  // 3.7 finds includes and the scene itself through "+L".
+  // povray 3.7 finds includes and the scene itself through "+L".
   for (const std::string& dir : libraryDirs)
     if (!dir.empty()) argv.push_back("+L" + Quoted(dir));
   return argv;
