@@ -46,7 +46,7 @@ class TraceTerminal : public TerminalTest {
   }
   // env: assignments put before the program, such as "FAKE_POVRAY_DO=fail".
   term::TmuxSession& Start(bool fakeTracer, const std::string& env = "") {
-    std::string path = fakeTracer ? std::string("PATH='") + FIXTURES_DIR + "':\"$PATH\" " : "";
+    std::string path = fakeTracer ? std::string("PATH='") + ORVALENT_FIXTURES + "':\"$PATH\" " : "";
     Launch(path + env + " ", dir.path() + "/run");
     EXPECT_TRUE(session_->WaitFor(IsPanel)) << session_->Dump();
     return *session_;
