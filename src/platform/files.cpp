@@ -50,20 +50,18 @@ ReadResult ReadWhole(const std::string& path) {
   return r;
 }
 
-namespace {
-
-bool WriteAll(int fd, const std::string& bytes) {
+bool WriteAll(int fd, std::string_view bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
     done += static_cast<size_t>(n);
   }
   return true;
 }
+
+namespace {
 
 // The file that a write to path really changes: links followed.
 std::string ResolveLinks(const std::string& path) {

@@ -2,6 +2,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace plat {
@@ -14,6 +15,9 @@ struct ReadResult {
   int error = 0;                     // errno of the failure
 };
 ReadResult ReadWhole(const std::string& path);
+
+// Writes every byte, going on after interruptions; false on a failure.
+bool WriteAll(int fd, std::string_view bytes);
 
 // Replaces the file's contents as one step: a temporary file beside it,
 // flushed, then renamed over it with the old permission bits. Returns the

@@ -11,6 +11,9 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+
+#include "platform/files.h"
 
 namespace terminal {
 
@@ -166,15 +169,8 @@ void CursesTerminal::Bell() { beep(); }
 
 namespace {
 
-void WriteAll(const std::string& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    ssize_t n = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
+// What the terminal does not take is lost: there is nowhere to report it.
+void WriteAll(std::string_view bytes) { plat::WriteAll(STDOUT_FILENO, bytes); }
 
 void WriteCapability(const char* name) {
   if (const char* cap = Capability(name)) WriteAll(cap);
