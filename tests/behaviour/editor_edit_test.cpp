@@ -79,8 +79,8 @@ TEST_F(EditorEdit, APasteBeyondTheTextLimitIsRefused) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{
                              "The text would be longer than 65535 bytes:\r\nnothing was pasted.", 0,
-                             "WARNING", 0}));
-  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+                             "WARNING", true}));
+  EXPECT_EQ(ui.boxes[0].beeped, true);
   EXPECT_EQ(Text1().Text(), kScene);
   Select(0, 1);  // the pasted text takes the selected byte's place: it just fits
   ClickButton("Command3");
@@ -123,7 +123,7 @@ TEST_F(EditorEdit, RenameRefusals) {
       EXPECT_TRUE(ui.boxes.empty());
     } else {
       ASSERT_EQ(ui.boxes.size(), 1u);
-      EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{c.warning, 0, "WARNING", 0}));
+      EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{c.warning, 0, "WARNING", true}));
     }
   }
 }
@@ -183,8 +183,8 @@ TEST_F(EditorEdit, ASaveThatCannotWriteIsReportedAndWritesNothing) {
   ClickButton("Command7");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"Cannot write " + dir.path() + "/TAKEN.POV:\r\nIs a directory",
-                                              0, "WARNING", 0}));
-  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+                                              0, "WARNING", true}));
+  EXPECT_EQ(ui.boxes[0].beeped, true);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/TAKEN.POV"));
 
   RAY::Img_Path = dir.path() + "/gone";

@@ -57,15 +57,15 @@ TEST_F(EditorLoad, APartLoadIsAdvisedAndSaveAsksBeforeWritingOverTheFile) {
             "only its first 31998 characters were loaded.\r\n"
             "SAVE FILE will ask before it writes over the file.");
   EXPECT_EQ(ui.boxes[0].style, 0);
-  EXPECT_EQ(ui.boxes[0].beepsBefore, 0) << "a notice comes without a beep";
+  EXPECT_EQ(ui.boxes[0].beeped, false) << "a notice comes without a beep";
 
   ui.Answer(2);
   ClickButton("Command7");
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[1], (headless::BoxRecord{"BIG.POV was not loaded whole.\r\n"
                                               "Write the editor's text over the whole file?",
-                                              257, "WARNING", 0}));
-  EXPECT_EQ(ui.boxes[1].beepsBefore, 1);
+                                              257, "WARNING", true}));
+  EXPECT_EQ(ui.boxes[1].beeped, true);
   EXPECT_EQ(dir.Read("BIG.POV"), file) << "Cancel writes nothing";
 
   ui.Answer(1);
@@ -101,8 +101,8 @@ TEST_F(EditorLoad, AnUnreadableFileIsReportedAndSaveAsksBeforeReplacingIt) {
   OpenEditor("DIR.POV", nullptr);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"Cannot read " + dir.path() + "/DIR.POV:\r\nIs a directory",
-                                              0, "WARNING", 0}));
-  EXPECT_EQ(ui.boxes[0].beepsBefore, 1) << "a failure comes after a beep";
+                                              0, "WARNING", true}));
+  EXPECT_EQ(ui.boxes[0].beeped, true) << "a failure comes after a beep";
   EXPECT_EQ(Text1().Text(), "");
   ui.Answer(2);
   ClickButton("Command7");

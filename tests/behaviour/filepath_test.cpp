@@ -75,7 +75,7 @@ TEST_F(WorkFiles, MissingImageDirectoryGivesAnEmptyListAndAWarningNamingIt) {
   EXPECT_EQ(C("File1").ListCount(), 0);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"Cannot list the image directory " + RAY::Img_Path +
-                                        ": No such file or directory", 0, "WARNING", 0}));
+                                        ": No such file or directory", 0, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_TRUE(workfiles::Filepath().Visible());
 }
@@ -88,7 +88,7 @@ TEST_F(WorkFiles, AddAppendsUpToFiveNamesAndRefusesTheSixth) {
   EXPECT_EQ(Items("File_Cmb"), (V{"A.POV", "B.pov", "A.POV", "c.PoV", "A.POV"}));
   ui.Answer(1);
   Add("B.pov");
-  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"Up to 5 Files only may be selected!", 0, "WARNING", 0}}));
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"Up to 5 Files only may be selected!", 0, "WARNING", true}}));
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(C("File_Cmb").ListCount(), 5);
 }
@@ -101,11 +101,11 @@ TEST_F(WorkFiles, NonSceneNamesAreAddedWithAdviceThatBeeps) {
     Add(n);
   }
   EXPECT_EQ(Items("File_Cmb"), (V{"README.TXT", "SCENE.INC", "ov", "x.pova"}));
-  const BoxRecord advice{"This is not a .POV file.\r\nIt may be edited,but not traced.", 0, "ADVICE", 0};
+  const BoxRecord advice{"This is not a .POV file.\r\nIt may be edited,but not traced.", 0, "ADVICE", true};
   ASSERT_EQ(ui.boxes.size(), 4u);
   for (size_t i = 0; i < 4; ++i) {
     EXPECT_EQ(ui.boxes[i], advice);
-    EXPECT_EQ(ui.boxes[i].beepsBefore, static_cast<int>(i) + 1);
+    EXPECT_EQ(ui.boxes[i].beeped, true);
   }
 }
 
@@ -115,7 +115,7 @@ TEST_F(WorkFiles, AddWithNoFileChosenIsRefused) {
   C("File_Cmb").Type("A.POV");  // Add takes its name from the file list only
   ui.Answer(1);
   C("Add_Cmd").Click();
-  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"No file selected in the file list!", 0, "WARNING", 0}}));
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"No file selected in the file list!", 0, "WARNING", true}}));
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(C("File_Cmb").ListCount(), 0);
 }
@@ -188,14 +188,14 @@ TEST_F(WorkFiles, EditChecksItsFieldStoresTheNameAndOpensTheEditor) {
   Browse();
   ui.Answer(1);
   C("Fil_Ed_Cmd").Click();
-  EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Edit File not selected", 0, "WARNING", 0}));
+  EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Edit File not selected", 0, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(RAY::Edit_File, "");
   for (const char* name : {"GAME.EXE", "CMD.COM"}) {
     C("File_Cmb").SetText(name);
     ui.Answer(1);
     C("Fil_Ed_Cmd").Click();
-    EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Unable to edit - NOT Text File!", 0, "ADVICE", 0}));
+    EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Unable to edit - NOT Text File!", 0, "ADVICE", true}));
     EXPECT_EQ(RAY::Edit_File, name);
   }
   EXPECT_EQ(ui.beeps, 3);

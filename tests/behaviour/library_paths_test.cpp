@@ -16,8 +16,8 @@ using testing_support::LibraryPathsTest;
 
 class LibraryPaths : public LibraryPathsTest {};
 
-const BoxRecord kOverwrite{"File already exists! Overwrite?", 257, "WARNING", 0};
-const BoxRecord kDefWritten{"DEF File written!", 0, "ADVICE", 0};
+const BoxRecord kOverwrite{"File already exists! Overwrite?", 257, "WARNING", true};
+const BoxRecord kDefWritten{"DEF File written!", 0, "ADVICE", false};
 
 TEST_F(LibraryPaths, BrowseUnloadsThePanelAndEveryVisitStartsFresh) {
   MakeDirs({"inc"});
@@ -120,7 +120,7 @@ TEST_F(LibraryPaths, ExistingPovrayDefIsReplacedOnlyAfterOk) {
   Dirpath("WriteDef_Cmd").Click();
   EXPECT_EQ(dir.Read("POVRAY.DEF"), old);
   ASSERT_EQ(ui.boxes, std::vector<BoxRecord>{kOverwrite});
-  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+  EXPECT_EQ(ui.boxes[0].beeped, true);
 
   ui.Answer(plat::kResultOk);
   ui.Answer(plat::kResultOk);
@@ -189,9 +189,9 @@ TEST_F(LibraryPaths, UnwritablePovrayDefGivesTheReasonAndKeepsTheOldFile) {
   ASSERT_EQ(mkdir("POVRAY.DEF", 0755), 0);
   ui.Answer(plat::kResultOk);
   Dirpath("WriteDef_Cmd").Click();
-  const BoxRecord refused{"POVRAY.DEF could not be written: Is a directory", 0, "WARNING", 0};
+  const BoxRecord refused{"POVRAY.DEF could not be written: Is a directory", 0, "WARNING", true};
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
-  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+  EXPECT_EQ(ui.boxes[0].beeped, true);
   rmdir("POVRAY.DEF");
 
   ASSERT_EQ(mkdir("gone", 0755), 0);

@@ -119,10 +119,10 @@ TEST_F(Panel, ShowMsgBeepsOnceBeforeTheBoxAndReturnsTheButton) {
   EXPECT_EQ(RAY::Show_Msg("File already exists! Overwrite?", 257, "WARNING"), 2);
   EXPECT_EQ(RAY::Show_Msg("again", 257, "WARNING"), 1);
   ASSERT_EQ(ui.boxes.size(), 2u);
-  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
-  EXPECT_EQ(ui.boxes[1].beepsBefore, 2);
+  EXPECT_EQ(ui.boxes[0].beeped, true);
+  EXPECT_EQ(ui.boxes[1].beeped, true);
   EXPECT_EQ(ui.beeps, 2);
-  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"File already exists! Overwrite?", 257, "WARNING", 0}));
+  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"File already exists! Overwrite?", 257, "WARNING", true}));
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ class SettingsFile : public LibraryPathsTest {
   }
 };
 
-const BoxRecord kOverwrite{"File already exists! Overwrite?", 257, "WARNING", 0};
-const BoxRecord kCfgWritten{"CONFIG File written!", 0, "ADVICE", 0};
+const BoxRecord kOverwrite{"File already exists! Overwrite?", 257, "WARNING", true};
+const BoxRecord kCfgWritten{"CONFIG File written!", 0, "ADVICE", false};
 
 TEST_F(SettingsFile, FirstWriteAsksNothingAndHoldsTheExampleLine) {
   StartPanel();
@@ -122,7 +122,7 @@ TEST_F(SettingsFile, ExistingFileIsReplacedOnlyAfterOk) {
   Ray1("Wr_Cfg_Cmd").Click();
   EXPECT_EQ(dir.Read("ORVALENT.CFG"), old);
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{kOverwrite});
-  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+  EXPECT_EQ(ui.boxes[0].beeped, true);
   ui.Answer(plat::kResultOk);
   ui.Answer(plat::kResultOk);
   Ray1("Wr_Cfg_Cmd").Click();
@@ -163,7 +163,7 @@ TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
                   "\r\n'Write .CFG' will replace it.");
     EXPECT_EQ(ui.boxes[0].title, "WARNING");
     EXPECT_EQ(ui.boxes[0].style, 0);
-    EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+    EXPECT_EQ(ui.boxes[0].beeped, true);
     ui.Draw();
     panel::Ray1().Unload();
   }
@@ -187,9 +187,9 @@ TEST_F(SettingsFile, UnwritableFileGivesTheReasonAndNoAdvice) {
   ASSERT_EQ(mkdir("ORVALENT.CFG", 0755), 0);
   ui.Answer(plat::kResultOk);
   Ray1("Wr_Cfg_Cmd").Click();
-  const BoxRecord refused{"ORVALENT.CFG could not be written: Is a directory", 0, "WARNING", 0};
+  const BoxRecord refused{"ORVALENT.CFG could not be written: Is a directory", 0, "WARNING", true};
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
-  EXPECT_EQ(ui.boxes[0].beepsBefore, 1);
+  EXPECT_EQ(ui.boxes[0].beeped, true);
 }
 
 TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {
@@ -207,9 +207,9 @@ TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {
     StartPanel();
     return ui.boxes.size() == 3 &&
            ui.boxes[1] == BoxRecord{"ORVALENT.CFG could not be written: Permission denied", 0,
-                                    "WARNING", 0} &&
+                                    "WARNING", true} &&
            ui.boxes[2] == BoxRecord{"ORVALENT.CFG could not be read: Permission denied", 0,
-                                    "WARNING", 0};
+                                    "WARNING", true};
   });
   chmod("ORVALENT.CFG", 0644);
   EXPECT_EQ(dir.Read("ORVALENT.CFG"), old);

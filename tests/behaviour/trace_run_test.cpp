@@ -88,19 +88,19 @@ TEST_F(TraceRun, RefusalsComeInTheirOrderAndOnlyTheFirstShows) {
   Ray1("File_Txt").SetText("");
   ui.Answer(1);
   Trace();
-  EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Resolution not set!", 0, "WARNING", 0}));
+  EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Resolution not set!", 0, "WARNING", false}));
   EXPECT_EQ(ui.beeps, 0);
   Ray1("Res_Cmb").SetText("+w400 +h300  ");
   ui.Answer(1);
   Trace();
-  EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Input File not selected!", 0, "WARNING", 0}));
+  EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Input File not selected!", 0, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
   Ray1("File_Txt").SetText(" ");  // blanks are not empty
   ui.Answer(1);
   Trace();
   EXPECT_EQ(ui.boxes.back(),
             (BoxRecord{"Cannot have DISPLAY and VERBOSE on together!\r\nPlease turn one setting off.",
-                       0, "WARNING", 0}));
+                       0, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 2);
   EXPECT_EQ(ui.boxes.size(), 3u);
   EXPECT_TRUE(ui.runs.empty());
@@ -153,7 +153,7 @@ TEST_F(TraceRun, ANameWithBothKindsOfQuoteIsRefusedBeforeAnythingRuns) {
   EXPECT_TRUE(ui.runs.empty());
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"Cannot trace it's \"bad\".pov: the name it's \"bad\".pov "
-                                    "holds both kinds of quote.", 0, "WARNING", 0}));
+                                    "holds both kinds of quote.", 0, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(Counter(), " 0");
 }
@@ -170,7 +170,7 @@ TEST_F(TraceRun, FailedRunsCountAsRunsAndAreReportedTogether) {
             "The ray tracer failed on A.POV (exit status 3). Press Enter to return to the panel.");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"
-                                    "B.POV (exit status 3)", 0, "WARNING", 0}));
+                                    "B.POV (exit status 3)", 0, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
 }
 

@@ -13,7 +13,8 @@ HeadlessFrontend::HeadlessFrontend() { plat::UseFrontend(*this); }
 HeadlessFrontend::~HeadlessFrontend() { ResetDesktop(); }
 
 int HeadlessFrontend::MessageBox(const std::string& text, int style, const std::string& title) {
-  boxes.push_back({text, style, title, beeps});
+  boxes.push_back({text, style, title, beepPending_});
+  beepPending_ = false;
   if (answers_.empty()) throw std::logic_error("unexpected message box: " + title + ": " + text);
   int result = answers_.front();
   answers_.pop_front();

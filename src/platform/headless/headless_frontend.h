@@ -15,9 +15,9 @@ struct BoxRecord {
   std::string text;
   int style;
   std::string title;
-  int beepsBefore;  // beeps counted when the box came up
+  bool beeped;  // a beep came after the box before it (or the start) and before this one
   bool operator==(const BoxRecord& o) const {
-    return text == o.text && style == o.style && title == o.title;
+    return text == o.text && style == o.style && title == o.title && beeped == o.beeped;
   }
 };
 
@@ -41,7 +41,10 @@ class HeadlessFrontend : public plat::Frontend {
 
   int MessageBox(const std::string& text, int style, const std::string& title) override;
   std::string InputBox(const std::string& prompt, const std::string& title) override;
-  void Beep() override { ++beeps; }
+  void Beep() override {
+    ++beeps;
+    beepPending_ = true;
+  }
   plat::ScreenSize Screen() const override { return size; }
   plat::RunResult RunChild(const plat::ChildRun& run) override;
 
@@ -62,6 +65,7 @@ class HeadlessFrontend : public plat::Frontend {
   plat::ScreenSize size;
 
  private:
+  bool beepPending_ = false;
   std::deque<int> answers_;
   std::deque<std::string> typed_;
 };
