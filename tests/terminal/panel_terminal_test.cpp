@@ -107,6 +107,21 @@ TEST_F(PanelTerminal, SmallTerminalAsksToBeEnlargedThenShowsThePanel) {
   ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to 80x25")) << s.Dump();
 }
 
+TEST_F(PanelTerminal, ResizedWhileAMessageBoxIsOpen) {
+  term::TmuxSession& s = StartPanel();
+  s.Keys("BTab BTab Enter");
+  ASSERT_TRUE(s.WaitForText("Orvalent Help")) << s.Dump();
+  s.Resize(60, 20);
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to 80x25")) << s.Dump();
+  s.Keys("Enter");  // keys do nothing while the terminal is too small
+  s.Resize(100, 30);
+  ASSERT_TRUE(s.WaitForText("Orvalent Help")) << s.Dump();
+  EXPECT_EQ(s.Find("ORVALENT 1.2"), (term::Pos{0, 34}));
+  s.Keys("Enter");
+  EXPECT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("Orvalent Help"); })) << s.Dump();
+  EXPECT_FALSE(s.Exited());
+}
+
 TEST_F(PanelTerminal, EscapeSequencesAndBurstsDoNoHarm) {
   term::TmuxSession& s = StartPanel();
   s.Type("\x1b[99~\x1b[1;9Z\x1bOQ");

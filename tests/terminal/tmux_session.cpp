@@ -335,6 +335,12 @@ TmuxSession::~TmuxSession() {
   RemoveFiles();
 }
 
+void TmuxSession::Resize(int cols, int rows) {
+  Tmux({"resize-window", "-x", std::to_string(cols), "-y", std::to_string(rows)});
+  cols_ = cols;
+  rows_ = rows;
+}
+
 std::string TmuxSession::Tmux(std::vector<std::string> args) const {
   args.insert(args.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});
   Result r = Run(args);

@@ -48,6 +48,9 @@ class TmuxSession {
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
 
+  // The terminal's window changes size, as when a person drags its corner.
+  void Resize(int cols, int rows);
+
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
 
