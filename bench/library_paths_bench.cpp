@@ -113,11 +113,6 @@ double ReturnToPanel(const std::string& program, int runs) {
   return Median(times);
 }
 
-void Row(const char* what, double ours, double reference, const char* refName) {
-  std::printf("%-44s %9.2f ms   %-26s %9.2f ms   ratio %.2f\n", what, ours, refName, reference,
-              ours / reference);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -140,10 +135,10 @@ int main(int argc, char** argv) {
               kCols, kRows, kFrameQuietMs, kKeyQuietMs, runs);
   if (chdir((work + "/open").c_str()) != 0) return 1;
   double open = OpenBigDirectory(program, runs);
-  Row("open 10,000 subdirectories, Enter to frame", open, LsInPty(runs), "ls -l, in the pty");
-  Row("", open, LsToNull(runs), "ls -l > /dev/null");
+  RatioRow("open 10,000 subdirectories, Enter to frame", open, LsInPty(runs), "ls -l, in the pty");
+  RatioRow("", open, LsToNull(runs), "ls -l > /dev/null");
   if (chdir(back.c_str()) != 0) return 1;
-  Row("return to the panel, Enter to frame", ReturnToPanel(program, runs),
+  RatioRow("return to the panel, Enter to frame", ReturnToPanel(program, runs),
       StartupFrame(program, runs), "start-up, fork to frame");
   std::filesystem::remove_all(work);
   return 0;

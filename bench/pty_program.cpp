@@ -77,6 +77,11 @@ double RunQuietlyMs(const std::vector<std::string>& argv) {
   return Ms(Clock::now() - start);
 }
 
+void RatioRow(const char* what, double ours, double reference, const char* refName) {
+  std::printf("%-44s %9.2f ms   %-26s %9.2f ms   ratio %.2f\n", what, ours, refName, reference,
+              ours / reference);
+}
+
 PtyProgram::PtyProgram(const std::vector<std::string>& argv, const std::vector<std::string>& env,
                        int cols, int rows) {
   std::vector<char*> args, envp;

@@ -20,6 +20,9 @@ struct Burst {
 std::vector<std::string> TerminalEnvironment();
 double Median(std::vector<double> v);
 double Ms(Clock::duration d);
+
+// One line of figures: ours against a reference, in ms, and their ratio.
+void RatioRow(const char* what, double ours, double reference, const char* refName);
 // Runs argv (looked up in PATH) to its end with its output thrown away; the
 // wall time from fork to its end, in ms.
 double RunQuietlyMs(const std::vector<std::string>& argv);

@@ -99,11 +99,6 @@ double KeyMedian(PtyProgram& p, int n) {
   return Median(times);
 }
 
-void Row(const char* what, double ours, double reference, const char* refName) {
-  std::printf("%-44s %9.2f ms   %-22s %9.2f ms   ratio %.2f\n", what, ours, refName, reference,
-              ours / reference);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -135,7 +130,7 @@ int main(int argc, char** argv) {
     double browse = Median(BrowseTimes(*big.program, runs));
     std::vector<double> ls;
     for (int k = 0; k < runs; ++k) ls.push_back(RunQuietlyMs({"ls", "-l", (root / "big").string()}));
-    Row("work files form loaded and drawn", browse, Median(ls), "ls -l >/dev/null");
+    RatioRow("work files form loaded and drawn", browse, Median(ls), "ls -l >/dev/null");
   }
   double bigKey, smallKey;
   {
@@ -146,7 +141,7 @@ int main(int argc, char** argv) {
     Panel small(binary, smallRun, env);
     smallKey = KeyMedian(*small.program, 40);
   }
-  Row("Down/Up in a list of that many files", bigKey, smallKey, "Down/Up in 10 files");
+  RatioRow("Down/Up in a list of that many files", bigKey, smallKey, "Down/Up in 10 files");
   {
     Panel small(binary, smallRun, env);
     PtyProgram& p = *small.program;
@@ -162,7 +157,7 @@ int main(int argc, char** argv) {
                                              "+a00.0", "+L\"" + (root / "small").string() + "\""};
     for (int k = 0; k < runs; ++k) direct.push_back(RunQuietlyMs(tracer));
     double ours = Median(panel), ref = Median(direct);
-    Row("TRACE: key to redrawn panel, one run", ours, ref, "same argv directly");
+    RatioRow("TRACE: key to redrawn panel, one run", ours, ref, "same argv directly");
     std::printf("%-44s %9.2f ms\n", "panel's own cost of one run", ours - ref);
   }
   fs::remove_all(root);
