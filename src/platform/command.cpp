@@ -14,9 +14,14 @@ namespace plat {
 
 namespace {
 
-bool Executable(const std::string& path) {
+volatile sig_atomic_t runningChild = 0;
+
+// 0 when the file can be run, else why not.
+int NotExecutable(const std::string& path) {
   struct stat st;
-  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && access(path.c_str(), X_OK) == 0;
+  if (stat(path.c_str(), &st) != 0) return errno;
+  if (!S_ISREG(st.st_mode)) return EACCES;
+  return access(path.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
 // Holds SIGINT and SIGQUIT ignored for its lifetime.
@@ -56,9 +61,15 @@ class InterruptsIgnored {
 
 }  // namespace
 
-std::string FindOnPath(const std::string& name) {
+std::string FindOnPath(const std::string& name, int* error) {
+  int dummy;
+  int& err = error ? *error : dummy;
+  err = ENOENT;
   if (name.empty()) return std::string();
-  if (name.find('/') != std::string::npos) return Executable(name) ? name : std::string();
+  if (name.find('/') != std::string::npos) {
+    err = NotExecutable(name);
+    return err ? std::string() : name;
+  }
   const char* env = std::getenv("PATH");
   std::string path = env ? env : "/usr/local/bin:/usr/bin:/bin";
   size_t start = 0;
@@ -66,7 +77,9 @@ std::string FindOnPath(const std::string& name) {
     size_t end = path.find(':', start);
     std::string dir = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
     std::string candidate = (dir.empty() ? "." : dir) + "/" + name;
-    if (Executable(candidate)) return candidate;
+    int why = NotExecutable(candidate);
+    if (why == 0) return candidate;
+    if (why == EACCES) err = EACCES;
     if (end == std::string::npos) return std::string();
     start = end + 1;
   }
@@ -78,9 +91,10 @@ RunResult RunProgram(const std::vector<std::string>& argv) {
     result.code = EINVAL;
     return result;
   }
-  std::string path = FindOnPath(argv[0]);
+  result.program = argv[0];
+  std::string path = FindOnPath(argv[0], &result.code);
   if (path.empty()) {
-    result.code = ENOENT;
+    if (result.code == ENOENT) result.outcome = RunResult::Outcome::NotFound;
     return result;
   }
   std::vector<char*> args;
@@ -102,6 +116,7 @@ RunResult RunProgram(const std::vector<std::string>& argv) {
     close(report[0]);
     return result;
   }
+  runningChild = pid;
   int execErr = 0;
   ssize_t n;
   while ((n = read(report[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
@@ -110,6 +125,7 @@ RunResult RunProgram(const std::vector<std::string>& argv) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
+  runningChild = 0;
   if (n == static_cast<ssize_t>(sizeof execErr)) {
     result.code = execErr;
   } else if (WIFSIGNALED(status)) {
@@ -122,6 +138,8 @@ RunResult RunProgram(const std::vector<std::string>& argv) {
   return result;
 }
 
+int RunningChild() { return runningChild; }
+
 std::string DescribeOutcome(const RunResult& result) {
   switch (result.outcome) {
     case RunResult::Outcome::Exited: return "exit status " + std::to_string(result.code);
@@ -129,9 +147,12 @@ std::string DescribeOutcome(const RunResult& result) {
       const char* abbrev = sigabbrev_np(result.code);
       return abbrev ? "signal SIG" + std::string(abbrev) : "signal " + std::to_string(result.code);
     }
+    case RunResult::Outcome::NotFound:
+      return result.program +
+             (result.program.find('/') == std::string::npos ? " was not found on PATH" : " was not found");
     case RunResult::Outcome::NotStarted: break;
   }
-  return "not started: " + std::string(std::strerror(result.code));
+  return result.program + " could not be started: " + std::strerror(result.code);
 }
 
 }  // namespace plat

@@ -17,8 +17,8 @@ TEST(CommandRunner, GivesTheExitStatusTheSignalOrWhyItDidNotStart) {
       {{"sh", "-c", "exit 0"}, Outcome::Exited, 0, "exit status 0"},
       {{"sh", "-c", "exit 4"}, Outcome::Exited, 4, "exit status 4"},
       {{"sh", "-c", "kill -TERM $$"}, Outcome::Signalled, SIGTERM, "signal SIGTERM"},
-      {{"no-such-program-here"}, Outcome::NotStarted, ENOENT, "not started: No such file or directory"},
-      {{"/no/such/dir/prog"}, Outcome::NotStarted, ENOENT, "not started: No such file or directory"},
+      {{"no-such-program-here"}, Outcome::NotFound, ENOENT, "no-such-program-here was not found on PATH"},
+      {{"/no/such/dir/prog"}, Outcome::NotFound, ENOENT, "/no/such/dir/prog was not found"},
   };
   for (const Case& c : cases) {
     RunResult r = RunProgram(c.argv);
@@ -29,13 +29,14 @@ TEST(CommandRunner, GivesTheExitStatusTheSignalOrWhyItDidNotStart) {
   }
 }
 
-TEST(CommandRunner, AFileThatCannotBeExecutedIsReportedAsNotStarted) {
+TEST(CommandRunner, AFileThatCannotBeExecutedIsReportedWithItsReason) {
   testing_support::TempDir dir;
   dir.Write("garbage", "\x7f" "ELF not really");
   chmod((dir.path() + "/garbage").c_str(), 0755);
   RunResult r = RunProgram({dir.path() + "/garbage"});
   EXPECT_EQ(r.outcome, Outcome::NotStarted);
   EXPECT_EQ(r.code, ENOEXEC);
+  EXPECT_EQ(plat::DescribeOutcome(r), dir.path() + "/garbage could not be started: Exec format error");
 }
 
 TEST(CommandRunner, FindsProgramsOnPathSkippingWhatIsNotExecutable) {
@@ -47,7 +48,12 @@ TEST(CommandRunner, FindsProgramsOnPathSkippingWhatIsNotExecutable) {
   chmod((dir.path() + "/b/tool").c_str(), 0644);
   std::string old = getenv("PATH");
   setenv("PATH", (dir.path() + "/a:" + dir.path() + "/b").c_str(), 1);
-  EXPECT_EQ(plat::FindOnPath("tool"), "");
+  int error = 0;
+  EXPECT_EQ(plat::FindOnPath("tool", &error), "");
+  EXPECT_EQ(error, EACCES) << "a tool that may not be run is no missing tool";
+  RunResult denied = RunProgram({"tool"});
+  EXPECT_EQ(denied.outcome, Outcome::NotStarted);
+  EXPECT_EQ(plat::DescribeOutcome(denied), "tool could not be started: Permission denied");
   chmod((dir.path() + "/b/tool").c_str(), 0755);
   EXPECT_EQ(plat::FindOnPath("tool"), dir.path() + "/b/tool");
   RunResult r = RunProgram({"tool"});
