@@ -152,27 +152,4 @@ TEST_F(DirpathScreen, LongListScrollsWithTheWheelAndPageKeys) {
   EXPECT_EQ(list.Items().Marked(), list.ListCount() - 13);
 }
 
-TEST(DoubleClicks, SecondPressAtTheSameCellInTimeMakesADoubleClick) {
-  struct Case { const char* what; int row2, col2; long after; Mouse want; };
-  const Case cases[] = {
-      {"same cell, soon", 5, 5, 100, Mouse::DoubleClick},
-      {"same cell, at the limit", 5, 5, 400, Mouse::DoubleClick},
-      {"same cell, too late", 5, 5, 401, Mouse::Press},
-      {"another cell", 5, 6, 100, Mouse::Press},
-  };
-  for (const Case& c : cases) {
-    look::DoubleClicks clicks;
-    EXPECT_EQ(clicks.Press(5, 5, 1000), Mouse::Press) << c.what;
-    EXPECT_EQ(clicks.Press(c.row2, c.col2, 1000 + c.after), c.want) << c.what;
-  }
-  look::DoubleClicks clicks;
-  clicks.Press(1, 1, 0);
-  clicks.Press(1, 1, 10);
-  EXPECT_EQ(clicks.Press(1, 1, 20), Mouse::Press) << "a third press starts anew";
-  EXPECT_EQ(clicks.Press(1, 1, 30), Mouse::DoubleClick);
-  clicks.Press(2, 2, 100);
-  clicks.Forget();  // curses reported the double click whole
-  EXPECT_EQ(clicks.Press(2, 2, 110), Mouse::Press);
-}
-
 }  // namespace

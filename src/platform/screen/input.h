@@ -1,5 +1,7 @@
-// A key or a mouse report, as the terminal delivers it to the look.
+// A key, a mouse report or a paste, as the terminal delivers it to the look.
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 
 namespace look {
@@ -8,15 +10,19 @@ enum class Key {
   Char, Tab, BackTab, Enter, Escape, Backspace, Delete,
   Up, Down, Left, Right, Home, End, PageUp, PageDown,
   OpenList,  // Alt+Down or F4
+  Help,      // F1
+  Redraw,    // Ctrl-L
+  Suspend,   // Ctrl-Z
 };
 
 // DoubleClick is the second press of a double click; the first came as Press.
 enum class Mouse { Press, Release, Drag, WheelUp, WheelDown, DoubleClick };
 
 struct Input {
-  enum class Type { Key, Mouse } type = Type::Key;
+  // Paste: text that the terminal marked as pasted, never keys.
+  enum class Type { Key, Mouse, Paste } type = Type::Key;
   Key key = Key::Char;
-  std::string text;  // the typed character, UTF-8
+  std::string text;  // the typed character or the pasted text, UTF-8
   bool shift = false;
   Mouse mouse = Mouse::Press;
   int row = 0, col = 0;
@@ -29,6 +35,12 @@ struct Input {
   }
   static Input Typed(std::string text) {
     Input in;
+    in.text = std::move(text);
+    return in;
+  }
+  static Input Pasted(std::string text) {
+    Input in;
+    in.type = Type::Paste;
     in.text = std::move(text);
     return in;
   }
@@ -46,26 +58,53 @@ struct Input {
   }
 };
 
+// What a press lands on: what was in front (a count that changes whenever a
+// form or box comes, goes or moves to the front), and the control or button
+// under the pointer (-1 for none) of the form or box that owns it.
+struct PressTarget {
+  uint64_t front = 0;
+  const void* owner = nullptr;
+  int part = -1;
+  bool operator==(const PressTarget& o) const {
+    return front == o.front && owner == o.owner && part == o.part;
+  }
+};
+
 // Tells the second press of a double click from a first: at the same cell,
-// within kIntervalMs of the press before. A third press starts anew.
+// within kIntervalMs, on the same thing as the first. A first press that
+// changed what is in front (it closed a box, replaced a form) makes a quick
+// second press at its cell one aimed at what is gone: that press is dropped.
+// A third press, or one after a key, starts anew.
 class DoubleClicks {
  public:
   static constexpr long kIntervalMs = 400;
-  Mouse Press(int row, int col, long nowMs) {
-    bool second = pending_ && row == row_ && col == col_ && nowMs - at_ <= kIntervalMs;
+  // The press as a first or second one, or nothing when it is dropped.
+  std::optional<Mouse> Press(int row, int col, long nowMs, const PressTarget& target) {
+    bool soon = pending_ && row == row_ && col == col_ && nowMs - at_ <= kIntervalMs;
+    if (soon && frontAfter_ != first_.front) {
+      pending_ = false;
+      return std::nullopt;
+    }
+    bool second = soon && target == first_;
     pending_ = !second;
     row_ = row;
     col_ = col;
     at_ = nowMs;
+    first_ = target;
+    frontAfter_ = target.front;
     return second ? Mouse::DoubleClick : Mouse::Press;
   }
-  // A double click told by other means: the next press starts anew.
-  void Forget() { pending_ = false; }
+  // What was in front once the last press was handled.
+  void Handled(uint64_t front) { frontAfter_ = front; }
+  // A key came between: the next press is a first one.
+  void Reset() { pending_ = false; }
 
  private:
   bool pending_ = false;
   int row_ = 0, col_ = 0;
   long at_ = 0;
+  PressTarget first_;
+  uint64_t frontAfter_ = 0;
 };
 
 }  // namespace look
