@@ -143,6 +143,7 @@ void Tr_Cmd_Click() {
     plat::RunResult result = plat::RunChild(run);
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
+    plat::Refresh();  // the panel with its counter, between the runs
     if (result.Failed()) failures += "\r\n" + c.scene + " (" + plat::DescribeOutcome(result) + ")";
   }
   if (!failures.empty()) plat::Warning("The ray tracer failed on:" + failures);

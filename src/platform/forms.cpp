@@ -233,7 +233,7 @@ void Control::Choose(int index) {
     return;
   }
   SetListIndex(index);
-  dropped_ = false;
+  CloseList();
   Raise(Event::Click);
 }
 
@@ -246,9 +246,15 @@ void Control::ScrollBy(int delta) { ScrollTo(value_ + delta); }
 
 void Control::OpenList() {
   if (list_.items.empty()) return;
+  if (!dropped_) ++TheDesktop().generation;
   dropped_ = true;
   list_.SetRows(std::min(kDropRows, list_.Count()));
   list_.Mark(listIndex_ >= 0 ? listIndex_ : 0);
+}
+
+void Control::CloseList() {
+  if (dropped_) ++TheDesktop().generation;
+  dropped_ = false;
 }
 
 Form::Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> bindings,
@@ -347,12 +353,17 @@ void Form::Unload() {
 }
 
 void Desktop::BringToFront(Form& form) {
+  if (Active() == &form) return;
   Remove(form);
   shown.push_back(&form);
+  ++generation;
 }
 
 void Desktop::Remove(Form& form) {
-  shown.erase(std::remove(shown.begin(), shown.end(), &form), shown.end());
+  auto gone = std::remove(shown.begin(), shown.end(), &form);
+  if (gone == shown.end()) return;
+  shown.erase(gone, shown.end());
+  ++generation;
 }
 
 Desktop Desktop::Initial() {

@@ -5,6 +5,7 @@
 // directly.
 #pragma once
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -134,8 +135,10 @@ class Control {
 
   // A drop-down combo's list opens below it, at most this many rows high.
   bool Dropped() const { return dropped_; }
+  // An open list lies over what is below it: opening and closing it changes
+  // what a press lands on, as a box coming or going does.
   void OpenList();
-  void CloseList() { dropped_ = false; }
+  void CloseList();
   static constexpr int kDropRows = 8;
 
   // The first byte shown of a text wider than its box; kept by the look.
@@ -231,6 +234,8 @@ struct Desktop {
   std::array<int, 18> colours{};
   bool ended = false;
   bool repaintAll = false;  // the next frame is painted whole
+  // Changes whenever a form or a modal box comes, goes or comes to the front.
+  uint64_t generation = 0;
   static Desktop Initial();
   Form* Active() const { return shown.empty() ? nullptr : shown.back(); }
   void BringToFront(Form& form);

@@ -41,6 +41,8 @@ class Frontend {
   virtual ScreenSize Screen() const = 0;
   // Runs the program and waits; the forms are drawn anew afterwards.
   virtual RunResult RunChild(const ChildRun& run) = 0;
+  // Shows the forms as they stand now, in the middle of an event procedure.
+  virtual void Refresh() = 0;
 };
 
 void UseFrontend(Frontend& frontend);
@@ -51,6 +53,7 @@ inline int MsgBox(const std::string& text, int style, const std::string& title) 
 }
 inline void Beep() { TheFrontend().Beep(); }
 inline RunResult RunChild(const ChildRun& run) { return TheFrontend().RunChild(run); }
+inline void Refresh() { TheFrontend().Refresh(); }
 
 inline std::string InputBox(const std::string& prompt, const std::string& title) {
   return TheFrontend().InputBox(prompt, title);

@@ -71,6 +71,11 @@ size_t NextCharEnd(std::string_view s, size_t pos);
 void EraseCharBefore(std::string& text, size_t& caret);
 void EraseCharAt(std::string& text, size_t caret);
 
+// Text without its line ends (CR and LF), as a one-line field takes it.
+std::string WithoutLineEnds(std::string_view text);
+// Every line end (CR LF, a lone CR or a lone LF) made one CR LF.
+std::string CrLfLineEnds(std::string_view text);
+
 // ASCII letters to upper case; every other byte stays.
 std::string UpperCase(std::string_view s);
 

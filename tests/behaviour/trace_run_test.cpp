@@ -62,6 +62,10 @@ TEST_F(TraceRun, RunsTheTracerOncePerWorkFileAndCountsTheRuns) {
     EXPECT_FALSE(run.result.Failed());
   }
   EXPECT_EQ(Counter(), " 2");
+  // Between the runs and after the last, the panel shows with its counter.
+  ASSERT_EQ(ui.refreshes.size(), 2u);
+  EXPECT_NE(ui.refreshes[0].RowText(18).find("MESSAGE:   Trace 1 Complete."), std::string::npos);
+  EXPECT_NE(ui.refreshes[1].RowText(18).find("MESSAGE:   Trace 2 Complete."), std::string::npos);
   EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(ui.beeps, 0);
@@ -184,17 +188,28 @@ TEST_F(TraceRun, AKilledTracerIsReportedByItsSignal) {
   EXPECT_EQ(ui.boxes.back().text, "The ray tracer failed on:\r\nA.POV (signal SIGKILL)");
 }
 
-TEST_F(TraceRun, AMissingTracerIsReportedAndCountedAsARun) {
-  FakeTracerOnPath nowhere(dir.path());  // first on PATH: a directory without povray
+TEST_F(TraceRun, ATracerThatCannotStartIsNamedWithTheReasonAndCountedAsARun) {
+  FakeTracerOnPath nowhere(dir.path());  // first on PATH: a directory of the test's own
   setenv("PATH", dir.path().c_str(), 1);
-  WorkFiles({"A.POV"});
-  StartPanel();
-  ui.Answer(1);
-  Trace();
-  EXPECT_EQ(Counter(), " 1");
-  EXPECT_EQ(ui.boxes.back().text,
-            "The ray tracer failed on:\r\nA.POV (not started: No such file or directory)");
-  EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+  struct Case { const char* what; bool present; const char* reason; };
+  const Case cases[] = {
+      {"none on PATH", false, "povray was not found on PATH"},
+      {"one that may not be run", true, "povray could not be started: Permission denied"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.present) dir.Write("povray", "#!/bin/sh\nexit 0\n");  // without the execute bits
+    WorkFiles({"A.POV"});
+    StartPanel();
+    ui.Answer(1);
+    Trace();
+    EXPECT_EQ(Counter(), " 1");
+    EXPECT_EQ(ui.boxes.back().text, std::string("The ray tracer failed on:\r\nA.POV (") + c.reason + ")");
+    EXPECT_EQ(ui.runs.back().failureNote, std::string("The ray tracer failed on A.POV (") + c.reason +
+                                              "). Press Enter to return to the panel.");
+    EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+    panel::Ray1().Unload();
+  }
 }
 
 TEST_F(TraceRun, ShortWorkFileNamesKeepTheirWholeNameAsOutput) {

@@ -278,7 +278,7 @@ TEST_F(TraceTerminal, KilledMissingAndFloodingTracersGiveThePanelBack) {
   ASSERT_TRUE(WaitForPanel()) << S().Dump();
   ChooseWorkFiles({0});
   Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("(not started: No such file or directory)")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("(povray was not found on PATH)")) << S().Dump();
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
 }

@@ -47,6 +47,8 @@ class HeadlessFrontend : public plat::Frontend {
   }
   plat::ScreenSize Screen() const override { return size; }
   plat::RunResult RunChild(const plat::ChildRun& run) override;
+  // Each frame shown in the middle of an event procedure is kept, drawn.
+  void Refresh() override { refreshes.push_back(Draw()); }
 
   // The answer to the next message box; a box with none queued fails the test.
   void Answer(int result) { answers_.push_back(result); }
@@ -62,6 +64,7 @@ class HeadlessFrontend : public plat::Frontend {
   std::vector<InputBoxRecord> inputBoxes;
   int beeps = 0;
   std::vector<RunRecord> runs;
+  std::vector<look::Grid> refreshes;
   plat::ScreenSize size;
 
  private:

@@ -122,7 +122,28 @@ void DirListKey(Control& c, const Input& in) {
   else ListKey(c.Items(), in);
 }
 
+// F1: the Help of the form, where it has one.
+void ClickHelp(plat::Form& form) {
+  for (auto& c : form.Controls())
+    if (c->kind() == Kind::CommandButton && c->Caption() == "Help") return c->Click();
+}
+
+// A paste is text for where the focus is, never keys: nothing of it moves
+// the focus or presses a control.
+void PasteOnForm(plat::Form& form, const Input& in) {
+  Control* c = form.Focused();
+  if (!c) return;
+  switch (c->kind()) {
+    case Kind::TextBox: case Kind::DropDownCombo: case Kind::SimpleCombo:
+      c->Type(plat::WithoutLineEnds(in.text));
+      break;
+    case Kind::MultiLineTextBox: c->Type(plat::CrLfLineEnds(in.text)); break;
+    default: break;
+  }
+}
+
 void KeyOnForm(plat::Form& form, const Input& in) {
+  if (in.key == Key::Help) return ClickHelp(form);
   Control* c = form.Focused();
   if (in.key == Key::Tab || in.key == Key::BackTab) {
     if (c) c->CloseList();
@@ -266,10 +287,37 @@ plat::Form* FormAt(plat::Desktop& desktop, int row, int col) {
 
 }  // namespace
 
+PressTarget PressTargetAt(plat::Desktop& desktop, int row, int col) {
+  PressTarget target{desktop.generation, nullptr, -1};
+  plat::Form* active = desktop.Active();
+  if (Control* combo = active ? DroppedCombo(*active) : nullptr) {
+    if (ListRect(*combo).Contains(row, col)) {
+      target.owner = combo;
+      return target;
+    }
+  }
+  plat::Form* form = FormAt(desktop, row, col);
+  if (!form) return target;
+  target.owner = form;
+  if (Control* c = ControlAt(*form, row, col)) {
+    auto& controls = form->Controls();
+    for (size_t k = 0; k < controls.size(); ++k)
+      if (controls[k].get() == c) target.part = static_cast<int>(k);
+  }
+  return target;
+}
+
+bool TakesBursts(const plat::Desktop& desktop) {
+  plat::Form* active = desktop.Active();
+  Control* c = active ? active->Focused() : nullptr;
+  return c && c->kind() == Kind::MultiLineTextBox;
+}
+
 void Dispatch(plat::Desktop& desktop, const Input& in) {
   plat::Form* active = desktop.Active();
   if (!active) return;
   if (in.type == Input::Type::Key) return KeyOnForm(*active, in);
+  if (in.type == Input::Type::Paste) return PasteOnForm(*active, in);
   if (Control* box = SelectingText(*active)) {
     // A drag that selects text goes on wherever the pointer is.
     if (in.mouse == Mouse::Drag || in.mouse == Mouse::Release) return MultiLineMouse(*box, in);

@@ -7,6 +7,13 @@ namespace look {
 
 void Dispatch(plat::Desktop& desktop, const Input& in);
 
+// What a press at a cell lands on, for telling double clicks apart.
+PressTarget PressTargetAt(plat::Desktop& desktop, int row, int col);
+
+// Whether a burst of typing with tabs and line ends is taken as a paste:
+// it is where the focus is in a multi-line text.
+bool TakesBursts(const plat::Desktop& desktop);
+
 // What every list control shares: keys that move the marked item, the wheel
 // that scrolls the window, and the item under a row (-1 for none).
 struct Rect;

@@ -56,6 +56,7 @@ void DrawButton(Grid& grid, const plat::Control& c, bool focused) {
   DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, fore, ControlBack(s));
   DrawCaption(grid, r.row + r.height / 2, r.col + 1, r.width - 2, c.Caption(), plat::Align::Centre,
               fore, ControlBack(s));
+  if (focused) grid.Standout(r.row, r.col, r.height, r.width);
 }
 
 // A check box or an option button: its mark, a blank and its caption.
@@ -159,6 +160,7 @@ void DrawItemRows(Grid& grid, const Rect& r, const plat::ItemList& list, int for
     grid.Fill(r.row + k, r.col, 1, r.width, f, b);
     if (item < list.Count())
       grid.Text(r.row + k, r.col, list.items[static_cast<size_t>(item)], f, b, r.width - 1);
+    if (marked) grid.Standout(r.row + k, r.col, 1, r.width);
   }
   // Marks at the right edge where rows are above or below the window.
   if (list.Count() > r.height) {

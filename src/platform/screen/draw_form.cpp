@@ -42,10 +42,11 @@ void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Deskt
   if (s.borderStyle != 0) {
     DrawBox(grid, r.row, r.col, r.height, r.width, s.borderStyle == 2 ? Line::Double : Line::Single,
             s.fore, s.back);
-    if (active)
+    if (active) {
       DrawTitleBar(grid, r, form.caption, desktop.colours[plat::kTitleFore],
                    desktop.colours[plat::kTitleBack]);
-    else
+      grid.Standout(r.row, r.col, 1, r.width);
+    } else
       DrawTitleBar(grid, r, form.caption, s.fore, s.back);
   }
   const plat::Control* focus = active ? form.Focused() : nullptr;

@@ -15,6 +15,12 @@ void Grid::Fill(int row, int col, int height, int width, int fore, int back) {
     for (int c = col; c < col + width; ++c) Put(r, c, U' ', fore, back);
 }
 
+void Grid::Standout(int row, int col, int height, int width) {
+  for (int r = row; r < row + height; ++r)
+    for (int c = col; c < col + width; ++c)
+      if (Inside(r, c)) cells_[Index(r, c)].standout = true;
+}
+
 namespace {
 char32_t Decode(std::string_view s, size_t i, size_t len) {
   unsigned char c = static_cast<unsigned char>(s[i]);

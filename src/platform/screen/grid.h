@@ -10,7 +10,12 @@ namespace look {
 struct Cell {
   char32_t ch = U' ';
   uint8_t fore = 7, back = 0;
-  bool operator==(const Cell& o) const { return ch == o.ch && fore == o.fore && back == o.back; }
+  // What colour alone marks out (the focus, the chosen row, the selection,
+  // the active title bar), so that a terminal without colours can show it too.
+  bool standout = false;
+  bool operator==(const Cell& o) const {
+    return ch == o.ch && fore == o.fore && back == o.back && standout == o.standout;
+  }
 };
 
 struct Cursor {
@@ -32,6 +37,8 @@ class Grid {
     cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15)};
   }
   void Fill(int row, int col, int height, int width, int fore, int back);
+  // Marks the cells of a rectangle as standing out.
+  void Standout(int row, int col, int height, int width);
   // Puts the characters of utf8 from col on, at most maxCells of them; bytes
   // that are no valid UTF-8 and control characters show as a stand-in.
   void Text(int row, int col, std::string_view utf8, int fore, int back, int maxCells);

@@ -86,6 +86,7 @@ void MessageBoxView::Draw(Grid& grid, const plat::Desktop& desktop) const {
     bool focused = static_cast<int>(k) == focus_;
     int fore = focused ? 15 : kBoxFore, back = focused ? 1 : 3;
     grid.Text(b.row, b.col, "[ " + buttons_[k].caption + " ]", fore, back, b.width);
+    if (focused) grid.Standout(b.row, b.col, 1, b.width);
     if (focused) grid.cursor = {false, b.row, b.col + 2};
   }
   if (!hasField_) return;
@@ -120,6 +121,11 @@ bool MessageBoxView::FieldKey(const Input& in) {
 }
 
 std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
+  if (in.type == Input::Type::Paste) {
+    // Text for the field, never a press of a button.
+    if (FieldFocused()) FieldKey(Input::Typed(plat::WithoutLineEnds(in.text)));
+    return std::nullopt;
+  }
   if (in.type == Input::Type::Mouse) {
     if (!in.Pressed()) return std::nullopt;
     Rect f = Frame(cols, rows);

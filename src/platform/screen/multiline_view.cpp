@@ -34,11 +34,14 @@ void DrawRow(Grid& grid, const plat::Control& box, int line, int row, const Rect
     char32_t ch = ShownCharAt(text, pos, length);
     bool selected = pos >= selStart && pos < selEnd;
     grid.Put(row, col, ch, selected ? kSelectFore : fore, selected ? kSelectBack : back);
+    if (selected) grid.Standout(row, col, 1, 1);
     pos += length;
   }
   bool breakSelected = line + 1 < t.LineCount() && end >= selStart && end < selEnd;
-  if (pos == end && breakSelected && col < area.col + area.width)
+  if (pos == end && breakSelected && col < area.col + area.width) {
     grid.Put(row, col, U' ', kSelectFore, kSelectBack);
+    grid.Standout(row, col, 1, 1);
+  }
 }
 
 void ScrollBarPress(const plat::Control& box, const Input& in) {

@@ -1,18 +1,25 @@
 #include "platform/terminal/curses_terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
 #include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
 #include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
-#include <cstdio>
+#include <climits>
 #include <cstring>
+#include <ctime>
+#include <cwchar>
 #include <string>
 #include <string_view>
 
+#include "platform/command.h"
 #include "platform/files.h"
 
 namespace terminal {
@@ -20,14 +27,27 @@ namespace terminal {
 namespace {
 
 constexpr int kMinCols = 80, kMinRows = 25;
-constexpr const char* kDragReportsOn = "\033[?1002h";
-constexpr const char* kDragReportsOff = "\033[?1002l";
+
+// Button presses, releases and motion while a button is held, reported in
+// the SGR encoding where the terminal knows it (X10 otherwise, which the
+// decoder reads too); and pastes marked as such.
+constexpr std::string_view kModesOn = "\033[?1002h\033[?1006h\033[?2004h";
+// Every mouse mode and bracketed paste off: also those a child turned on.
+constexpr std::string_view kModesOff =
+    "\033[?2004l\033[?1006l\033[?1015l\033[?1005l\033[?1003l\033[?1002l\033[?1000l";
+
+// A child that ignores the signal that ends the panel gets this long.
+constexpr int kChildGraceMs = 3000;
 
 // What puts the terminal back, prepared beforehand so that a signal handler
-// can use it without calling into curses.
-struct termios savedTermios;
+// can use it without calling into curses: all of it while the panel has the
+// terminal, only the modes while a child has it.
+struct termios shellTermios;
+int shellFlags = 0;
 char restoreBytes[512];
-size_t restoreLength = 0;
+size_t restoreLength = 0, modesLength = 0;
+volatile sig_atomic_t handedOver = 0;
+int signalPipe[2] = {-1, -1};
 
 // A string capability of the terminal, or null when it has none.
 const char* Capability(const char* name) {
@@ -35,76 +55,173 @@ const char* Capability(const char* name) {
   return cap == reinterpret_cast<const char*>(-1) ? nullptr : cap;
 }
 
-void AppendRestore(const char* cap) {
-  if (!cap) return;
-  size_t n = std::strlen(cap);
-  if (restoreLength + n >= sizeof restoreBytes) return;
-  std::memcpy(restoreBytes + restoreLength, cap, n);
-  restoreLength += n;
+void AppendRestore(std::string_view bytes) {
+  if (restoreLength + bytes.size() >= sizeof restoreBytes) return;
+  std::memcpy(restoreBytes + restoreLength, bytes.data(), bytes.size());
+  restoreLength += bytes.size();
 }
 
-void RestoreFromSignal(int sig) {
-  if (restoreLength) (void)!write(STDOUT_FILENO, restoreBytes, restoreLength);
-  tcsetattr(STDIN_FILENO, TCSAFLUSH, &savedTermios);
+void AppendRestore(const char* cap) {
+  if (cap) AppendRestore(std::string_view(cap));
+}
+
+void Sleep(long ms) {
+  struct timespec ts = {ms / 1000, (ms % 1000) * 1000000};
+  while (nanosleep(&ts, &ts) != 0 && errno == EINTR) {
+  }
+}
+
+// Only async-signal-safe calls from here on.
+void EndFromSignal(int sig) {
+  if (sig == SIGTERM || sig == SIGHUP) {
+    // The program that has the terminal ends first, so that nothing goes on
+    // writing into the shell's terminal.
+    pid_t child = plat::RunningChild();
+    if (child > 0) {
+      kill(child, sig);
+      for (int waited = 0; waited < kChildGraceMs && waitpid(child, nullptr, WNOHANG) == 0; waited += 10)
+        Sleep(10);
+    }
+  }
+  (void)!write(STDOUT_FILENO, restoreBytes, handedOver ? modesLength : restoreLength);
+  tcsetattr(STDIN_FILENO, TCSAFLUSH, &shellTermios);
+  fcntl(STDIN_FILENO, F_SETFL, shellFlags);
   signal(sig, SIG_DFL);
   raise(sig);
 }
 
-void InstallSignalHandlers() {
+// Noted for the event loop, which acts on it between events.
+void NoteSignal(int sig) {
+  int saved = errno;
+  unsigned char b = static_cast<unsigned char>(sig);
+  (void)!write(signalPipe[1], &b, 1);
+  errno = saved;
+}
+
+void Handle(int sig, void (*handler)(int)) {
   struct sigaction sa;
   std::memset(&sa, 0, sizeof sa);
-  sa.sa_handler = RestoreFromSignal;
+  sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
+  sa.sa_flags = handler == NoteSignal ? SA_RESTART : 0;
+  sigaction(sig, &sa, nullptr);
+}
+
+void InstallSignalHandlers() {
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    sigaction(sig, &sa, nullptr);
+    Handle(sig, EndFromSignal);
+  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) Handle(sig, NoteSignal);
+}
+
+// What the terminal does not take is lost: there is nowhere to report it.
+void WriteAll(std::string_view bytes) { plat::WriteAll(STDOUT_FILENO, bytes); }
+
+void WriteModes(bool on) {
+  if (on) {
+    if (const char* keypadOn = Capability("smkx")) WriteAll(keypadOn);
+    WriteAll(kModesOn);
+  } else {
+    WriteAll(std::string_view(restoreBytes, modesLength));
+  }
 }
 
 // Text-mode colour numbers to the terminal's colours.
 constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-std::string Utf8(wint_t ch) { return look::Utf8(static_cast<char32_t>(ch)); }
+// With 8 colours a bright background falls to its dark one; white would
+// fall to the light grey of the forms, so white fields take cyan instead.
+int EightColourBack(int back) { return back == 15 ? 3 : back % 8; }
+
+// The line-drawing characters of the look in the terminal's own line-drawing
+// set, for locales without them; 0 for any other character.
+chtype LineDrawing(char32_t ch) {
+  switch (ch) {
+    case U'─': case U'═': return ACS_HLINE;
+    case U'│': case U'║': return ACS_VLINE;
+    case U'┌': case U'╔': return ACS_ULCORNER;
+    case U'┐': case U'╗': return ACS_URCORNER;
+    case U'└': case U'╚': return ACS_LLCORNER;
+    case U'┘': case U'╝': return ACS_LRCORNER;
+    case U'▲': return ACS_UARROW;
+    case U'▼': return ACS_DARROW;
+    case U'◄': return ACS_LARROW;
+    case U'►': return ACS_RARROW;
+    case U'░': return ACS_CKBOARD;
+    case U'█': return ACS_BLOCK;
+    case U'•': return ACS_BULLET;
+    default: return 0;
+  }
+}
+
+// A character the locale can write in one cell; '?' stands in for others.
+wchar_t InLocale(char32_t ch) {
+  if (ch < 0x80) return static_cast<wchar_t>(ch);
+  char buf[MB_LEN_MAX];
+  std::mbstate_t state{};
+  if (std::wcrtomb(buf, static_cast<wchar_t>(ch), &state) == static_cast<size_t>(-1) ||
+      wcwidth(static_cast<wchar_t>(ch)) != 1)
+    return L'?';
+  return static_cast<wchar_t>(ch);
+}
+
+char32_t LocaleByte(unsigned char byte) {
+  wint_t wc = btowc(byte);
+  return wc == WEOF ? 0 : static_cast<char32_t>(wc);
+}
+
+bool Utf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// The keys whose sequences the terminal's description names.
+struct NamedKey {
+  const char* cap;
+  look::Key key;
+  bool shift;
+};
+constexpr NamedKey kNamedKeys[] = {
+    {"kcuu1", look::Key::Up, false},      {"kcud1", look::Key::Down, false},
+    {"kcub1", look::Key::Left, false},    {"kcuf1", look::Key::Right, false},
+    {"khome", look::Key::Home, false},    {"kend", look::Key::End, false},
+    {"kpp", look::Key::PageUp, false},    {"knp", look::Key::PageDown, false},
+    {"kdch1", look::Key::Delete, false},  {"kcbt", look::Key::BackTab, false},
+    {"kent", look::Key::Enter, false},    {"kf1", look::Key::Help, false},
+    {"kf4", look::Key::OpenList, false},  {"kDN3", look::Key::OpenList, false},
+    {"kri", look::Key::Up, true},         {"kind", look::Key::Down, true},
+    {"kLFT", look::Key::Left, true},      {"kRIT", look::Key::Right, true},
+    {"kHOM", look::Key::Home, true},      {"kEND", look::Key::End, true},
+    {"kPRV", look::Key::PageUp, true},    {"kNXT", look::Key::PageDown, true},
+};
 
 }  // namespace
 
-CursesTerminal::CursesTerminal() {
-  tcgetattr(STDIN_FILENO, &savedTermios);
-  set_escdelay(25);
+CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), decoder_(utf8_, LocaleByte) {
+  tcgetattr(STDIN_FILENO, &shellTermios);
+  shellFlags = fcntl(STDIN_FILENO, F_GETFL);
+  pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK);
   initscr();
   raw();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
-  intrflush(stdscr, FALSE);
-  if (has_colors()) start_color();
-  mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
-  mouseinterval(0);
-  EnableDragReports();
-  if (const char* alt = Capability("kDN3")) altDown_ = key_defined(alt);
-  AppendRestore("\033[?1000l\033[?1002l\033[?1006l");
+  if (has_colors()) {
+    start_color();
+    colours_ = COLORS >= 16 ? Colours::Sixteen : Colours::Eight;
+  }
+  for (const NamedKey& k : kNamedKeys)
+    if (const char* seq = Capability(k.cap)) decoder_.AddSequence(seq, look::Input::Press(k.key, k.shift));
+  AppendRestore(kModesOff);
+  AppendRestore(Capability("rmkx"));
+  modesLength = restoreLength;
   AppendRestore(Capability("sgr0"));
   AppendRestore(Capability("cnorm"));
-  AppendRestore(Capability("rmkx"));
   AppendRestore(Capability("rmcup"));
   InstallSignalHandlers();
+  WriteModes(true);
 }
 
 CursesTerminal::~CursesTerminal() {
-  mousemask(0, nullptr);
+  WriteModes(false);
   curs_set(1);
   endwin();
-  std::fputs(kDragReportsOff, stdout);
-  std::fflush(stdout);
-}
-
-// ncurses asks only for presses and releases (mode 1000); selecting text
-// needs the motion while a button is held (1002), which tmux and xterm both
-// send in the encoding already chosen and ncurses decodes as
-// REPORT_MOUSE_POSITION. Sent after ncurses has sent its own mode, since
-// whichever comes last is in force.
-void CursesTerminal::EnableDragReports() {
-  wrefresh(stdscr);
-  std::fputs(kDragReportsOn, stdout);
-  std::fflush(stdout);
+  fcntl(STDIN_FILENO, F_SETFL, shellFlags);
 }
 
 plat::ScreenSize CursesTerminal::Size() const { return {COLS, LINES}; }
@@ -112,10 +229,19 @@ plat::ScreenSize CursesTerminal::Size() const { return {COLS, LINES}; }
 bool CursesTerminal::TooSmall() const { return COLS < kMinCols || LINES < kMinRows; }
 
 int CursesTerminal::PairFor(int fore, int back) {
-  if (!has_colors()) return 0;
-  bool sixteen = COLORS >= 16;
-  short f = sixteen ? kAnsi[fore] : kAnsi[fore] % 8, b = sixteen ? kAnsi[back] : kAnsi[back] % 8;
-  int colours = sixteen ? 16 : 8;
+  if (colours_ == Colours::None) return 0;
+  short f, b;
+  int colours;
+  if (colours_ == Colours::Sixteen) {
+    f = kAnsi[fore];
+    b = kAnsi[back];
+    colours = 16;
+  } else {
+    b = kAnsi[EightColourBack(back)];
+    f = static_cast<short>(kAnsi[fore] % 8);
+    if (f == b) f = b == 0 ? 7 : 0;  // never text in the colour of its ground
+    colours = 8;
+  }
   int pair = f * colours + b + 1;
   if (pair >= COLOR_PAIRS || pair >= static_cast<int>(pairsMade_.size())) return 0;
   if (!pairsMade_[static_cast<size_t>(pair)]) {
@@ -126,17 +252,27 @@ int CursesTerminal::PairFor(int fore, int back) {
 }
 
 void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
+  whole = whole || wholeNext_;
+  wholeNext_ = false;
   if (whole) clearok(stdscr, TRUE);
   bool fresh = whole || shown_.Cols() != grid.Cols() || shown_.Rows() != grid.Rows();
-  bool bold8 = has_colors() && COLORS < 16;
   for (int r = 0; r < grid.Rows(); ++r)
     for (int c = 0; c < grid.Cols(); ++c) {
       const look::Cell& cell = grid.At(r, c);
       if (!fresh && cell == shown_.At(r, c)) continue;
-      wchar_t wch[2] = {static_cast<wchar_t>(cell.ch), 0};
-      attr_t attr = bold8 && cell.fore >= 8 ? A_BOLD : A_NORMAL;
+      attr_t attr = A_NORMAL;
+      if (colours_ == Colours::Eight && cell.fore >= 8) attr |= A_BOLD;
+      if (colours_ == Colours::None && cell.standout) attr |= A_REVERSE;
+      short pair = static_cast<short>(PairFor(cell.fore, cell.back));
+      wchar_t wch[2] = {0, 0};
+      if (chtype line = utf8_ ? 0 : LineDrawing(cell.ch)) {
+        wch[0] = static_cast<wchar_t>(line & A_CHARTEXT);
+        attr |= line & A_ATTRIBUTES;
+      } else {
+        wch[0] = utf8_ ? static_cast<wchar_t>(cell.ch) : InLocale(cell.ch);
+      }
       cchar_t cc;
-      setcchar(&cc, wch, attr, static_cast<short>(PairFor(cell.fore, cell.back)), nullptr);
+      setcchar(&cc, wch, attr, pair, nullptr);
       mvwadd_wch(stdscr, r, c, &cc);
     }
   shown_ = grid;
@@ -167,141 +303,160 @@ void CursesTerminal::PaintEnlargeRequest() {
 
 void CursesTerminal::Bell() { beep(); }
 
-namespace {
+std::string Printable(std::string_view utf8) {
+  bool inUtf8 = Utf8Locale();
+  std::string out;
+  for (char32_t ch : look::ShownChars(utf8)) {
+    if (inUtf8) {
+      out += look::Utf8(ch);
+      continue;
+    }
+    char buf[MB_LEN_MAX];
+    std::mbstate_t state{};
+    size_t n = std::wcrtomb(buf, InLocale(ch), &state);
+    out.append(buf, n == static_cast<size_t>(-1) ? 0 : n);
+  }
+  return out;
+}
 
-// What the terminal does not take is lost: there is nowhere to report it.
-void WriteAll(std::string_view bytes) { plat::WriteAll(STDOUT_FILENO, bytes); }
+void CursesTerminal::UpdateSize() {
+  struct winsize ws;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0 &&
+      (ws.ws_row != LINES || ws.ws_col != COLS))
+    resizeterm(ws.ws_row, ws.ws_col);
+  wholeNext_ = true;
+}
+
+// Our own settings again, after the terminal was another program's or the shell's.
+void CursesTerminal::TakeBack() {
+  reset_prog_mode();
+  WriteModes(true);
+  UpdateSize();
+}
+
+bool CursesTerminal::TakeSignals() {
+  bool any = false;
+  unsigned char sig;
+  while (read(signalPipe[0], &sig, 1) == 1) {
+    any = true;
+    if (sig == SIGTSTP) Suspend();
+    else if (sig == SIGCONT) Redraw();
+    else UpdateSize();
+  }
+  return any;
+}
+
+void CursesTerminal::Redraw() {
+  WriteModes(true);
+  wholeNext_ = true;
+}
+
+void CursesTerminal::Suspend() {
+  def_prog_mode();
+  WriteModes(false);
+  endwin();
+  struct sigaction stop, ours;
+  std::memset(&stop, 0, sizeof stop);
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, &ours);
+  // The whole job stops, as Ctrl-Z stops it in the shell. In a process group
+  // that no shell watches, the system discards the stop and we go on.
+  kill(0, SIGTSTP);
+  sigaction(SIGTSTP, &ours, nullptr);
+  tcgetattr(STDIN_FILENO, &shellTermios);
+  TakeBack();
+}
+
+std::vector<look::Input> CursesTerminal::ReadBatch() {
+  for (;;) {
+    pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
+    int ready = poll(fds, 2, decoder_.WaitMs());
+    if (ready < 0) {
+      if (errno == EINTR) continue;
+      raise(SIGHUP);
+    }
+    if (ready == 0) {
+      std::vector<look::Input> late = decoder_.Timeout();
+      if (!late.empty()) return late;
+      continue;
+    }
+    if ((fds[1].revents & POLLIN) && TakeSignals()) return {};
+    if (!fds[0].revents) continue;
+    // Everything that arrived together, so that a burst of keys is handled
+    // before the next frame is drawn.
+    std::string bytes;
+    char buf[4096];
+    for (;;) {
+      ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0 && errno == EAGAIN) break;
+      // The terminal has gone: as when it hangs up.
+      if (n <= 0) raise(SIGHUP);
+      bytes.append(buf, static_cast<size_t>(n));
+      pollfd more = {STDIN_FILENO, POLLIN, 0};
+      if (bytes.size() >= (1u << 16) || poll(&more, 1, 0) <= 0) break;
+    }
+    std::vector<look::Input> inputs = decoder_.Feed(bytes);
+    if (!inputs.empty()) return inputs;
+  }
+}
+
+namespace {
 
 void WriteCapability(const char* name) {
   if (const char* cap = Capability(name)) WriteAll(cap);
 }
 
-void WaitForEnter() {
+// After a failed run. Ctrl-C and Ctrl-\ are answers too: the batch goes on.
+void WaitForEnter(const struct termios& shell) {
+  struct termios keys = shell;
+  keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
+  keys.c_cc[VMIN] = 1;
+  keys.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &keys);
   char ch;
   for (;;) {
     ssize_t n = read(STDIN_FILENO, &ch, 1);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0 || ch == '\n' || ch == '\r') return;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0 || ch == '\n' || ch == '\r' || ch == '\x03' || ch == '\x1c' || ch == '\x04') break;
   }
+  tcsetattr(STDIN_FILENO, TCSANOW, &shell);
 }
 
 }  // namespace
 
 plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
   def_prog_mode();
+  WriteModes(false);
   endwin();
-  WriteAll(kDragReportsOff);
+  handedOver = 1;
   struct termios shell;
   bool haveShell = tcgetattr(STDIN_FILENO, &shell) == 0;
   std::string banner;
-  for (const std::string& line : run.banner) banner += line + "\n";
+  for (const std::string& line : run.banner) banner += Printable(line) + "\n";
   WriteAll(banner);
+  // Ctrl-Z stops us together with the child, without a word from us.
+  struct sigaction stop, ours;
+  std::memset(&stop, 0, sizeof stop);
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, &ours);
   plat::RunResult result = plat::RunProgram(run.argv);
+  sigaction(SIGTSTP, &ours, nullptr);
   // Debian's povray drawing into the terminal leaves it raw with the cursor
-  // hidden; keys typed for it are not ours.
+  // hidden; a child may leave its input non-blocking or the mouse on. Keys
+  // typed for it are not ours.
   if (haveShell) tcsetattr(STDIN_FILENO, TCSAFLUSH, &shell);
+  fcntl(STDIN_FILENO, F_SETFL, shellFlags);
   WriteCapability("sgr0");
   WriteCapability("cnorm");
+  WriteModes(false);
   if (result.Failed() && run.failureNote) {
-    WriteAll("\n" + run.failureNote(result) + "\n");
-    WaitForEnter();
+    WriteAll("\n" + Printable(run.failureNote(result)) + "\n");
+    WaitForEnter(haveShell ? shell : shellTermios);
   }
-  reset_prog_mode();
+  handedOver = 0;
+  TakeBack();
   return result;
-}
-
-std::optional<look::Input> CursesTerminal::ReadEscape() {
-  // A lone Esc, or the start of a sequence curses did not know: drop those.
-  wtimeout(stdscr, 0);
-  wint_t ch;
-  int kind = wget_wch(stdscr, &ch);
-  if (kind == ERR) {
-    wtimeout(stdscr, -1);
-    return look::Input::Press(look::Key::Escape);
-  }
-  if (kind == OK && (ch == '[' || ch == 'O')) {
-    while (wget_wch(stdscr, &ch) == OK && !(ch >= 0x40 && ch <= 0x7E && ch != '[')) {
-    }
-  }
-  wtimeout(stdscr, -1);
-  return std::nullopt;
-}
-
-std::optional<look::Input> CursesTerminal::ReadMouse() {
-  MEVENT ev;
-  if (getmouse(&ev) != OK) return std::nullopt;
-  using look::Mouse;
-  auto at = [&](Mouse mouse) {
-    look::Input in = look::Input::At(mouse, ev.y, ev.x);
-    in.shift = (ev.bstate & BUTTON_SHIFT) != 0;
-    return in;
-  };
-  if (ev.bstate & REPORT_MOUSE_POSITION) return at(Mouse::Drag);
-  // curses reports a double click whose four reports came in one read as one
-  // event; one spread over reads comes as two presses, told apart here (its
-  // click interval would hold back every single press).
-  if (ev.bstate & BUTTON1_DOUBLE_CLICKED) {
-    clicks_.Forget();
-    return at(Mouse::DoubleClick);
-  }
-  if (ev.bstate & (BUTTON1_PRESSED | BUTTON1_CLICKED | BUTTON1_TRIPLE_CLICKED)) {
-    long now = static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                     std::chrono::steady_clock::now().time_since_epoch())
-                                     .count());
-    return at(clicks_.Press(ev.y, ev.x, now));
-  }
-  if (ev.bstate & BUTTON1_RELEASED) return at(Mouse::Release);
-  if (ev.bstate & BUTTON4_PRESSED) return look::Input::At(Mouse::WheelUp, ev.y, ev.x);
-#ifdef BUTTON5_PRESSED
-  if (ev.bstate & BUTTON5_PRESSED) return look::Input::At(Mouse::WheelDown, ev.y, ev.x);
-#endif
-  return std::nullopt;
-}
-
-std::optional<look::Input> CursesTerminal::Read() {
-  using look::Input;
-  using look::Key;
-  wint_t ch;
-  int kind = wget_wch(stdscr, &ch);
-  if (kind == ERR) return std::nullopt;
-  if (kind == OK) {
-    switch (ch) {
-      case '\t': return Input::Press(Key::Tab);
-      case '\r': case '\n': return Input::Press(Key::Enter);
-      case 27: return ReadEscape();
-      case 127: case 8: return Input::Press(Key::Backspace);
-      default:
-        if (ch < 32) return std::nullopt;
-        return Input::Typed(Utf8(ch));
-    }
-  }
-  if (altDown_ && static_cast<int>(ch) == altDown_) return Input::Press(Key::OpenList);
-  switch (ch) {
-    case KEY_BTAB: return Input::Press(Key::BackTab);
-    case KEY_ENTER: return Input::Press(Key::Enter);
-    case KEY_BACKSPACE: return Input::Press(Key::Backspace);
-    case KEY_DC: return Input::Press(Key::Delete);
-    case KEY_UP: return Input::Press(Key::Up);
-    case KEY_DOWN: return Input::Press(Key::Down);
-    case KEY_LEFT: return Input::Press(Key::Left);
-    case KEY_RIGHT: return Input::Press(Key::Right);
-    case KEY_SR: return Input::Press(Key::Up, true);
-    case KEY_SF: return Input::Press(Key::Down, true);
-    case KEY_SLEFT: return Input::Press(Key::Left, true);
-    case KEY_SRIGHT: return Input::Press(Key::Right, true);
-    case KEY_HOME: return Input::Press(Key::Home);
-    case KEY_END: return Input::Press(Key::End);
-    case KEY_SHOME: return Input::Press(Key::Home, true);
-    case KEY_SEND: return Input::Press(Key::End, true);
-    case KEY_PPAGE: return Input::Press(Key::PageUp);
-    case KEY_NPAGE: return Input::Press(Key::PageDown);
-    case KEY_SPREVIOUS: return Input::Press(Key::PageUp, true);
-    case KEY_SNEXT: return Input::Press(Key::PageDown, true);
-    case KEY_MOUSE: return ReadMouse();
-    default:
-      if (ch == KEY_F(4)) return Input::Press(Key::OpenList);
-      return std::nullopt;
-  }
 }
 
 }  // namespace terminal

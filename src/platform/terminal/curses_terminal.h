@@ -1,15 +1,25 @@
-// The terminal through ncursesw: the only place that talks to curses. Paints
-// a grid whole and lets curses send what changed, reads keys and mouse
-// reports, and gives the terminal back as it was on every way out.
+// The terminal: the only place that talks to curses and the tty. Paints a
+// grid whole and lets curses send what changed, reads the bytes the terminal
+// sends and decodes them, answers resizes, stops and signals, hands the
+// terminal to another program and takes it back, and gives the terminal back
+// as it was on every way out.
 #pragma once
 #include <bitset>
-#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/frontend.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"
+#include "platform/screen/key_decoder.h"
 
 namespace terminal {
+
+// Text written to the terminal outside the grid (before a run, after a
+// failed one, on exit): each character as the grid would show it, so that
+// control bytes and bytes that are no text show as stand-ins.
+std::string Printable(std::string_view utf8);
 
 class CursesTerminal {
  public:
@@ -21,25 +31,34 @@ class CursesTerminal {
   plat::ScreenSize Size() const;
   // Too small for the forms: a one-line request to enlarge it is shown instead.
   bool TooSmall() const;
+  // whole: every cell is sent, whatever the terminal is thought to show.
   void Paint(const look::Grid& grid, bool whole);
   void PaintEnlargeRequest();
-  // Blocks until a key or mouse report; empty after a resize or a sequence
-  // that means nothing here.
-  std::optional<look::Input> Read();
+  // Waits until something arrives and gives all of it that arrived together,
+  // decoded. Empty when the wait ended for a resize or a return from a stop:
+  // the caller paints then.
+  std::vector<look::Input> ReadBatch();
   void Bell();
-  // Motion reports while a button is held, for selecting text by dragging.
-  void EnableDragReports();
   // Gives the terminal to the program as the shell had it, runs it, and
   // takes the terminal back with our own settings, whatever it left.
   plat::RunResult HandOver(const plat::ChildRun& run);
+  // Ctrl-Z: the shell gets the terminal back until it continues us.
+  void Suspend();
+  // Ctrl-L: what the terminal shows is not known; paint it whole next, and
+  // ask again for the modes we use.
+  void Redraw();
 
  private:
   int PairFor(int fore, int back);
-  std::optional<look::Input> ReadEscape();
-  std::optional<look::Input> ReadMouse();
-  look::DoubleClicks clicks_;
-  int altDown_ = 0;
+  bool TakeSignals();
+  void UpdateSize();
+  void TakeBack();
+
+  enum class Colours { None, Eight, Sixteen } colours_ = Colours::None;
+  bool utf8_ = true;
+  look::KeyDecoder decoder_;
   bool cursorShown_ = true;
+  bool wholeNext_ = false;
   std::bitset<257> pairsMade_;
   // What the terminal shows now, so that only changed cells go to curses.
   look::Grid shown_{0, 0};

@@ -1,10 +1,23 @@
 #include "platform/terminal/terminal_frontend.h"
 
+#include <chrono>
+
 #include "platform/forms.h"
 #include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
+#include "platform/screen/key_decoder.h"
 
 namespace terminal {
+
+namespace {
+
+long NowMs() {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count());
+}
+
+}  // namespace
 
 void TerminalFrontend::Paint(const look::MessageBoxView* box) {
   if (term_.TooSmall()) return term_.PaintEnlargeRequest();
@@ -27,30 +40,77 @@ std::string TerminalFrontend::InputBox(const std::string& prompt, const std::str
   return RunModal(box) == plat::kResultOk ? box.Typed() : std::string();
 }
 
-int TerminalFrontend::RunModal(look::MessageBoxView& box) {
+bool TerminalFrontend::TakenByTerminal(const look::Input& in) {
+  if (in.type != look::Input::Type::Key) return false;
+  switch (in.key) {
+    case look::Key::Redraw: term_.Redraw(); return true;
+    case look::Key::Suspend: term_.Suspend(); return true;
+    default: return false;
+  }
+}
+
+look::PressTarget TerminalFrontend::TargetOf(const look::Input& in,
+                                             const look::MessageBoxView* box) const {
+  if (box) return {plat::TheDesktop().generation, box, -1};
+  return look::PressTargetAt(plat::TheDesktop(), in.row, in.col);
+}
+
+look::Input TerminalFrontend::Next(const look::MessageBoxView* box) {
   for (;;) {
-    Paint(&box);
-    auto in = term_.Read();
-    if (!in || term_.TooSmall()) continue;
+    if (waiting_.empty()) {
+      Paint(box);
+      std::vector<look::Input> batch = term_.ReadBatch();
+      // Typing with tabs or line ends in one burst is a paste from a terminal
+      // that does not mark pastes: into the editor it goes as text.
+      std::string burst = look::BurstText(batch);
+      if (!box && !burst.empty() && look::TakesBursts(plat::TheDesktop()))
+        batch.assign(1, look::Input::Pasted(burst));
+      waiting_.insert(waiting_.end(), batch.begin(), batch.end());
+      continue;
+    }
+    look::Input in = waiting_.front();
+    waiting_.pop_front();
+    if (in.type != look::Input::Type::Mouse) clicks_.Reset();
+    if (TakenByTerminal(in) || term_.TooSmall()) continue;
+    if (in.type == look::Input::Type::Mouse && in.mouse == look::Mouse::Press) {
+      std::optional<look::Mouse> press = clicks_.Press(in.row, in.col, NowMs(), TargetOf(in, box));
+      if (!press) continue;
+      in.mouse = *press;
+    }
+    return in;
+  }
+}
+
+int TerminalFrontend::RunModal(look::MessageBoxView& box) {
+  plat::Desktop& desktop = plat::TheDesktop();
+  const look::MessageBoxView* under = box_;
+  box_ = &box;
+  ++desktop.generation;
+  for (;;) {
+    look::Input in = Next(&box);
     plat::ScreenSize size = term_.Size();
-    if (auto result = box.Handle(*in, size.cols, size.rows)) return *result;
+    std::optional<int> result = box.Handle(in, size.cols, size.rows);
+    if (result) ++desktop.generation;
+    clicks_.Handled(desktop.generation);
+    if (result) {
+      box_ = under;
+      return *result;
+    }
   }
 }
 
 plat::RunResult TerminalFrontend::RunChild(const plat::ChildRun& run) {
   plat::RunResult result = term_.HandOver(run);
   plat::TheDesktop().repaintAll = true;
-  Paint(nullptr);
-  term_.EnableDragReports();  // curses has sent its own mouse mode again
   return result;
 }
 
 void TerminalFrontend::Run() {
   plat::Desktop& desktop = plat::TheDesktop();
   while (!desktop.ended) {
-    Paint(nullptr);
-    auto in = term_.Read();
-    if (in && !term_.TooSmall()) look::Dispatch(desktop, *in);
+    look::Input in = Next(nullptr);
+    look::Dispatch(desktop, in);
+    clicks_.Handled(desktop.generation);
   }
 }
 

@@ -1,8 +1,10 @@
 // The front end of the real program: forms in the terminal, one event loop.
 #pragma once
+#include <deque>
 #include <string>
 
 #include "platform/frontend.h"
+#include "platform/screen/input.h"
 #include "platform/screen/message_box.h"
 #include "platform/terminal/curses_terminal.h"
 
@@ -16,6 +18,7 @@ class TerminalFrontend : public plat::Frontend {
   void Beep() override { term_.Bell(); }
   plat::ScreenSize Screen() const override { return term_.Size(); }
   plat::RunResult RunChild(const plat::ChildRun& run) override;
+  void Refresh() override { Paint(box_); }
 
   // Serves events until the program ends.
   void Run();
@@ -23,7 +26,17 @@ class TerminalFrontend : public plat::Frontend {
  private:
   void Paint(const look::MessageBoxView* box);
   int RunModal(look::MessageBoxView& box);
+  // The next input for the form or box in front, painting first when none
+  // waits. Terminal keys (repaint, suspend) are served here; a press that
+  // was aimed at what is no longer in front is dropped.
+  look::Input Next(const look::MessageBoxView* box);
+  bool TakenByTerminal(const look::Input& in);
+  look::PressTarget TargetOf(const look::Input& in, const look::MessageBoxView* box) const;
+
   CursesTerminal term_;
+  std::deque<look::Input> waiting_;
+  look::DoubleClicks clicks_;
+  const look::MessageBoxView* box_ = nullptr;  // the modal box up, if any
 };
 
 }  // namespace terminal
