@@ -533,4 +533,23 @@ Pos TmuxSession::CursorPos() const {
 
 bool TmuxSession::AlternateScreenOn() const { return Format("#{alternate_on}") == "1"; }
 
+bool TmuxSession::MouseReportsOn() const { return RequestedMouseMode().has_value(); }
+
+bool TmuxSession::BracketedPasteOn() const { return Format("#{bracketed_paste}") == "1"; }
+
+std::string TmuxSession::Title() const { return Format("#{pane_title}"); }
+
+std::string TmuxSession::Tty() const { return Format("#{pane_tty}"); }
+
+void TmuxSession::Paste(const std::string& text, bool marked) const {
+  Tmux({"set-buffer", "-b", "orvalent-test", "--", text});
+  std::vector<std::string> args = {"paste-buffer", "-r", "-b", "orvalent-test", "-d"};
+  if (marked) args.push_back("-p");
+  Tmux(args);
+}
+
+void TmuxSession::RecordOutput(const std::string& path) const {
+  Tmux({"pipe-pane", "-O", "cat >>'" + path + "'"});
+}
+
 }  // namespace term

@@ -92,6 +92,19 @@ class TmuxSession {
   bool CursorVisible() const;
   Pos CursorPos() const;
   bool AlternateScreenOn() const;
+  // Whether the program has asked for mouse reports or marked pastes.
+  bool MouseReportsOn() const;
+  bool BracketedPasteOn() const;
+  // The window title the program set (tmux's pane title).
+  std::string Title() const;
+  // The terminal device the program writes to, as another program may write to it too.
+  std::string Tty() const;
+
+  // Pastes text as a terminal does: marked as a paste when `marked` and the
+  // program asked for that, else as bare bytes in one write.
+  void Paste(const std::string& text, bool marked = true) const;
+  // From now on every byte the program writes is appended to the file.
+  void RecordOutput(const std::string& path) const;
 
  private:
   enum class MouseAction { kPress, kRelease, kMotion, kWheelUp, kWheelDown };

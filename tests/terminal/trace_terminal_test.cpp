@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <sstream>
 
 #include "support/fake_tracer.h"
 #include "terminal_support.h"
@@ -45,11 +49,28 @@ class TraceTerminal : public TerminalTest {
     dir.Write("run/POVRAY.DEF", "+l" + dir.path() + "/incl \r\n+l" + dir.path() + "/scenes \r\n");
   }
   // env: assignments put before the program, such as "FAKE_POVRAY_DO=fail".
+  // The panel's pid is in run/orvalent.pid.
   term::TmuxSession& Start(bool fakeTracer, const std::string& env = "") {
-    std::string path = fakeTracer ? std::string("PATH='") + ORVALENT_FIXTURES + "':\"$PATH\" " : "";
-    Launch(path + env + " ", dir.path() + "/run");
+    Launch("echo $$ >orvalent.pid; " + PathTo(fakeTracer) + env + " ", dir.path() + "/run");
     EXPECT_TRUE(session_->WaitFor(IsPanel)) << session_->Dump();
     return *session_;
+  }
+  // The same in an interactive shell with job control, as a user starts it.
+  term::TmuxSession& StartInShell(const std::string& env) {
+    session_ = std::make_unique<term::TmuxSession>("PS1='$ ' exec bash --norc --noprofile -i",
+                                                   dir.path() + "/run");
+    EXPECT_TRUE(S().WaitForText("$")) << S().Dump();
+    S().Type(PathTo(true) + env + " '" + ORVALENT_BINARY + "'\r");
+    EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+    return *session_;
+  }
+  std::string PathTo(bool fakeTracer) {
+    return fakeTracer ? std::string("PATH='") + ORVALENT_FIXTURES + "':\"$PATH\" " : "";
+  }
+  pid_t PidIn(const std::string& file) {
+    pid_t pid = 0;
+    std::ifstream(dir.path() + "/run/" + file) >> pid;
+    return pid;
   }
   term::TmuxSession& S() { return *session_; }
   void Click(term::Pos p) { ASSERT_TRUE(S().Click(p.row, p.col)) << S().Dump(); }
@@ -273,14 +294,23 @@ TEST_F(TraceTerminal, KilledMissingAndFloodingTracersGiveThePanelBack) {
     })) << c.env << S().Dump();
     EXPECT_FALSE(S().Find("fake povray output")) << S().Dump();
   }
-  // No povray on PATH at all.
-  Launch("PATH=/nonexistent ", dir.path() + "/run");
-  ASSERT_TRUE(WaitForPanel()) << S().Dump();
-  ChooseWorkFiles({0});
-  Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("(povray was not found on PATH)")) << S().Dump();
-  S().Keys("Enter");
-  ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+  // No povray on PATH at all, or one that may not be run.
+  mkdir((dir.path() + "/noexec").c_str(), 0755);
+  dir.Write("noexec/povray", "#!/bin/sh\nexit 0\n");
+  const Case missing[] = {
+      {"PATH=/nonexistent ", "(povray was not found on PATH)"},
+      {"PATH=../noexec ", "(povray could not be started: Permission"},
+  };
+  for (const Case& c : missing) {
+    Launch(c.env, dir.path() + "/run");
+    ASSERT_TRUE(WaitForPanel()) << S().Dump();
+    ChooseWorkFiles({0});
+    Click(kTrace);
+    ASSERT_TRUE(S().WaitForText(c.note)) << c.env << S().Dump();
+    S().Keys("Enter");
+    ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+    EXPECT_TRUE(S().Find(std::string("ball.pov ") + c.note)) << S().Dump();  // in the box
+  }
 }
 
 TEST_F(TraceTerminal, WorkFilesFormHelpAndRemove) {
@@ -314,6 +344,146 @@ TEST_F(TraceTerminal, WorkFilesFormHelpAndRemove) {
   Click({kFileRow + 1, kFileCol});
   EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.CellAt(kFileRow + 1, kFileCol).bg == 4; }))
       << "blue with the focus";
+}
+
+// What a terminal shows of bytes: the text without its control sequences.
+std::string WithoutControlSequences(const std::string& bytes) {
+  std::string text;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] != '\x1b') {
+      text += bytes[i];
+      continue;
+    }
+    if (i + 1 < bytes.size() && bytes[i + 1] == '[') {
+      i += 2;
+      while (i < bytes.size() && !(bytes[i] >= 0x40 && bytes[i] <= 0x7e)) ++i;
+    } else {
+      ++i;
+    }
+  }
+  return text;
+}
+
+// CPU time a process has used, in clock ticks.
+long CpuTicks(pid_t pid) {
+  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+  std::istringstream fields(all.substr(all.rfind(')') + 2));
+  std::string field;
+  long utime = 0, stime = 0;
+  for (int k = 3; k <= 15 && fields >> field; ++k) {
+    if (k == 14) utime = std::stol(field);
+    if (k == 15) stime = std::stol(field);
+  }
+  return utime + stime;
+}
+
+TEST_F(TraceTerminal, ASceneNameWithEscapeSequencesIsShownNotObeyed) {
+  const std::string name = "\x1b]2;owned\x07\x1b[2Jx.pov";  // sets the title, clears the screen
+  dir.Write("scenes/" + name, "sphere { 0, 1 }\n");
+  Start(true, "FAKE_POVRAY_DO=fail");
+  std::string title = S().Title();
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  const std::string shown = "\xEF\xBF\xBD]2;owned\xEF\xBF\xBD\xEF\xBF\xBD[2Jx.pov";
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on " + shown + " (exit status 3)")) << S().Dump();
+  EXPECT_TRUE(S().Find("povray -i" + shown + " -o")) << "the lines before the run stay\n" << S().Dump();
+  EXPECT_EQ(S().Title(), title);
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on:")) << S().Dump();
+  EXPECT_EQ(S().Title(), title);
+}
+
+TEST_F(TraceTerminal, CtrlCAndCtrlBackslashAtThePromptGoOnWithTheBatch) {
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0, 1});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("failed on ball.pov (exit status 3). Press Enter")) << S().Dump();
+  S().Keys("C-c");
+  ASSERT_TRUE(S().WaitForText("failed on glass scene.pov (exit status 3). Press Enter")) << S().Dump();
+  S().Type("\x1c");  // Ctrl and backslash
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on:")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("WARNING"); }))
+      << S().Dump();
+  EXPECT_EQ(Counter(), " 2 ");
+  EXPECT_EQ(Recorded().size(), 2u);
+  EXPECT_FALSE(S().Exited());
+}
+
+TEST_F(TraceTerminal, ThePanelWithItsCounterShowsBetweenRuns) {
+  Start(true);
+  ChooseWorkFiles({0, 1});
+  const std::string log = dir.path() + "/output.log";
+  S().RecordOutput(log);
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }))
+      << S().Dump();
+  std::string out = ReadFile(log);
+  size_t first = out.find("started: povray -i\"ball.pov\""), second = out.find("started: povray -i\"glass");
+  ASSERT_NE(first, std::string::npos) << out;
+  ASSERT_NE(second, std::string::npos) << out;
+  std::string between = out.substr(first, second - first);
+  EXPECT_NE(between.find("ORVALENT 1.2"), std::string::npos) << "the panel is drawn between the runs";
+  EXPECT_NE(WithoutControlSequences(between).find("Trace 1 Complete."), std::string::npos)
+      << "with its counter";
+}
+
+TEST_F(TraceTerminal, SigtermDuringARunEndsTheTracerFirstThenGivesTheTerminalBack) {
+  for (int sig : {SIGTERM, SIGHUP}) {
+    Start(true, "FAKE_POVRAY_DO=wait");
+    ChooseWorkFiles({0});
+    Click(kTrace);
+    ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
+    pid_t panel = PidIn("orvalent.pid"), tracer = PidIn("povray.pid");
+    ASSERT_GT(panel, 0);
+    ASSERT_GT(tracer, 0);
+    ASSERT_EQ(kill(panel, sig), 0);
+    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << sig << S().Dump();
+    EXPECT_EQ(S().ExitStatus(), 128 + sig);
+    EXPECT_NE(kill(tracer, 0), 0) << "the tracer has ended too";
+    EXPECT_FALSE(S().AlternateScreenOn());
+    EXPECT_TRUE(S().CursorVisible());
+    EXPECT_FALSE(S().MouseReportsOn());
+  }
+}
+
+TEST_F(TraceTerminal, ATracerThatLeavesItsInputNonBlockingAndTheMouseOnLeavesNoTrace) {
+  Start(true, "FAKE_POVRAY_DO=odd");
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
+      << S().Dump();
+  pid_t panel = PidIn("orvalent.pid");
+  long before = CpuTicks(panel);
+  usleep(1000 * 1000);
+  EXPECT_LT(CpuTicks(panel) - before, sysconf(_SC_CLK_TCK) / 10) << "the idle panel waits, it does not spin";
+  Click(kStartLine);
+  S().Type("4");
+  EXPECT_TRUE(S().WaitForText("│4")) << S().Dump();
+  Click(kExit);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  EXPECT_FALSE(S().MouseReportsOn()) << "no mouse mode is left on";
+}
+
+TEST_F(TraceTerminal, CtrlZDuringARunStopsThePanelWithTheTracer) {
+  StartInShell("FAKE_POVRAY_DO=wait");
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
+  S().Keys("C-z");
+  ASSERT_TRUE(S().WaitForText("Stopped")) << S().Dump();
+  S().Type("fg\r");
+  // The tracer has the terminal again; the panel draws nothing over it.
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.Screen()[static_cast<size_t>(t.CursorPos().row)].find("fg") == std::string::npos;
+  })) << S().Dump();
+  usleep(200 * 1000);
+  EXPECT_FALSE(S().Find("ORVALENT 1.2")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
+      << S().Dump();
+  Click(kExit);
 }
 
 }  // namespace

@@ -1,0 +1,103 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "terminal_support.h"
+
+namespace {
+
+using testing_support::TerminalTest;
+
+constexpr term::Pos kInclText{4, 8}, kBrowsePaths{10, 12}, kDisField{4, 30};
+
+class InputTerminal : public TerminalTest {
+ protected:
+  bool Gone(const std::string& text) {
+    return session_->WaitFor([&](const term::TmuxSession& t) { return !t.Find(text); });
+  }
+  bool IsPanel(const term::TmuxSession& t) { return t.Find("ORVALENT 1.2") && t.Find("About"); }
+};
+
+TEST_F(InputTerminal, APasteIsTextForTheFocusedBoxNeverKeys) {
+  term::TmuxSession& s = StartPanel();
+  // Tabs and blanks would move the focus and press buttons if they were keys.
+  s.Paste("ab\tc d\r\n \t");
+  ASSERT_TRUE(WaitForCells(kInclText.row, kInclText.col, "ab\xEF\xBF\xBD" "c d \xEF\xBF\xBD")) << s.Dump();
+  EXPECT_EQ(s.CursorPos(), (term::Pos{4, 16})) << "the caret after the paste, the focus where it was";
+  s.Keys("F1");
+  ASSERT_TRUE(s.WaitForText("Orvalent Help")) << "F1 opens the form's Help\n" << s.Dump();
+  s.Paste(" ");  // a blank pasted does not press the box's OK
+  s.Keys("Right");
+  EXPECT_TRUE(s.Find("Orvalent Help"));
+  s.Keys("Enter");
+  ASSERT_TRUE(Gone("Orvalent Help")) << s.Dump();
+}
+
+TEST_F(InputTerminal, ADoubleClickActsOnlyOnWhatItsFirstPressLandedOn) {
+  term::TmuxSession& s = StartPanel();
+  ASSERT_TRUE(s.Click(22, 61));  // Help
+  ASSERT_TRUE(s.WaitForText("[ OK ]")) << s.Dump();
+  auto ok = s.Find("[ OK ]");
+  // OK closes the box; the second press would have landed on Exit below it.
+  ASSERT_TRUE(s.DoubleClick(ok->row, ok->col + 2));
+  ASSERT_TRUE(Gone("Orvalent Help")) << s.Dump();
+  usleep(300 * 1000);
+  EXPECT_FALSE(s.Exited()) << s.Dump();
+
+  ASSERT_TRUE(s.DoubleClick(kBrowsePaths.row, kBrowsePaths.col));
+  ASSERT_TRUE(s.WaitForText("LIBRARY PATHS")) << s.Dump();
+  usleep(300 * 1000);
+  EXPECT_TRUE(s.Find("│                           │")) << "no directory was opened into the box\n" << s.Dump();
+  EXPECT_TRUE(s.Find("(•) Include"));
+}
+
+TEST_F(InputTerminal, EscBeforeASequenceIsThatSequenceWithAlt) {
+  term::TmuxSession& s = StartPanel();
+  s.Type("\x1b\x1b[A\x1b\x1bOB\x1bx");
+  s.Type("k");
+  ASSERT_TRUE(WaitForCells(kInclText.row, kInclText.col, "k")) << s.Dump();
+  EXPECT_EQ(s.Screen()[4].find("[A"), std::string::npos) << s.Dump();
+  ASSERT_TRUE(s.Click(kDisField.row, kDisField.col));
+  s.Type("\x1b\x1b[B");  // Alt+Down from a terminal that sends Alt as an Esc prefix
+  EXPECT_TRUE(s.WaitForText("0 Autodetect")) << "the list opens\n" << s.Dump();
+}
+
+TEST_F(InputTerminal, CtrlLRepaintsWhatAnotherProgramWroteOver) {
+  term::TmuxSession& s = StartPanel();
+  int tty = open(s.Tty().c_str(), O_WRONLY | O_NOCTTY);
+  ASSERT_GE(tty, 0);
+  const std::string junk = "\x1b[2J\x1b[Hwall: the system goes down";
+  ASSERT_EQ(write(tty, junk.data(), junk.size()), static_cast<ssize_t>(junk.size()));
+  close(tty);
+  ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return !IsPanel(t); })) << s.Dump();
+  s.Keys("C-l");
+  ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("wall:"); }))
+      << s.Dump();
+}
+
+// In a shell with job control, as a user starts it.
+TEST_F(InputTerminal, CtrlZSuspendsAndTheShellsFgBringsThePanelBack) {
+  session_ = std::make_unique<term::TmuxSession>("PS1='$ ' exec bash --norc --noprofile -i", dir.path());
+  term::TmuxSession& s = *session_;
+  ASSERT_TRUE(s.WaitForText("$")) << s.Dump();
+  s.Type(std::string("'") + ORVALENT_BINARY + "'\r");
+  ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t); })) << s.Dump();
+  s.Type("z");
+  s.Keys("C-z");
+  ASSERT_TRUE(s.WaitForText("Stopped")) << s.Dump();
+  EXPECT_FALSE(s.AlternateScreenOn());
+  EXPECT_TRUE(s.CursorVisible());
+  EXPECT_FALSE(s.MouseReportsOn()) << "the shell's terminal gets no mouse reports";
+  s.Type("fg\r");
+  ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && t.Find("│z"); })) << s.Dump();
+  EXPECT_TRUE(s.MouseReportsOn());
+  ASSERT_TRUE(s.Click(22, 37));  // Exit
+  ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return !t.AlternateScreenOn(); })) << s.Dump();
+  s.Type("exit\r");
+}
+
+}  // namespace
