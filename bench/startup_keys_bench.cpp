@@ -23,23 +23,24 @@ namespace {
 constexpr int kCols = 80, kRows = 25;
 constexpr int kFrameQuietMs = 150, kKeyQuietMs = 60;
 constexpr int kFrameTimeoutMs = 5000, kKeyTimeoutMs = 1000, kExitGraceMs = 2000;
-constexpr int kKeystrokes = 40;
+constexpr int kKeystrokes = 40, kBurst = 50, kRoom = 15;
 
 struct Target {
   std::vector<std::string> argv;
-  std::string tabKey;
+  std::string tabKey, backTabKey, burstKey;
   std::string exitKeys;
 };
 
 struct KeyFigures {
-  double medianMs = NAN;
-  double medianBytes = NAN;
+  double medianMs = NAN, worstMs = NAN;
+  double medianBytes = NAN, worstBytes = NAN;
   int unanswered = 0;
 };
 
 struct Figures {
-  double startupMs = NAN;
-  KeyFigures tab, typing;
+  double startupMs = NAN, startupCpuMs = NAN, cpuPerKeyMs = NAN;
+  KeyFigures typing, scrolling, backspace, tab, backTab;
+  double burstBytes = NAN;
   long maxRssKb = 0;
 };
 
@@ -76,30 +77,38 @@ bool InPath(const std::string& program) {
   return false;
 }
 
-double StartupMs(const Target& t, int runs) {
-  std::vector<double> times;
+double CpuMs(const rusage& u) {
+  return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
+}
+
+// To the first frame: wall time, and the CPU of a run that only starts and ends.
+void Startup(const Target& t, int runs, Figures& f) {
+  std::vector<double> times, cpu;
   for (int i = 0; i < runs; ++i) {
     PtyProgram p(t.argv, TerminalEnvironment(), kCols, kRows);
     Burst frame = p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
     if (frame.bytes) times.push_back(Ms(frame.lastByte - p.Started()));
-    p.End(t.exitKeys, kExitGraceMs);
+    cpu.push_back(CpuMs(p.End(t.exitKeys, kExitGraceMs)));
   }
-  return Median(times);
+  f.startupMs = Median(times);
+  f.startupCpuMs = Median(cpu);
 }
 
-KeyFigures Keystrokes(PtyProgram& p, const std::vector<std::string>& keys) {
+KeyFigures Keystrokes(PtyProgram& p, const std::string& key, int count) {
   std::vector<double> times, bytes;
   KeyFigures f;
-  for (const std::string& key : keys) {
+  for (int i = 0; i < count; ++i) {
     auto sent = Clock::now();
-    p.Write(key);
+    p.Write(key.empty() ? std::string(1, static_cast<char>('a' + i % 26)) : key);
     Burst response = p.ReadUntilQuiet(kKeyQuietMs, kKeyTimeoutMs);
     bytes.push_back(static_cast<double>(response.bytes));
     if (response.bytes) times.push_back(Ms(response.lastByte - sent));
     else ++f.unanswered;
   }
   f.medianMs = Median(times);
+  f.worstMs = times.empty() ? NAN : *std::max_element(times.begin(), times.end());
   f.medianBytes = Median(bytes);
+  f.worstBytes = *std::max_element(bytes.begin(), bytes.end());
   return f;
 }
 
@@ -107,39 +116,65 @@ KeyFigures Keystrokes(PtyProgram& p, const std::vector<std::string>& keys) {
 // dialog a letter on a button is that button's hot key.
 Figures Measure(const Target& t, int runs) {
   Figures f;
-  f.startupMs = StartupMs(t, runs);
+  Startup(t, runs, f);
   PtyProgram p(t.argv, TerminalEnvironment(), kCols, kRows);
   p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
-  std::vector<std::string> letters, tabs(kKeystrokes, t.tabKey);
-  for (int i = 0; i < kKeystrokes; ++i) letters.push_back(std::string(1, 'a' + i % 26));
-  f.typing = Keystrokes(p, letters);
-  f.tab = Keystrokes(p, tabs);
-  f.maxRssKb = p.End(t.exitKeys, kExitGraceMs).ru_maxrss;
+  // The panel's first box shows 16 cells: letters after the 15th scroll it.
+  f.typing = Keystrokes(p, "", kRoom);
+  f.scrolling = Keystrokes(p, "", kKeystrokes - kRoom);
+  f.backspace = Keystrokes(p, "\x7f", kKeystrokes / 2);
+  f.tab = Keystrokes(p, t.tabKey, kKeystrokes);
+  f.backTab = Keystrokes(p, t.backTabKey, kKeystrokes);
+  std::string burst;
+  for (int i = 0; i < kBurst; ++i) burst += t.burstKey;
+  p.Write(burst);
+  f.burstBytes = static_cast<double>(p.ReadUntilQuiet(kKeyQuietMs, kKeyTimeoutMs).bytes);
+  int keys = kKeystrokes * 3 + kKeystrokes / 2 + kBurst;
+  rusage u = p.End(t.exitKeys, kExitGraceMs);
+  f.maxRssKb = u.ru_maxrss;
+  f.cpuPerKeyMs = (CpuMs(u) - f.startupCpuMs) / keys;
   return f;
 }
 
 void Row(const char* what, double ours, std::optional<double> reference, const char* unit) {
-  std::printf("%-28s %12.2f", what, ours);
+  std::printf("%-38s %12.2f", what, ours);
   if (reference) std::printf(" %12.2f %9.2f", *reference, ours / *reference);
   std::printf("  %s\n", unit);
 }
 
+int Unanswered(const Figures& f) {
+  return f.typing.unanswered + f.scrolling.unanswered + f.backspace.unanswered + f.tab.unanswered +
+         f.backTab.unanswered;
+}
+
 void Report(const Figures& ours, const std::optional<Figures>& ref, int runs) {
   auto r = [&](auto field) { return ref ? std::optional<double>(field(*ref)) : std::nullopt; };
-  std::printf("%-28s %12s %12s %9s\n", "", "ours", "dialog", "ours/ref");
+  std::printf("%-38s %12s %12s %9s\n", "", "ours", "dialog", "ours/ref");
   Row(("first frame, median of " + std::to_string(runs)).c_str(), ours.startupMs,
       r([](const Figures& f) { return f.startupMs; }), "ms");
-  Row("Tab response, median", ours.tab.medianMs, r([](const Figures& f) { return f.tab.medianMs; }), "ms");
-  Row("Tab bytes, median", ours.tab.medianBytes, r([](const Figures& f) { return f.tab.medianBytes; }), "bytes");
-  Row("typing response, median", ours.typing.medianMs,
-      r([](const Figures& f) { return f.typing.medianMs; }), "ms");
-  Row("typing bytes, median", ours.typing.medianBytes,
-      r([](const Figures& f) { return f.typing.medianBytes; }), "bytes");
+  Row("start-up CPU, median", ours.startupCpuMs, r([](const Figures& f) { return f.startupCpuMs; }), "ms");
+  Row("CPU per key", ours.cpuPerKeyMs, r([](const Figures& f) { return f.cpuPerKeyMs; }), "ms");
+  struct Series { const char* name; KeyFigures Figures::*keys; };
+  for (Series s : {Series{"letter", &Figures::typing}, Series{"letter, box full", &Figures::scrolling},
+                   Series{"Backspace", &Figures::backspace},
+                   Series{"Tab", &Figures::tab}, Series{"Shift+Tab", &Figures::backTab}}) {
+    auto key = [&](double KeyFigures::*field) {
+      return [=](const Figures& f) { return f.*(s.keys).*field; };
+    };
+    std::string name = s.name;
+    Row((name + " response, median").c_str(), (ours.*s.keys).medianMs, r(key(&KeyFigures::medianMs)), "ms");
+    Row((name + " response, worst").c_str(), (ours.*s.keys).worstMs, r(key(&KeyFigures::worstMs)), "ms");
+    Row((name + " bytes, median").c_str(), (ours.*s.keys).medianBytes, r(key(&KeyFigures::medianBytes)), "bytes");
+    Row((name + " bytes, worst").c_str(), (ours.*s.keys).worstBytes, r(key(&KeyFigures::worstBytes)), "bytes");
+  }
+  Row(("Tab x" + std::to_string(kBurst) + " in one write (dialog Down)").c_str(), ours.burstBytes,
+      r([](const Figures& f) { return f.burstBytes; }), "bytes");
+  std::printf("%-38s %12.2f  (2 x the worst single Tab)\n", "  bound for it", 2 * ours.tab.worstBytes);
   Row("peak memory (ru_maxrss)", static_cast<double>(ours.maxRssKb),
       r([](const Figures& f) { return static_cast<double>(f.maxRssKb); }), "KiB");
-  std::printf("keys with no answer within %d ms: ours Tab %d, typing %d", kKeyTimeoutMs,
-              ours.tab.unanswered, ours.typing.unanswered);
-  if (ref) std::printf("; dialog Tab %d, typing %d", ref->tab.unanswered, ref->typing.unanswered);
+  std::printf("keys with no answer within %d ms: ours %d", kKeyTimeoutMs,
+              Unanswered(ours));
+  if (ref) std::printf("; dialog %d", Unanswered(*ref));
   std::printf("\n");
 }
 
@@ -153,7 +188,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   int runs = 20;
-  Target ours{{}, "\t", ""};
+  Target ours{{}, "\t", "\x1b[Z", "\t", ""};
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
     if (i + 1 >= argc) return Usage();
@@ -174,7 +209,7 @@ int main(int argc, char** argv) {
   Figures mine = Measure(ours, runs);
   std::optional<Figures> reference;
   if (InPath("dialog")) {
-    Target dialog{{"dialog", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b"};
+    Target dialog{{"dialog", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b[Z", "\x1b[B", "\x1b"};
     reference = Measure(dialog, runs);
   } else {
     std::printf("dialog not found (Debian package dialog): no reference figures\n");

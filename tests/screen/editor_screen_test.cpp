@@ -68,7 +68,8 @@ TEST_F(EditorScreen, TheSelectionStaysMarkedWhileAButtonHasTheFocus) {
   EXPECT_FALSE(Selected(g, kTextRow, kTextCol + 9));
   EXPECT_TRUE(Selected(g, kTextRow + 1, kTextCol + 1));
   EXPECT_FALSE(Selected(g, kTextRow + 1, kTextCol + 2));
-  EXPECT_EQ(g.At(5, 33).fore, 15) << "COPY is drawn focused";
+  EXPECT_EQ(g.At(5, 34).fore, 15) << "COPY is drawn focused";
+  EXPECT_EQ(g.At(5, 33).fore, 0) << "in its caption alone: its frame stays";
 }
 
 TEST_F(EditorScreen, TheViewFollowsTheCaretAndTheThumbsShowWhere) {

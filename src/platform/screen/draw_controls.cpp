@@ -48,15 +48,18 @@ void DrawTextBox(Grid& grid, const plat::Control& c, bool focused) {
   DrawEditLine(grid, c, ControlFore(s), ControlBack(s), focused);
 }
 
+// The focus shows in the caption alone: a Tab then changes two captions'
+// cells, not two frames.
 void DrawButton(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  int fore = focused ? kFocusFore : ControlFore(s);
-  grid.Fill(r.row, r.col, r.height, r.width, fore, ControlBack(s));
-  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, fore, ControlBack(s));
-  DrawCaption(grid, r.row + r.height / 2, r.col + 1, r.width - 2, c.Caption(), plat::Align::Centre,
-              fore, ControlBack(s));
-  if (focused) grid.Standout(r.row, r.col, r.height, r.width);
+  int fore = ControlFore(s), back = ControlBack(s);
+  grid.Fill(r.row, r.col, r.height, r.width, fore, back);
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, fore, back);
+  int row = r.row + r.height / 2;
+  DrawCaption(grid, row, r.col + 1, r.width - 2, c.Caption(), plat::Align::Centre,
+              focused ? kFocusFore : fore, back);
+  if (focused) grid.Standout(row, r.col + 1, 1, r.width - 2);
 }
 
 // A check box or an option button: its mark, a blank and its caption.

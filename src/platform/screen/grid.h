@@ -36,6 +36,9 @@ class Grid {
     if (!Inside(row, col)) return;
     cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15)};
   }
+  void Put(int row, int col, const Cell& cell) {
+    if (Inside(row, col)) cells_[Index(row, col)] = cell;
+  }
   void Fill(int row, int col, int height, int width, int fore, int back);
   // Marks the cells of a rectangle as standing out.
   void Standout(int row, int col, int height, int width);

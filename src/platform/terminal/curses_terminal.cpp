@@ -203,6 +203,9 @@ CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), decoder_(utf8_, LocaleBy
   nonl();
   if (has_colors()) {
     start_color();
+    // The terminal's own colours between frames: curses then resets to them
+    // with fewer bytes after each frame.
+    use_default_colors();
     colours_ = COLORS >= 16 ? Colours::Sixteen : Colours::Eight;
   }
   for (const NamedKey& k : kNamedKeys)
@@ -256,9 +259,15 @@ void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
   wholeNext_ = false;
   if (whole) clearok(stdscr, TRUE);
   bool fresh = whole || shown_.Cols() != grid.Cols() || shown_.Rows() != grid.Rows();
+  look::Grid shown = grid;
   for (int r = 0; r < grid.Rows(); ++r)
     for (int c = 0; c < grid.Cols(); ++c) {
-      const look::Cell& cell = grid.At(r, c);
+      look::Cell cell = grid.At(r, c);
+      // With colours, standing out is colour alone: nothing more to send.
+      if (colours_ != Colours::None && cell.standout) {
+        cell.standout = false;
+        shown.Put(r, c, cell);
+      }
       if (!fresh && cell == shown_.At(r, c)) continue;
       attr_t attr = A_NORMAL;
       if (colours_ == Colours::Eight && cell.fore >= 8) attr |= A_BOLD;
@@ -275,7 +284,7 @@ void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
       setcchar(&cc, wch, attr, pair, nullptr);
       mvwadd_wch(stdscr, r, c, &cc);
     }
-  shown_ = grid;
+  shown_ = std::move(shown);
   bool show = grid.cursor.visible;
   if (show) wmove(stdscr, grid.cursor.row, grid.cursor.col);
   if (show != cursorShown_) {
