@@ -95,6 +95,7 @@ TEST_F(InputTerminal, CtrlZSuspendsAndTheShellsFgBringsThePanelBack) {
   s.Type("fg\r");
   ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && t.Find("│z"); })) << s.Dump();
   EXPECT_TRUE(s.MouseReportsOn());
+  EXPECT_TRUE(s.AlternateScreenOn());
   ASSERT_TRUE(s.Click(22, 37));  // Exit
   ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return !t.AlternateScreenOn(); })) << s.Dump();
   s.Type("exit\r");
