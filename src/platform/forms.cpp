@@ -17,12 +17,12 @@ Control::Control(const ControlSpec& spec, Form& form) : spec_(&spec), form_(&for
 
 void Control::Reset() {
   caption_.clear();
-  text_.clear();
+  line_ = LineEdit();
   switch (kind()) {
     case Kind::TextBox:
     case Kind::DropDownCombo:
     case Kind::SimpleCombo:
-      text_ = spec_->caption;
+      line_.SetText(spec_->caption);
       break;
     case Kind::MultiLineTextBox:
       multi_->SetText(spec_->caption);
@@ -38,8 +38,6 @@ void Control::Reset() {
   // The lists that are always open show all the rows inside their cells.
   if (kind() == Kind::FileList) list_.SetRows(spec_->height - 2);
   if (kind() == Kind::SimpleCombo) list_.SetRows(spec_->height - 1);
-  caret_ = 0;
-  viewStart = 0;
   dropped_ = false;
 }
 
@@ -63,8 +61,7 @@ void Control::Raise(Event event) {
 
 void Control::SetText(std::string text) {
   if (multi_) return multi_->SetText(std::move(text));
-  text_ = std::move(text);
-  caret_ = std::min(caret_, text_.size());
+  line_.SetText(std::move(text));
 }
 
 void Control::SetSelStart(size_t pos) {
@@ -132,8 +129,8 @@ void Control::SetListIndex(int index) {
   if (index < -1 || index >= ListCount()) throw std::out_of_range(name() + ": list index");
   listIndex_ = index;
   if (index >= 0) {
-    text_ = list_.items[static_cast<size_t>(index)];
-    caret_ = text_.size();
+    line_.SetText(list_.items[static_cast<size_t>(index)]);
+    line_.SetCaret(line_.Text().size());
   }
   if (kind() == Kind::SimpleCombo) {
     if (index >= 0) list_.Mark(index);
@@ -173,57 +170,53 @@ bool Editable(Kind k) {
 }
 }  // namespace
 
+void Control::MatchList() {
+  if (kind() != Kind::DropDownCombo && kind() != Kind::SimpleCombo) return;
+  auto& items = list_.items;
+  auto it = std::find(items.begin(), items.end(), line_.Text());
+  int index = it == items.end() ? -1 : static_cast<int>(it - items.begin());
+  if (index == listIndex_) return;
+  size_t caret = line_.Caret();
+  SetListIndex(index);
+  line_.SetCaret(caret);
+}
+
 void Control::Type(std::string_view utf8) {
   if (multi_) {
     if (!multi_->ReplaceSelection(utf8)) Beep();
     return;
   }
   if (!Editable(kind())) return;
-  text_.insert(caret_, utf8);
-  caret_ += utf8.size();
-  if (kind() == Kind::DropDownCombo || kind() == Kind::SimpleCombo) {
-    auto& items = list_.items;
-    auto it = std::find(items.begin(), items.end(), text_);
-    int index = it == items.end() ? -1 : static_cast<int>(it - items.begin());
-    if (index != listIndex_) {
-      size_t caret = caret_;
-      SetListIndex(index);
-      caret_ = caret;
-    }
-  }
+  line_.Type(utf8);
+  MatchList();
 }
 
 void Control::Backspace() {
   if (multi_) return multi_->Backspace();
-  if (!Editable(kind()) || caret_ == 0) return;
-  EraseCharBefore(text_, caret_);
-  Type("");
+  if (!Editable(kind())) return;
+  line_.Backspace();
+  MatchList();
 }
 
 void Control::DeleteForward() {
   if (multi_) return multi_->DeleteForward();
-  if (!Editable(kind()) || caret_ >= text_.size()) return;
-  EraseCharAt(text_, caret_);
-  Type("");
+  if (!Editable(kind())) return;
+  line_.DeleteForward();
+  MatchList();
 }
 
 void Control::SetCaret(size_t pos) {
   if (multi_) return multi_->MoveCaret(pos, false);
-  pos = std::min(pos, text_.size());
-  // Never inside a UTF-8 sequence.
-  while (pos > 0 && pos < text_.size() && (static_cast<unsigned char>(text_[pos]) & 0xC0) == 0x80 &&
-         Utf8SequenceLength(text_, PreviousCharStart(text_, pos)) > 1)
-    --pos;
-  caret_ = pos;
+  line_.SetCaret(pos);
 }
 
 void Control::CaretLeft() {
   if (multi_) return multi_->Left(false);
-  caret_ = PreviousCharStart(text_, caret_);
+  line_.CaretLeft();
 }
 void Control::CaretRight() {
   if (multi_) return multi_->Right(false);
-  caret_ = NextCharEnd(text_, caret_);
+  line_.CaretRight();
 }
 
 void Control::Choose(int index) {

@@ -14,6 +14,7 @@
 
 #include "platform/dir_tree.h"
 #include "platform/item_list.h"
+#include "platform/line_edit.h"
 #include "platform/multiline_text.h"
 
 namespace plat {
@@ -84,11 +85,11 @@ class Control {
   // Properties, with the platform's rules in their setters.
   const std::string& Caption() const { return caption_; }
   void SetCaption(std::string caption) { caption_ = std::move(caption); }
-  const std::string& Text() const { return multi_ ? multi_->Text() : text_; }
+  const std::string& Text() const { return multi_ ? multi_->Text() : line_.Text(); }
   void SetText(std::string text);
   // The selection of a multi-line text box, in bytes; other text boxes
   // have none and give the caret with a length of 0.
-  size_t SelStart() const { return multi_ ? multi_->SelStart() : caret_; }
+  size_t SelStart() const { return multi_ ? multi_->SelStart() : line_.Caret(); }
   size_t SelLength() const { return multi_ ? multi_->SelLength() : 0; }
   std::string SelText() const { return multi_ ? multi_->SelText() : std::string(); }
   void SetSelStart(size_t pos);
@@ -121,7 +122,7 @@ class Control {
   void ScrollTo(int value);
 
   // The caret of an editable text, in bytes; it steps over UTF-8 sequences.
-  size_t Caret() const { return multi_ ? multi_->Caret() : caret_; }
+  size_t Caret() const { return multi_ ? multi_->Caret() : line_.Caret(); }
   void SetCaret(size_t pos);
   void CaretLeft();
   void CaretRight();
@@ -141,8 +142,8 @@ class Control {
   void CloseList();
   static constexpr int kDropRows = 8;
 
-  // The first byte shown of a text wider than its box; kept by the look.
-  mutable size_t viewStart = 0;
+  // The one-line text of a text box or a combo's edit field.
+  const LineEdit& Line() const { return line_; }
 
   // The lines, caret and selection of a multi-line text box (only that kind).
   MultiLineText& Lines() { return *multi_; }
@@ -156,14 +157,16 @@ class Control {
   void Raise(Event event);
   void ClearOtherOptions();
   void ListFiles(const std::string& dir);
+  // A combo whose text equals an item has that item chosen, else none.
+  void MatchList();
   const ControlSpec* spec_;
   Form* form_;
-  std::string caption_, text_, path_;
+  std::string caption_, path_;
+  LineEdit line_;
   int value_ = 0;
   int listIndex_ = -1;
   ItemList list_;
   DirTree dir_;
-  size_t caret_ = 0;
   std::unique_ptr<MultiLineText> multi_;
   bool dropped_ = false;
   std::function<void()> click_, change_;

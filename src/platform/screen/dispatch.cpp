@@ -4,6 +4,7 @@
 
 #include "platform/screen/geometry.h"
 #include "platform/screen/grid.h"
+#include "platform/screen/line_field.h"
 #include "platform/screen/multiline_view.h"
 #include "platform/text.h"
 
@@ -13,19 +14,6 @@ namespace {
 
 using plat::Control;
 using plat::Kind;
-
-bool EditKey(Control& c, const Input& in) {
-  switch (in.key) {
-    case Key::Char: c.Type(in.text); return true;
-    case Key::Backspace: c.Backspace(); return true;
-    case Key::Delete: c.DeleteForward(); return true;
-    case Key::Left: c.CaretLeft(); return true;
-    case Key::Right: c.CaretRight(); return true;
-    case Key::Home: c.SetCaret(0); return true;
-    case Key::End: c.SetCaret(c.Text().size()); return true;
-    default: return false;
-  }
-}
 
 }  // namespace
 
@@ -71,7 +59,7 @@ void ComboKey(Control& c, const Input& in) {
     case Key::OpenList: c.OpenList(); return;
     case Key::Up: if (c.ListIndex() > 0) c.Choose(c.ListIndex() - 1); return;
     case Key::Down: if (c.ListIndex() + 1 < c.ListCount()) c.Choose(c.ListIndex() + 1); return;
-    default: EditKey(c, in);
+    default: LineFieldKey(c, in);
   }
 }
 
@@ -86,7 +74,7 @@ bool OpenListMove(Control& c, const Input& in) {
 void SimpleComboKey(Control& c, const Input& in) {
   bool moves = in.key == Key::Up || in.key == Key::Down || in.key == Key::PageUp ||
                in.key == Key::PageDown;
-  if (!(moves && OpenListMove(c, in))) EditKey(c, in);
+  if (!(moves && OpenListMove(c, in))) LineFieldKey(c, in);
 }
 
 void ScrollKey(Control& c, const Input& in) {
@@ -163,7 +151,7 @@ void KeyOnForm(plat::Form& form, const Input& in) {
       if (space) c->Click();
       else OptionKey(*c, in);
       break;
-    case Kind::TextBox: EditKey(*c, in); break;
+    case Kind::TextBox: LineFieldKey(*c, in); break;
     case Kind::DropDownCombo: ComboKey(*c, in); break;
     case Kind::HScrollBar: ScrollKey(*c, in); break;
     case Kind::MultiLineTextBox: MultiLineKey(*c, in); break;
@@ -175,13 +163,7 @@ void KeyOnForm(plat::Form& form, const Input& in) {
 }
 
 // The caret position under a column of an editable field.
-size_t CaretAt(const Control& c, int col) {
-  Rect r = EditRect(c);
-  const std::string& text = c.Text();
-  size_t pos = std::min(c.viewStart, text.size());
-  for (int cell = r.col; cell < col && pos < text.size(); ++cell) pos = plat::NextCharEnd(text, pos);
-  return pos;
-}
+size_t CaretAt(const Control& c, int col) { return CaretAtColumn(c.Line(), EditRect(c), col); }
 
 void ClickScrollBar(Control& c, int col) {
   const plat::Settings& s = c.spec().settings;

@@ -2,6 +2,7 @@
 
 #include "platform/screen/draw.h"
 #include "platform/screen/geometry.h"
+#include "platform/screen/line_field.h"
 #include "platform/screen/multiline_view.h"
 
 namespace look {
@@ -20,17 +21,8 @@ void DrawCaption(Grid& grid, int row, int col, int width, const std::string& tex
   grid.Text(row, at, text, fore, back, len);
 }
 
-// An editable line: scrolled so that the caret stays inside the field.
 void DrawEditLine(Grid& grid, const plat::Control& c, int fore, int back, bool focused) {
-  Rect r = EditRect(c);
-  const std::string& text = c.Text();
-  size_t caret = c.Caret();
-  size_t start = c.viewStart = ViewStartFor(text, c.viewStart, caret, r.width);
-  grid.Fill(r.row, r.col, 1, r.width, fore, back);
-  grid.Text(r.row, r.col, std::string_view(text).substr(start), fore, back, r.width);
-  if (focused)
-    grid.cursor = {true, r.row,
-                   r.col + CellsOf(std::string_view(text).substr(start, caret - start))};
+  DrawLineField(grid, EditRect(c), c.Line(), fore, back, focused);
 }
 
 void DrawLabel(Grid& grid, const plat::Control& c) {

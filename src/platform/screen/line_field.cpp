@@ -1,0 +1,26 @@
+#include "platform/screen/line_field.h"
+
+#include <algorithm>
+
+#include "platform/text.h"
+
+namespace look {
+
+void DrawLineField(Grid& grid, const Rect& r, const plat::LineEdit& line, int fore, int back,
+                   bool focused) {
+  std::string_view text = line.Text();
+  size_t caret = line.Caret();
+  size_t start = line.viewStart = ViewStartFor(text, line.viewStart, caret, r.width);
+  grid.Fill(r.row, r.col, 1, r.width, fore, back);
+  grid.Text(r.row, r.col, text.substr(start), fore, back, r.width);
+  if (focused) grid.cursor = {true, r.row, r.col + CellsOf(text.substr(start, caret - start))};
+}
+
+size_t CaretAtColumn(const plat::LineEdit& line, const Rect& r, int col) {
+  const std::string& text = line.Text();
+  size_t pos = std::min(line.viewStart, text.size());
+  for (int cell = r.col; cell < col && pos < text.size(); ++cell) pos = plat::NextCharEnd(text, pos);
+  return pos;
+}
+
+}  // namespace look

@@ -1,0 +1,35 @@
+// One-line fields (text boxes, the combos' edit fields, the input box's
+// field): their keys, their drawing and where a click puts the caret, the
+// same for every kind.
+#pragma once
+#include "platform/line_edit.h"
+#include "platform/screen/geometry.h"
+#include "platform/screen/grid.h"
+#include "platform/screen/input.h"
+
+namespace look {
+
+// The keys that edit a field or move its caret; false for any other. Field
+// is a LineEdit or a control that edits one with the same acts.
+template <class Field>
+bool LineFieldKey(Field& field, const Input& in) {
+  switch (in.key) {
+    case Key::Char: field.Type(in.text); return true;
+    case Key::Backspace: field.Backspace(); return true;
+    case Key::Delete: field.DeleteForward(); return true;
+    case Key::Left: field.CaretLeft(); return true;
+    case Key::Right: field.CaretRight(); return true;
+    case Key::Home: field.SetCaret(0); return true;
+    case Key::End: field.SetCaret(field.Text().size()); return true;
+    default: return false;
+  }
+}
+
+// Scrolled so that the caret stays inside; the cursor at the caret when focused.
+void DrawLineField(Grid& grid, const Rect& r, const plat::LineEdit& line, int fore, int back,
+                   bool focused);
+
+// The caret position under a column of the field.
+size_t CaretAtColumn(const plat::LineEdit& line, const Rect& r, int col);
+
+}  // namespace look
