@@ -189,7 +189,8 @@ TEST_F(LibraryPaths, UnwritablePovrayDefGivesTheReasonAndKeepsTheOldFile) {
   ASSERT_EQ(mkdir("POVRAY.DEF", 0755), 0);
   ui.Answer(plat::kResultOk);
   Dirpath("WriteDef_Cmd").Click();
-  const BoxRecord refused{"POVRAY.DEF could not be written: Is a directory", 0, "WARNING", true};
+  const BoxRecord refused{"POVRAY.DEF could not be written: Not a regular file but a directory", 0,
+                          "WARNING", true};
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
   EXPECT_EQ(ui.boxes[0].beeped, true);
   rmdir("POVRAY.DEF");

@@ -132,7 +132,7 @@ TEST_F(SettingsFile, ExistingFileIsReplacedOnlyAfterOk) {
 
 TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
   struct Case { std::string file, fault; };
-  const std::string longLine(200000, '7');
+  const std::string longLine(60000, '7');
   const Case cases[] = {
       {"1,1,2,0,1", "It holds 5 of its 12 numbers."},
       {"", "It holds 0 of its 12 numbers."},
@@ -148,6 +148,7 @@ TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
       {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
        "Number 1, \"" + std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "\", is no whole number."},
       {longLine, "Number 1, \"7777777777777777...\", is outside 16 bits."},
+      {"1,1,2,0,1,0,1,0,0,1,9,3\r\n" + std::string(65536, ' '), "It is longer than 65536 bytes."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -187,7 +188,8 @@ TEST_F(SettingsFile, UnwritableFileGivesTheReasonAndNoAdvice) {
   ASSERT_EQ(mkdir("ORVALENT.CFG", 0755), 0);
   ui.Answer(plat::kResultOk);
   Ray1("Wr_Cfg_Cmd").Click();
-  const BoxRecord refused{"ORVALENT.CFG could not be written: Is a directory", 0, "WARNING", true};
+  const BoxRecord refused{"ORVALENT.CFG could not be written: Not a regular file but a directory", 0,
+                          "WARNING", true};
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
   EXPECT_EQ(ui.boxes[0].beeped, true);
 }
