@@ -46,7 +46,7 @@ void ReadSettingsFile(plat::Form& ray1) {
   plat::ReadResult read = plat::ReadFile(kSettingsFile, RAY::kSettingsFileLimit);
   if (read.missing) return;
   if (!read.bytes)
-    return plat::Warning(std::string(kSettingsFile) + " could not be read: " + read.reason);
+    return plat::Warning(std::string(kSettingsFile) + " could not be read:\r\n" + read.reason);
   std::vector<int> values;
   std::string fault = read.whole ? ParseSettings(*read.bytes, Accepted(ray1), values)
                                  : "It is longer than " + std::to_string(RAY::kSettingsFileLimit) +

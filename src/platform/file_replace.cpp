@@ -53,7 +53,7 @@ bool OpenDirectory(int at, const std::string& dir, Place& p) {
 }
 
 std::string Dangling(const Place& p) {
-  return "A symbolic link to " + p.shown + ", which does not exist: writing would create it there";
+  return "A link to the missing " + p.shown + ": a write would create it";
 }
 
 // Follows path's symbolic links to their end; a reason when that fails.
@@ -133,8 +133,7 @@ std::string WriteInPlace(const Place& p, std::string_view bytes) {
       if (ftruncate(fd.get(), now.st_size) != 0) return Reason(errno);
     }
     if (err == EOPNOTSUPP || err == ENOSYS)
-      return "Its space cannot be reserved here (" + Reason(err) +
-             "): it was left as it was rather than risked";
+      return "Not risked: its space cannot be reserved (" + Reason(err) + ")";
     return Reason(err);
   }
   for (size_t done = 0; done < bytes.size();) {

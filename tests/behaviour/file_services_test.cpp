@@ -111,7 +111,7 @@ TEST_F(FileServices, TheWriterRefusesWhatIsNoRegularFileAndTouchesNothing) {
       {"a directory", [] { mkdir("T", 0755); }, "T", "Not a regular file but a directory"},
       {"a name ending in a slash", [] { mkdir("T", 0755); }, "T/", "Not a regular file but a directory"},
       {"a link to nothing", [] { symlink("gone/nowhere", "T"); }, "T",
-       "A symbolic link to gone/nowhere, which does not exist: writing would create it there"},
+       "A link to the missing gone/nowhere: a write would create it"},
       {"a link loop", [] { symlink("U", "T"), symlink("T", "U"); }, "T", "Too many levels of symbolic links"},
       {"41 links in a row", [] { LinkChain(41), Write("end", kOld); }, "link0",
        "Too many levels of symbolic links"},
@@ -257,6 +257,21 @@ TEST_F(FileServices, AFullDiskLeavesTheOldBytesWholeOnBothRoads) {
     chmod(".", 0755);
     ASSERT_EQ(chdir(".."), 0);
   }
+}
+
+// Where the space cannot be reserved, the in-place road refuses rather than
+// risk the file.
+TEST_F(FileServices, AFileSystemThatCannotReserveSpaceLeavesTheFileAsItWas) {
+  fs::create_directory("ext2");
+  ScratchMount disk = ScratchMount::Ext2Image(dir.path() + "/ext2.img", dir.path() + "/ext2");
+  if (!disk.ok()) GTEST_SKIP() << disk.error();
+  ASSERT_EQ(chdir("ext2"), 0);
+  Write("F", kOld);
+  ASSERT_EQ(link("F", "other name"), 0);
+  EXPECT_EQ(plat::ReplaceFile("F", kNew), "Not risked: its space cannot be reserved (Operation not supported)");
+  EXPECT_EQ(Read("F"), kOld);
+  EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+  ASSERT_EQ(chdir(".."), 0);
 }
 
 // Permission bits stop an ordinary user where they should and no further.

@@ -137,12 +137,12 @@ TEST_F(PanelLoad, AnUnusablePovrayDefIsWarnedAboutByNameAndReason) {
     bool settingsRead;
   } cases[] = {
       {"a directory", [] { mkdir("POVRAY.DEF", 0755); },
-       "could not be read: Not a regular file but a directory", false},
-      {"a FIFO", [] { mkfifo("POVRAY.DEF", 0644); }, "could not be read: Not a regular file but a FIFO", false},
+       "could not be read:\r\nNot a regular file but a directory", false},
+      {"a FIFO", [] { mkfifo("POVRAY.DEF", 0644); }, "could not be read:\r\nNot a regular file but a FIFO", false},
       {"a link to itself", [] { symlink("POVRAY.DEF", "POVRAY.DEF"); },
-       "could not be read: Too many levels of symbolic links", false},
+       "could not be read:\r\nToo many levels of symbolic links", false},
       {"too long", [&] { dir.Write("POVRAY.DEF", "+l/a \r\n+l/b \r\n" + std::string(65536, ' ')); },
-       "could not be read whole: It is longer than 65536 bytes", true},
+       "could not be read whole:\r\nIt is longer than 65536 bytes", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -168,7 +168,7 @@ TEST_F(PanelLoad, APovrayDefTheUserMayNotReadIsWarnedAbout) {
     ui.Answer(plat::kResultOk);
     StartPanel();
     return ui.boxes == std::vector<headless::BoxRecord>{
-                           {"POVRAY.DEF could not be read: Permission denied", 0, "WARNING", true}} &&
+                           {"POVRAY.DEF could not be read:\r\nPermission denied", 0, "WARNING", true}} &&
            RAY::Incl_Path.empty();
   });
   if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";

@@ -188,7 +188,7 @@ TEST_F(SettingsFile, UnwritableFileGivesTheReasonAndNoAdvice) {
   ASSERT_EQ(mkdir("ORVALENT.CFG", 0755), 0);
   ui.Answer(plat::kResultOk);
   Ray1("Wr_Cfg_Cmd").Click();
-  const BoxRecord refused{"ORVALENT.CFG could not be written: Not a regular file but a directory", 0,
+  const BoxRecord refused{"ORVALENT.CFG could not be written:\r\nNot a regular file but a directory", 0,
                           "WARNING", true};
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
   EXPECT_EQ(ui.boxes[0].beeped, true);
@@ -208,9 +208,9 @@ TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {
     ui.Answer(plat::kResultOk);
     StartPanel();
     return ui.boxes.size() == 3 &&
-           ui.boxes[1] == BoxRecord{"ORVALENT.CFG could not be written: Permission denied", 0,
+           ui.boxes[1] == BoxRecord{"ORVALENT.CFG could not be written:\r\nPermission denied", 0,
                                     "WARNING", true} &&
-           ui.boxes[2] == BoxRecord{"ORVALENT.CFG could not be read: Permission denied", 0,
+           ui.boxes[2] == BoxRecord{"ORVALENT.CFG could not be read:\r\nPermission denied", 0,
                                     "WARNING", true};
   });
   chmod("ORVALENT.CFG", 0644);

@@ -77,7 +77,7 @@ TEST_F(TraceRun, APovrayDefThatCannotBeReadRefusesTheTrace) {
   const std::string counter = Counter();
   ui.Answer(plat::kResultOk);
   Trace();
-  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"POVRAY.DEF could not be read: Not a regular file but a FIFO\r\n"
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"POVRAY.DEF could not be read:\r\nNot a regular file but a FIFO\r\n"
                                                "Nothing was traced: the runs would not find their scenes.",
                                                0, "WARNING", true}}));
   EXPECT_TRUE(ui.runs.empty());

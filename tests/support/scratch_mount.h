@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -23,6 +24,18 @@ class ScratchMount {
   static ScratchMount BindOverItself(const std::string& file) {
     return ScratchMount(file, file, nullptr, MS_BIND, "");
   }
+  // An ext2 file system of 4 MiB in the image file at dir: it cannot reserve
+  // a file's space ahead (its files have no extents).
+  static ScratchMount Ext2Image(const std::string& image, const std::string& dir) {
+    ScratchMount m;
+    if (std::system(("mke2fs -q -F -t ext2 '" + image + "' 4M >/dev/null 2>&1").c_str()) != 0)
+      m.error_ = "cannot make an ext2 image with mke2fs";
+    else if (std::system(("mount -o loop '" + image + "' '" + dir + "' >/dev/null 2>&1").c_str()) != 0)
+      m.error_ = "cannot mount a loop device at " + dir;
+    else
+      m.target_ = dir;
+    return m;
+  }
   ScratchMount(ScratchMount&& o) noexcept : target_(std::move(o.target_)), error_(std::move(o.error_)) {
     o.target_.clear();
   }
@@ -35,6 +48,7 @@ class ScratchMount {
   const std::string& error() const { return error_; }
 
  private:
+  ScratchMount() = default;
   ScratchMount(const std::string& source, const std::string& target, const char* type,
                unsigned long flags, const std::string& options) {
     if (mount(source.c_str(), target.c_str(), type, flags, options.empty() ? nullptr : options.c_str()) == 0)
