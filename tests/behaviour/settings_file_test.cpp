@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "panel/ray1.h"
 #include "support/library_paths_fixture.h"
 #include "support/ordinary_user.h"
@@ -166,6 +169,30 @@ TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
     EXPECT_EQ(ui.boxes[0].style, 0);
     EXPECT_EQ(ui.boxes[0].beeped, true);
     ui.Draw();
+    panel::Ray1().Unload();
+  }
+}
+
+// Never opened, so a FIFO cannot hang the panel's load.
+TEST_F(SettingsFile, ASettingsFileThatIsNoRegularFileIsWarnedAbout) {
+  struct Case {
+    std::function<void()> make;
+    std::string kind;
+  } cases[] = {
+      {[] { mkfifo("ORVALENT.CFG", 0644); }, "a FIFO"},
+      {[] { mkdir("ORVALENT.CFG", 0755); }, "a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::filesystem::remove("ORVALENT.CFG");
+    c.make();
+    ui.boxes.clear();
+    ui.Answer(plat::kResultOk);
+    StartPanel();
+    EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"ORVALENT.CFG could not be read:\r\nNot a regular file but " +
+                                                     c.kind,
+                                                 0, "WARNING", true}}));
+    ExpectInitialState();
     panel::Ray1().Unload();
   }
 }
