@@ -82,6 +82,14 @@ void LinkChain(int n) {
 
 class FileServices : public ::testing::Test {
  protected:
+  // One case in a directory of its own, removed afterwards.
+  void InCaseDirectory(const std::function<void()>& body) {
+    fs::create_directory("case");
+    ASSERT_EQ(chdir("case"), 0);
+    body();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    fs::remove_all("case");
+  }
   testing_support::TempDir dir;
 };
 
@@ -120,14 +128,12 @@ TEST_F(FileServices, TheWriterRefusesWhatIsNoRegularFileAndTouchesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::create_directory("case");
-    ASSERT_EQ(chdir("case"), 0);
-    c.make();
-    auto before = Snapshot(".");
-    EXPECT_EQ(plat::ReplaceFile(c.written, kNew), c.reason);
-    EXPECT_EQ(Snapshot("."), before);
-    ASSERT_EQ(chdir(".."), 0);
-    fs::remove_all("case");
+    InCaseDirectory([&] {
+      c.make();
+      auto before = Snapshot(".");
+      EXPECT_EQ(plat::ReplaceFile(c.written, kNew), c.reason);
+      EXPECT_EQ(Snapshot("."), before);
+    });
   }
 }
 
@@ -162,27 +168,25 @@ TEST_F(FileServices, TheWriterReplacesARegularFileKeepingWhatItIs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::create_directory("case");
-    ASSERT_EQ(chdir("case"), 0);
-    c.make();
-    struct stat before = Lstat(c.landsIn);
-    ASSERT_EQ(plat::ReplaceFile(c.written, kNew), "");
-    EXPECT_EQ(Read(c.landsIn), kNew);
-    struct stat after = Lstat(c.landsIn);
-    EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace) << "in place, or renamed over";
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    EXPECT_EQ(after.st_nlink, before.st_nlink);
-    if (c.inPlace) {
-      EXPECT_EQ(Read("other name"), kNew);
-    }
-    if (c.written != c.landsIn) {
-      EXPECT_TRUE(S_ISLNK(Lstat(c.written).st_mode)) << "the link stays a link";
-    }
-    EXPECT_EQ(Leftovers("."), std::set<std::string>{});
-    ASSERT_EQ(chdir(".."), 0);
-    fs::remove_all("case");
+    InCaseDirectory([&] {
+      c.make();
+      struct stat before = Lstat(c.landsIn);
+      ASSERT_EQ(plat::ReplaceFile(c.written, kNew), "");
+      EXPECT_EQ(Read(c.landsIn), kNew);
+      struct stat after = Lstat(c.landsIn);
+      EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace) << "in place, or renamed over";
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+      EXPECT_EQ(after.st_nlink, before.st_nlink);
+      if (c.inPlace) {
+        EXPECT_EQ(Read("other name"), kNew);
+      }
+      if (c.written != c.landsIn) {
+        EXPECT_TRUE(S_ISLNK(Lstat(c.written).st_mode)) << "the link stays a link";
+      }
+      EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+    });
   }
 }
 
@@ -297,26 +301,24 @@ TEST_F(FileServices, AnOrdinaryUserWritesWhatTheBitsAllowAndNothingElse) {
   ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::create_directory("case");
-    ASSERT_EQ(chdir("case"), 0);
-    c.make();
-    struct stat before = Lstat("F");
-    AsUser result = testing_support::RunAsUser(c.uid, 65534, [&] {
-      return plat::ReplaceFile("F", kNew) == c.reason;
+    InCaseDirectory([&] {
+      c.make();
+      struct stat before = Lstat("F");
+      AsUser result = testing_support::RunAsUser(c.uid, 65534, [&] {
+        return plat::ReplaceFile("F", kNew) == c.reason;
+      });
+      if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+      EXPECT_EQ(result, AsUser::Held);
+      EXPECT_EQ(Read("F"), c.reason.empty() ? kNew : kOld);
+      struct stat after = Lstat("F");
+      if (c.reason.empty()) {
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+      }
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(Leftovers("."), std::set<std::string>{});
     });
-    if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
-    EXPECT_EQ(result, AsUser::Held);
-    EXPECT_EQ(Read("F"), c.reason.empty() ? kNew : kOld);
-    struct stat after = Lstat("F");
-    if (c.reason.empty()) {
-      EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
-    }
-    EXPECT_EQ(after.st_uid, before.st_uid);
-    EXPECT_EQ(after.st_gid, before.st_gid);
-    EXPECT_EQ(after.st_mode, before.st_mode);
-    EXPECT_EQ(Leftovers("."), std::set<std::string>{});
-    ASSERT_EQ(chdir(".."), 0);
-    fs::remove_all("case");
   }
 }
 
@@ -343,17 +345,15 @@ TEST_F(FileServices, TheReaderRefusesWhatIsNoRegularFileWithoutOpeningIt) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    fs::create_directory("case");
-    ASSERT_EQ(chdir("case"), 0);
-    c.make();
-    auto before = Snapshot(".");
-    plat::ReadResult r = plat::ReadFile("R", 100);
-    EXPECT_FALSE(r.bytes);
-    EXPECT_EQ(r.reason, c.reason);
-    EXPECT_EQ(r.missing, c.missing);
-    EXPECT_EQ(Snapshot("."), before);
-    ASSERT_EQ(chdir(".."), 0);
-    fs::remove_all("case");
+    InCaseDirectory([&] {
+      c.make();
+      auto before = Snapshot(".");
+      plat::ReadResult r = plat::ReadFile("R", 100);
+      EXPECT_FALSE(r.bytes);
+      EXPECT_EQ(r.reason, c.reason);
+      EXPECT_EQ(r.missing, c.missing);
+      EXPECT_EQ(Snapshot("."), before);
+    });
   }
 }
 
