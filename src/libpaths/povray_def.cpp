@@ -1,5 +1,8 @@
 #include "libpaths/povray_def.h"
 
+#include <vector>
+
+#include "panel/ray_module.h"
 #include "platform/files.h"
 #include "platform/text.h"
 
@@ -13,11 +16,20 @@ std::string DirectoryOf(const std::vector<std::string>& lines, size_t index) {
 }
 }  // namespace
 
-std::optional<LibraryPaths> ReadPovrayDef() {
-  if (!plat::FileExists(kPovrayDef)) return std::nullopt;
-  plat::ReadResult read = plat::ReadWhole(kPovrayDef);
-  std::vector<std::string> lines = plat::SplitLines(read.bytes.value_or(std::string()));
+LibraryPaths ParsePovrayDef(std::string_view bytes) {
+  std::vector<std::string> lines = plat::SplitLines(bytes);
   return LibraryPaths{DirectoryOf(lines, 0), DirectoryOf(lines, 1)};
+}
+
+PovrayDefRead ReadPovrayDef() {
+  plat::ReadResult read = plat::ReadFile(kPovrayDef, RAY::kSettingsFileLimit);
+  if (read.missing) return {};
+  const std::string name = kPovrayDef;
+  if (!read.bytes) return {std::nullopt, name + " could not be read:\r\n" + read.reason};
+  if (!read.whole)
+    return {std::nullopt, name + " could not be read whole:\r\nIt is longer than " +
+                              std::to_string(RAY::kSettingsFileLimit) + " bytes"};
+  return {ParsePovrayDef(*read.bytes), std::string()};
 }
 
 std::string PovrayDefBytes(const LibraryPaths& paths) {

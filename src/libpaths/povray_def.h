@@ -3,6 +3,7 @@
 #pragma once
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace libpaths {
 
@@ -10,12 +11,19 @@ inline const char* const kPovrayDef = "POVRAY.DEF";
 
 struct LibraryPaths {
   std::string include, image;
+  bool operator==(const LibraryPaths& o) const { return include == o.include && image == o.image; }
 };
 
-// The two directories, or nothing when the file is not there. Each line is
-// taken with its outer blanks removed and then its first two characters; a
-// missing or shorter line gives an empty directory.
-std::optional<LibraryPaths> ReadPovrayDef();
+// The two directories of the file's bytes. Each line is taken with its outer
+// blanks removed and then its first two characters; a missing or shorter
+// line gives an empty directory.
+LibraryPaths ParsePovrayDef(std::string_view bytes);
+
+struct PovrayDefRead {
+  std::optional<LibraryPaths> paths;  // none when the file is missing or could not be used
+  std::string fault;                  // why a file that is there could not be used, naming it
+};
+PovrayDefRead ReadPovrayDef();
 
 // The file's bytes for the two directories as typed: leading blanks dropped,
 // everything else as it stands.

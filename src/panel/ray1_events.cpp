@@ -5,6 +5,7 @@
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
 #include "panel/settings_file.h"
+#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/frontend.h"
 #include "platform/text.h"
@@ -21,13 +22,16 @@ void Ray1_Load() {
   plat::TheDesktop().colours[plat::kTitleBack] = 5;
   f["File_Txt"].SetText(RAY::Work_Files[0]);
   FillLists(f);
-  if (auto paths = libpaths::ReadPovrayDef()) {
-    RAY::Incl_Path = paths->include;
-    RAY::Img_Path = paths->image;
+  libpaths::PovrayDefRead def = libpaths::ReadPovrayDef();
+  if (!def.fault.empty()) plat::Warning(def.fault);
+  if (def.paths) {
+    RAY::Incl_Path = def.paths->include;
+    RAY::Img_Path = def.paths->image;
     f["Incl_Txt"].SetText(plat::LastChars(RAY::Incl_Path, kPathTail));
     f["Img_Txt"].SetText(plat::LastChars(RAY::Img_Path, kPathTail));
-    ReadSettingsFile(f);
   }
+  // The settings go with the library paths: only beside a POVRAY.DEF.
+  if (plat::FileExists(libpaths::kPovrayDef)) ReadSettingsFile(f);
 }
 
 void B_Path_Cmd_Click() {

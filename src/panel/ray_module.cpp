@@ -27,7 +27,7 @@ void Write_Settings_File(const std::string& file, const std::string& bytes,
           plat::kResultOk)
     return;
   std::string reason = plat::ReplaceFile(file, bytes);
-  if (!reason.empty()) return plat::Warning(file + " could not be written: " + reason);
+  if (!reason.empty()) return plat::Warning(file + " could not be written:\r\n" + reason);
   plat::MsgBox(writtenAdvice, plat::kOkOnly, "ADVICE");
 }
 

@@ -1,6 +1,7 @@
 // Module RAY: what every form shares for the whole run, and Show_Msg.
 #pragma once
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,10 @@ extern int16_t Work_Count;
 
 // Beeps, shows the modal box and returns the button pressed (1 OK, 2 Cancel).
 int Show_Msg(const std::string& message, int style, const std::string& title);
+
+// What the panel's own files, ORVALENT.CFG and POVRAY.DEF, are read up to:
+// a line or two each.
+constexpr size_t kSettingsFileLimit = 64 * 1024;
 
 // Writes one of the settings files as its Write button does: asks through
 // Show_Msg before an existing file is replaced, replaces it whole, then shows

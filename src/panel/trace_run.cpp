@@ -62,10 +62,16 @@ std::string Joined(const std::vector<std::string>& words) {
   return s;
 }
 
-std::vector<std::string> LibraryDirs() {
-  auto paths = libpaths::ReadPovrayDef();
-  if (!paths) return {};
-  return {paths->include, paths->image};
+// The library directories of POVRAY.DEF, none without the file; false after
+// a WARNING when the file is there but cannot be read.
+bool LibraryDirs(std::vector<std::string>& dirs) {
+  libpaths::PovrayDefRead def = libpaths::ReadPovrayDef();
+  if (!def.fault.empty()) {
+    plat::Warning(def.fault + "\r\nNothing was traced: the runs would not find their scenes.");
+    return false;
+  }
+  if (def.paths) dirs = {def.paths->include, def.paths->image};
+  return true;
 }
 
 }  // namespace
@@ -119,7 +125,8 @@ void Tr_Cmd_Click() {
   if (settings.displayTrace && settings.verbose)
     return plat::Warning("Cannot have DISPLAY and VERBOSE on together!\r\nPlease turn one setting off.");
 
-  std::vector<std::string> dirs = LibraryDirs();
+  std::vector<std::string> dirs;
+  if (!LibraryDirs(dirs)) return;
   std::vector<plat::TracerCommand> commands;
   for (int k = 0; k <= RAY::Work_Count - 1; ++k)
     commands.push_back(TraceCommandFor(settings, RAY::Work_Files[static_cast<size_t>(k)]));

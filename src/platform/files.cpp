@@ -2,50 +2,91 @@
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <climits>
-#include <cstdlib>
-#include <cstring>
 #include <algorithm>
-#include <vector>
+#include <cerrno>
+#include <cstring>
+
+#include "platform/unique_fd.h"
 
 namespace plat {
+
+namespace {
+FileIdentity IdentityFrom(const struct stat& st) {
+  return FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+const char* KindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  if (S_ISLNK(mode)) return "a symbolic link";
+  return "a special file";
+}
+}  // namespace
 
 bool FileExists(const std::string& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
-ReadResult ReadWhole(const std::string& path) {
-  ReadResult r;
-  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    r.error = errno;
-    return r;
-  }
+std::optional<FileIdentity> IdentityOf(const std::string& path) {
   struct stat st;
-  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-    close(fd);
-    r.error = EISDIR;
+  if (stat(path.c_str(), &st) != 0) return std::nullopt;
+  return IdentityFrom(st);
+}
+
+std::string NotRegularReason(mode_t mode) {
+  return std::string("Not a regular file but ") + KindOf(mode);
+}
+
+ReadResult ReadFile(const std::string& path, size_t limit) {
+  ReadResult r;
+  // The kind first: opening a FIFO or a device can block, or never end.
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    r.missing = errno == ENOENT;
+    r.reason = std::strerror(errno);
     return r;
   }
-  std::string bytes;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = read(fd, buf, sizeof buf);
+  r.identity = IdentityFrom(st);
+  if (!S_ISREG(st.st_mode)) {
+    r.reason = NotRegularReason(st.st_mode);
+    return r;
+  }
+  UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat opened;
+  if (!fd || fstat(fd.get(), &opened) != 0) {
+    r.reason = std::strerror(errno);
+    return r;
+  }
+  if (!S_ISREG(opened.st_mode)) {
+    r.reason = NotRegularReason(opened.st_mode);
+    return r;
+  }
+  if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
+    r.reason = "It was replaced by another file while it was opened";
+    return r;
+  }
+  r.identity = IdentityFrom(opened);
+  // One byte past the limit tells whether more follows.
+  std::string bytes(limit + 1, '\0');
+  size_t got = 0;
+  while (got < bytes.size()) {
+    ssize_t n = read(fd.get(), &bytes[got], bytes.size() - got);
+    if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
-      if (errno == EINTR) continue;
-      r.error = errno;
-      close(fd);
+      r.reason = std::strerror(errno);
       return r;
     }
     if (n == 0) break;
-    bytes.append(buf, static_cast<size_t>(n));
+    got += static_cast<size_t>(n);
   }
-  close(fd);
+  r.whole = got <= limit;
+  bytes.resize(std::min(got, limit));
   r.bytes = std::move(bytes);
   return r;
 }
@@ -59,80 +100,6 @@ bool WriteAll(int fd, std::string_view bytes) {
     done += static_cast<size_t>(n);
   }
   return true;
-}
-
-namespace {
-
-// The file that a write to path really changes: links followed.
-std::string ResolveLinks(const std::string& path) {
-  std::string target = path;
-  for (int hops = 0; hops < 40; ++hops) {
-    char buf[PATH_MAX];
-    ssize_t n = readlink(target.c_str(), buf, sizeof buf - 1);
-    if (n < 0) break;
-    std::string link(buf, static_cast<size_t>(n));
-    if (link[0] == '/') {
-      target = link;
-    } else {
-      size_t slash = target.rfind('/');
-      target = slash == std::string::npos ? link : target.substr(0, slash + 1) + link;
-    }
-  }
-  return target;
-}
-
-std::string Reason(int err) { return std::strerror(err); }
-
-std::string WriteInPlace(const std::string& path, const std::string& bytes) {
-  int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-  if (fd < 0) return Reason(errno);
-  bool ok = WriteAll(fd, bytes) && fsync(fd) == 0;
-  int err = errno;
-  close(fd);
-  return ok ? std::string() : Reason(err);
-}
-
-}  // namespace
-
-std::string ReplaceFile(const std::string& path, const std::string& bytes) {
-  std::string target = ResolveLinks(path);
-  struct stat st;
-  bool exists = stat(target.c_str(), &st) == 0;
-  if (exists && S_ISDIR(st.st_mode)) return Reason(EISDIR);
-  // A file the user may not write stays as it is, though its directory
-  // would let a new file be renamed over it.
-  if (exists && access(target.c_str(), W_OK) != 0) return Reason(errno);
-
-  size_t slash = target.rfind('/');
-  std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
-  std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
-  std::string tmpl = (slash == std::string::npos ? "" : dir) + "." + base + ".XXXXXX";
-  std::vector<char> tmp(tmpl.begin(), tmpl.end());
-  tmp.push_back('\0');
-  int fd = mkstemp(tmp.data());
-  if (fd < 0) {
-    int err = errno;
-    // A writable file in a directory that takes no new files.
-    if (exists && (err == EACCES || err == EROFS || err == EPERM) &&
-        access(target.c_str(), W_OK) == 0)
-      return WriteInPlace(target, bytes);
-    return Reason(err);
-  }
-  mode_t mode;
-  if (exists) {
-    mode = st.st_mode & 07777;
-  } else {
-    mode_t mask = umask(0);
-    umask(mask);
-    mode = 0666 & ~mask;
-  }
-  bool ok = fchmod(fd, mode) == 0 && WriteAll(fd, bytes) && fsync(fd) == 0;
-  int err = errno;
-  close(fd);
-  if (ok && rename(tmp.data(), target.c_str()) == 0) return std::string();
-  if (ok) err = errno;
-  unlink(tmp.data());
-  return Reason(err);
 }
 
 std::vector<std::string> RegularFiles(const std::string& dir, int& error) {

@@ -1,5 +1,10 @@
-// File services: the exists test, whole-file reads and atomic replacement.
+// File services: the exists test, the one reader and the one writer that
+// every file of the program goes through, and the directory listing.
 #pragma once
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <ctime>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,20 +15,56 @@ namespace plat {
 // A regular file (after links) of that name exists.
 bool FileExists(const std::string& path);
 
-struct ReadResult {
-  std::optional<std::string> bytes;  // empty when the file could not be read
-  int error = 0;                     // errno of the failure
+// Which file a name reaches, and how it stood: a file that another program
+// rewrote or replaced differs in one of these.
+struct FileIdentity {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec modified{};
+  bool SameFile(const FileIdentity& o) const { return device == o.device && inode == o.inode; }
+  bool operator==(const FileIdentity& o) const {
+    return SameFile(o) && size == o.size && modified.tv_sec == o.modified.tv_sec &&
+           modified.tv_nsec == o.modified.tv_nsec;
+  }
+  bool operator!=(const FileIdentity& o) const { return !(*this == o); }
 };
-ReadResult ReadWhole(const std::string& path);
+
+// What the name reaches now, links followed; none when nothing is there.
+std::optional<FileIdentity> IdentityOf(const std::string& path);
+
+// "Not a regular file but a FIFO", and so on for each kind of file.
+std::string NotRegularReason(mode_t mode);
+
+struct ReadResult {
+  std::optional<std::string> bytes;      // none when the file could not be read
+  bool missing = false;                  // nothing of that name is there
+  std::string reason;                    // why it could not be read
+  bool whole = true;                     // false: more bytes follow those read
+  std::optional<FileIdentity> identity;  // what the name reached, where it reached anything
+};
+
+// Reads at most `limit` bytes of a regular file (after links). What is not a
+// regular file is refused before it is opened, so a FIFO or a device never
+// blocks or floods the program, and a huge file costs no more than `limit`.
+ReadResult ReadFile(const std::string& path, size_t limit);
 
 // Writes every byte, going on after interruptions; false on a failure.
 bool WriteAll(int fd, std::string_view bytes);
 
-// Replaces the file's contents as one step: a temporary file beside it,
-// flushed, then renamed over it with the old permission bits. Returns the
-// system's reason on failure, empty on success; on failure the old file is
-// untouched, and a file that its user may not write is not replaced.
-std::string ReplaceFile(const std::string& path, const std::string& bytes);
+// Makes bytes the whole contents of the regular file that path reaches after
+// its symbolic links, or a new file of that name. Returns the reason for a
+// refusal or a failure, empty on success; then the old bytes are whole and
+// nothing is left beside the file. What is not a regular file, a link to
+// nothing and a file the user may not write are refused untouched.
+//
+// The file is replaced through a temporary file in its directory, flushed,
+// given the old owner, group and permission bits and renamed over it, the
+// directory flushed after. Where that would lose something or cannot be
+// done (more hard links, an owner that cannot be kept, a directory that
+// takes no new file, a rename that fails), the file is written in place,
+// its space reserved before its first byte changes.
+std::string ReplaceFile(const std::string& path, std::string_view bytes);
 
 // The names of the regular files (after links) in dir that do not begin with
 // ".", in byte order. On failure none, and error holds the errno.

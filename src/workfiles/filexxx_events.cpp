@@ -1,5 +1,5 @@
-#include <cerrno>
-#include <cstring>
+#include <optional>
+#include <string>
 
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
@@ -13,9 +13,11 @@ namespace workfiles {
 
 namespace {
 
-// The file that the text came from, and whether part of it is missing from
-// the text: SAVE FILE then asks before it writes the text over that file.
+// The file that the text came from, as it stood at load (none when it was
+// missing), and whether part of it is missing from the text: SAVE FILE asks
+// before it writes over that file.
 std::string loadedPath;
+std::optional<plat::FileIdentity> loadedIdentity;
 bool loadedInPart = false;
 
 plat::Control& Text1() { return Filexxx()["Text1"]; }
@@ -23,15 +25,41 @@ std::string CaptionPath() { return plat::JoinPath(RAY::Img_Path, Filexxx().capti
 
 void Warn(const std::string& text) { RAY::Show_Msg(text, plat::kOkOnly, "WARNING"); }
 
-void AdviseCut(const std::string& name, LoadedText::Cut cut) {
-  std::string why = cut == LoadedText::Cut::CtrlZ
+std::string WhatWasLoaded(const LoadedText& loaded) {
+  if (loaded.lines == 0) return "nothing of it could be loaded.";
+  std::string bytes = " (" + std::to_string(loaded.text.size()) + " bytes) ";
+  if (loaded.lines == 1) return "only its first line" + bytes + "was loaded.";
+  return "only its first " + std::to_string(loaded.lines) + " lines" + bytes + "were loaded.";
+}
+
+std::string CutNotice(const std::string& name, const LoadedText& loaded) {
+  std::string why = loaded.cut == LoadedText::Cut::CtrlZ
                         ? "The text of " + name + " ends at a Ctrl-Z byte;\r\n"
                           "what follows it was not loaded."
-                        : name + " is longer than the editor holds;\r\n"
-                          "only its first " + std::to_string(kLoadLimit) +
-                          " characters were loaded.";
-  plat::MsgBox(why + "\r\nSAVE FILE will ask before it writes over the file.", plat::kOkOnly,
-               "ADVICE");
+                        : name + " is longer than the editor holds;\r\n" + WhatWasLoaded(loaded);
+  return why + "\r\nSAVE FILE will ask before it writes over the file.";
+}
+
+bool Confirmed(const std::string& question) {
+  return RAY::Show_Msg(question, plat::kOkCancelDefaultCancel, "WARNING") == plat::kResultOk;
+}
+
+// Before SAVE FILE writes over the loaded file: whether it changed or
+// appeared since the load, or the text holds only part of it. The file is
+// known by its device and inode, whatever name reaches it.
+bool MayWriteOver(const std::string& path, bool& isLoadedFile) {
+  std::optional<plat::FileIdentity> now = plat::IdentityOf(path);
+  bool sameFile = now && loadedIdentity && now->SameFile(*loadedIdentity);
+  isLoadedFile = sameFile || path == loadedPath;
+  const std::string& name = Filexxx().caption;
+  const std::string overIt = "\r\nWrite the editor's text over it?";
+  if (isLoadedFile && now && !loadedIdentity)
+    return Confirmed(name + " has appeared since the editor found it missing." + overIt);
+  if (isLoadedFile && now && *now != *loadedIdentity)
+    return Confirmed(name + " was changed on disk since it was loaded." + overIt);
+  if (sameFile && loadedInPart)
+    return Confirmed(name + " was not loaded whole.\r\nWrite the editor's text over the whole file?");
+  return true;
 }
 
 // Where the selection is replaced by text: the caret stands before it.
@@ -52,19 +80,23 @@ void Filexxx_Load() {
   f.caption = RAY::Edit_File;
   loadedPath = plat::JoinPath(RAY::Img_Path, RAY::Edit_File);
   loadedInPart = false;
-  plat::ReadResult read = plat::ReadWhole(loadedPath);
+  // Every line that fits in the text ends, with its line end, within the
+  // first kLoadLimit bytes: a line costs the text at least what it takes in
+  // the file. The reader's one byte more tells whether the file ends there,
+  // so the last line of cut bytes is never taken for the file's last line.
+  plat::ReadResult read = plat::ReadFile(loadedPath, kLoadLimit);
+  loadedIdentity = read.identity;
   if (!read.bytes) {
     // A missing file is a new one; any other failure leaves the file alone.
-    if (read.error == ENOENT) return;
+    if (read.missing) return;
     loadedInPart = true;
-    return Warn("Cannot read " + loadedPath + ":\r\n" + std::strerror(read.error));
+    return Warn("Cannot read " + loadedPath + ":\r\n" + read.reason);
   }
-  LoadedText loaded = LoadSceneText(*read.bytes);
+  LoadedText loaded = LoadSceneText(*read.bytes, read.whole);
+  loadedInPart = loaded.cut != LoadedText::Cut::None;
+  std::string notice = loadedInPart ? CutNotice(RAY::Edit_File, loaded) : std::string();
   Text1().SetText(std::move(loaded.text));
-  if (loaded.cut != LoadedText::Cut::None) {
-    loadedInPart = true;
-    AdviseCut(RAY::Edit_File, loaded.cut);
-  }
+  if (loadedInPart) plat::MsgBox(notice, plat::kOkOnly, "ADVICE");
 }
 
 void Command1_Click() {
@@ -109,14 +141,15 @@ void Command6_Click() {
 
 void Command7_Click() {
   std::string path = CaptionPath();
-  if (loadedInPart && path == loadedPath &&
-      RAY::Show_Msg(Filexxx().caption + " was not loaded whole.\r\n"
-                    "Write the editor's text over the whole file?",
-                    plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk)
-    return;
-  std::string reason = plat::ReplaceFile(path, Text1().Text() + "\r\n");
+  bool isLoadedFile = false;
+  if (!MayWriteOver(path, isLoadedFile)) return;
+  std::string reason = plat::ReplaceFile(path, SceneFileBytes(Text1().Text()));
   if (!reason.empty()) return Warn("Cannot write " + path + ":\r\n" + reason);
-  if (path == loadedPath) loadedInPart = false;
+  if (isLoadedFile) {
+    // The file now holds the text: no more questions about it.
+    loadedIdentity = plat::IdentityOf(path);
+    loadedInPart = false;
+  }
 }
 
 }  // namespace workfiles

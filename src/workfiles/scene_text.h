@@ -1,5 +1,6 @@
 // A scene file's bytes as the editor loads them: whole lines, each followed
-// by CR LF, as many as fit in the editor's load limit.
+// by CR LF, as many as fit in the editor's load limit; and the bytes that
+// SAVE FILE writes for the editor's text.
 #pragma once
 #include <cstddef>
 #include <string>
@@ -11,9 +12,17 @@ constexpr size_t kLoadLimit = 31998;
 
 struct LoadedText {
   std::string text;
+  size_t lines = 0;  // how many of the file's lines the text holds
   enum class Cut { None, SizeLimit, CtrlZ } cut = Cut::None;  // why part of the file is missing
 };
 
-LoadedText LoadSceneText(std::string_view bytes);
+// The text for a file's first bytes; whole is false when more bytes follow
+// them in the file. A line feed that ends the file's last line stays its
+// line end, with no CR LF after it.
+LoadedText LoadSceneText(std::string_view bytes, bool whole = true);
+
+// The file's bytes for the text: a text that ends in a line end (LF or CR)
+// is written as it stands, any other gets CR LF after it.
+std::string SceneFileBytes(std::string_view text);
 
 }  // namespace workfiles

@@ -97,7 +97,7 @@ TEST_F(EditorEdit, RenameTrimsAndUpperCasesAndSaveWritesTheNewFileOnly) {
   Text1().SetSelStart(0);
   Text1().Type("// ");
   ClickButton("Command7");
-  EXPECT_EQ(dir.Read("SCENE2.POV"), "// " + kScene + "\r\n");
+  EXPECT_EQ(dir.Read("SCENE2.POV"), "// " + kScene);
   EXPECT_EQ(dir.Read("scene.pov"), kScene);
   EXPECT_TRUE(ui.boxes.empty()) << "SAVE FILE shows no message";
 }
@@ -146,22 +146,31 @@ TEST_F(EditorEdit, ReturnToControlHandsTheNameToThePanelOnly) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/NEW.POV"));
 }
 
-TEST_F(EditorEdit, LoadAndSaveAddsOneLineEndAndKeepsEveryOtherByte) {
+// Only a file without a final line end gains one; a lone CR is a line end
+// that the load makes CR LF.
+TEST_F(EditorEdit, AnUnchangedFileSavesToTheSameBytes) {
   std::string everyByte;
   for (int b = 0; b < 256; ++b)
     if (b != '\r' && b != 0x1a) everyByte += static_cast<char>(b);
   struct Case {
     std::string file, saved;
   } cases[] = {
-      {kScene, kScene + "\r\n"},
-      {everyByte, everyByte + "\r\n\r\n"},
-      {"bare\nline feeds\n", "bare\nline feeds\n\r\n\r\n"},
-      {"\t\xff\xfe caf\xc3\xa9\r\n", "\t\xff\xfe caf\xc3\xa9\r\n\r\n"},
+      {kScene, kScene},
+      {"bare\nline feeds\n", "bare\nline feeds\n"},
+      {"mixed\r\nends\n", "mixed\r\nends\n"},
+      {"\t\xff\xfe caf\xc3\xa9\r\n", "\t\xff\xfe caf\xc3\xa9\r\n"},
+      {"\r\n\r\n", "\r\n\r\n"},
+      {everyByte, everyByte + "\r\n"},
+      {"no end", "no end\r\n"},
+      {"lone\rCR\r", "lone\r\nCR\r\n"},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
     OpenEditor("SCENE.POV", c.file);
     ClickButton("Command7");
     EXPECT_EQ(dir.Read("SCENE.POV"), c.saved);
+    ClickButton("Command7");
+    EXPECT_EQ(dir.Read("SCENE.POV"), c.saved) << "a second save adds nothing";
     workfiles::Filexxx().Unload();
   }
 }
@@ -182,7 +191,8 @@ TEST_F(EditorEdit, ASaveThatCannotWriteIsReportedAndWritesNothing) {
   ui.Answer(1);
   ClickButton("Command7");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"Cannot write " + dir.path() + "/TAKEN.POV:\r\nIs a directory",
+  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"Cannot write " + dir.path() +
+                                                  "/TAKEN.POV:\r\nNot a regular file but a directory",
                                               0, "WARNING", true}));
   EXPECT_EQ(ui.boxes[0].beeped, true);
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() + "/TAKEN.POV"));

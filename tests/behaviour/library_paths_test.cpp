@@ -189,7 +189,8 @@ TEST_F(LibraryPaths, UnwritablePovrayDefGivesTheReasonAndKeepsTheOldFile) {
   ASSERT_EQ(mkdir("POVRAY.DEF", 0755), 0);
   ui.Answer(plat::kResultOk);
   Dirpath("WriteDef_Cmd").Click();
-  const BoxRecord refused{"POVRAY.DEF could not be written: Is a directory", 0, "WARNING", true};
+  const BoxRecord refused{"POVRAY.DEF could not be written:\r\nNot a regular file but a directory", 0,
+                          "WARNING", true};
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
   EXPECT_EQ(ui.boxes[0].beeped, true);
   rmdir("POVRAY.DEF");
@@ -200,7 +201,7 @@ TEST_F(LibraryPaths, UnwritablePovrayDefGivesTheReasonAndKeepsTheOldFile) {
   ui.Answer(plat::kResultOk);
   Dirpath("WriteDef_Cmd").Click();
   ASSERT_EQ(ui.boxes.size(), 2u);
-  EXPECT_EQ(ui.boxes[1].text, "POVRAY.DEF could not be written: No such file or directory");
+  EXPECT_EQ(ui.boxes[1].text, "POVRAY.DEF could not be written:\r\nNo such file or directory");
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
 }
 
@@ -223,7 +224,7 @@ TEST_F(LibraryPaths, ReadOnlyFileAndReadOnlyDirectoryStopAnOrdinaryUser) {
       ui.Answer(plat::kResultOk);
       Dirpath("WriteDef_Cmd").Click();
       bool refused = ui.boxes.size() == 2 &&
-                     ui.boxes[1].text == "POVRAY.DEF could not be written: Permission denied" &&
+                     ui.boxes[1].text == "POVRAY.DEF could not be written:\r\nPermission denied" &&
                      ui.boxes[1].title == "WARNING";
       if (!refused || dir.Read(std::string(where) + "/POVRAY.DEF") != old) return false;
     }

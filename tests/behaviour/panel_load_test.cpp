@@ -1,10 +1,17 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "support/ordinary_user.h"
 #include "support/panel_fixture.h"
 
 namespace {
 
+using testing_support::AsUser;
 using testing_support::PanelTest;
 
 class PanelLoad : public PanelTest {};
@@ -105,7 +112,7 @@ TEST_F(PanelLoad, DamagedPovrayDefLoadsWithoutCrash) {
       {"+l/only/one \r\n", "/only/one", ""},
       {"\r\n\r\n", "", ""},
       {"+\r\nx\r\n", "", ""},
-      {"+l" + std::string(100000, 'a') + " \r\n+lb\r\n", std::string(100000, 'a'), "b"},
+      {"+l" + std::string(60000, 'a') + " \r\n+lb\r\n", std::string(60000, 'a'), "b"},
       {"+l/\xff\xfe/dir \r\n+l\xc3(\r\n", "/\xff\xfe/dir", "\xc3("},
       {std::string("\0\0\0\r\n+l/x\r\n", 11), std::string("\0", 1), "/x"},
   };
@@ -119,11 +126,53 @@ TEST_F(PanelLoad, DamagedPovrayDefLoadsWithoutCrash) {
   }
 }
 
-TEST_F(PanelLoad, PovrayDefThatIsADirectoryIsNotTheFile) {
-  ASSERT_EQ(mkdir("POVRAY.DEF", 0755), 0);
-  RAY::Incl_Path = "/before";
-  StartPanel();
-  EXPECT_EQ(RAY::Incl_Path, "/before");
+// The paths stay as they were; ORVALENT.CFG is read only beside a regular
+// POVRAY.DEF, as beside a readable one.
+TEST_F(PanelLoad, AnUnusablePovrayDefIsWarnedAboutByNameAndReason) {
+  dir.Write("ORVALENT.CFG", "1,1,2,0,1,0,1,0,0,1,9,3\r\n");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string fault;
+    bool settingsRead;
+  } cases[] = {
+      {"a directory", [] { mkdir("POVRAY.DEF", 0755); },
+       "could not be read:\r\nNot a regular file but a directory", false},
+      {"a FIFO", [] { mkfifo("POVRAY.DEF", 0644); }, "could not be read:\r\nNot a regular file but a FIFO", false},
+      {"a link to itself", [] { symlink("POVRAY.DEF", "POVRAY.DEF"); },
+       "could not be read:\r\nToo many levels of symbolic links", false},
+      {"too long", [&] { dir.Write("POVRAY.DEF", "+l/a \r\n+l/b \r\n" + std::string(65536, ' ')); },
+       "could not be read whole:\r\nIt is longer than 65536 bytes", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove("POVRAY.DEF");
+    c.make();
+    RAY::Incl_Path = "/before";
+    ui.boxes.clear();
+    ui.Answer(plat::kResultOk);
+    StartPanel();
+    EXPECT_EQ(ui.boxes, (std::vector<headless::BoxRecord>{{"POVRAY.DEF " + c.fault, 0, "WARNING", true}}));
+    EXPECT_EQ(RAY::Incl_Path, "/before");
+    EXPECT_EQ(Ray1("Incl_Txt").Text(), "");
+    EXPECT_EQ(Ray1("Res_Cmb").ListIndex(), c.settingsRead ? 2 : -1);
+    panel::Ray1().Unload();
+  }
+}
+
+TEST_F(PanelLoad, APovrayDefTheUserMayNotReadIsWarnedAbout) {
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  dir.Write("POVRAY.DEF", "+l/a \r\n+l/b \r\n");
+  ASSERT_EQ(chmod("POVRAY.DEF", 0), 0);
+  AsUser result = testing_support::RunAsOrdinaryUser([&] {
+    ui.Answer(plat::kResultOk);
+    StartPanel();
+    return ui.boxes == std::vector<headless::BoxRecord>{
+                           {"POVRAY.DEF could not be read:\r\nPermission denied", 0, "WARNING", true}} &&
+           RAY::Incl_Path.empty();
+  });
+  if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(result, AsUser::Held);
 }
 
 }  // namespace

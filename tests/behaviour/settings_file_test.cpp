@@ -2,6 +2,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
+
 #include "panel/ray1.h"
 #include "support/library_paths_fixture.h"
 #include "support/ordinary_user.h"
@@ -132,7 +135,7 @@ TEST_F(SettingsFile, ExistingFileIsReplacedOnlyAfterOk) {
 
 TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
   struct Case { std::string file, fault; };
-  const std::string longLine(200000, '7');
+  const std::string longLine(60000, '7');
   const Case cases[] = {
       {"1,1,2,0,1", "It holds 5 of its 12 numbers."},
       {"", "It holds 0 of its 12 numbers."},
@@ -148,6 +151,7 @@ TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
       {std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10),
        "Number 1, \"" + std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10) + "\", is no whole number."},
       {longLine, "Number 1, \"7777777777777777...\", is outside 16 bits."},
+      {"1,1,2,0,1,0,1,0,0,1,9,3\r\n" + std::string(65536, ' '), "It is longer than 65536 bytes."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.fault);
@@ -165,6 +169,30 @@ TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
     EXPECT_EQ(ui.boxes[0].style, 0);
     EXPECT_EQ(ui.boxes[0].beeped, true);
     ui.Draw();
+    panel::Ray1().Unload();
+  }
+}
+
+// Never opened, so a FIFO cannot hang the panel's load.
+TEST_F(SettingsFile, ASettingsFileThatIsNoRegularFileIsWarnedAbout) {
+  struct Case {
+    std::function<void()> make;
+    std::string kind;
+  } cases[] = {
+      {[] { mkfifo("ORVALENT.CFG", 0644); }, "a FIFO"},
+      {[] { mkdir("ORVALENT.CFG", 0755); }, "a directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    std::filesystem::remove("ORVALENT.CFG");
+    c.make();
+    ui.boxes.clear();
+    ui.Answer(plat::kResultOk);
+    StartPanel();
+    EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"ORVALENT.CFG could not be read:\r\nNot a regular file but " +
+                                                     c.kind,
+                                                 0, "WARNING", true}}));
+    ExpectInitialState();
     panel::Ray1().Unload();
   }
 }
@@ -187,7 +215,8 @@ TEST_F(SettingsFile, UnwritableFileGivesTheReasonAndNoAdvice) {
   ASSERT_EQ(mkdir("ORVALENT.CFG", 0755), 0);
   ui.Answer(plat::kResultOk);
   Ray1("Wr_Cfg_Cmd").Click();
-  const BoxRecord refused{"ORVALENT.CFG could not be written: Is a directory", 0, "WARNING", true};
+  const BoxRecord refused{"ORVALENT.CFG could not be written:\r\nNot a regular file but a directory", 0,
+                          "WARNING", true};
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
   EXPECT_EQ(ui.boxes[0].beeped, true);
 }
@@ -206,9 +235,9 @@ TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {
     ui.Answer(plat::kResultOk);
     StartPanel();
     return ui.boxes.size() == 3 &&
-           ui.boxes[1] == BoxRecord{"ORVALENT.CFG could not be written: Permission denied", 0,
+           ui.boxes[1] == BoxRecord{"ORVALENT.CFG could not be written:\r\nPermission denied", 0,
                                     "WARNING", true} &&
-           ui.boxes[2] == BoxRecord{"ORVALENT.CFG could not be read: Permission denied", 0,
+           ui.boxes[2] == BoxRecord{"ORVALENT.CFG could not be read:\r\nPermission denied", 0,
                                     "WARNING", true};
   });
   chmod("ORVALENT.CFG", 0644);

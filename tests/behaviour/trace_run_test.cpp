@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "support/fake_tracer.h"
@@ -69,6 +70,22 @@ TEST_F(TraceRun, RunsTheTracerOncePerWorkFileAndCountsTheRuns) {
   EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(ui.beeps, 0);
+}
+
+// Without its library directories no run would find its scenes.
+TEST_F(TraceRun, APovrayDefThatCannotBeReadRefusesTheTrace) {
+  WorkFiles({"A.POV"});
+  StartPanel();
+  Ray1("Res_Cmb").Choose(0);
+  ASSERT_EQ(mkfifo("POVRAY.DEF", 0644), 0);
+  const std::string counter = Counter();
+  ui.Answer(plat::kResultOk);
+  Trace();
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"POVRAY.DEF could not be read:\r\nNot a regular file but a FIFO\r\n"
+                                               "Nothing was traced: the runs would not find their scenes.",
+                                               0, "WARNING", true}}));
+  EXPECT_TRUE(ui.runs.empty());
+  EXPECT_EQ(Counter(), counter);
 }
 
 TEST_F(TraceRun, FiveWorkFilesGiveFiveRunsAndNoLibraryOptionsWithoutPovrayDef) {

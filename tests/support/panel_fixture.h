@@ -3,12 +3,21 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
 #include "platform/headless/headless_frontend.h"
 #include "support/temp_dir.h"
+
+namespace headless {
+// A box as a failed comparison shows it.
+inline void PrintTo(const BoxRecord& b, std::ostream* os) {
+  *os << "{\"" << b.text << "\", " << b.style << ", \"" << b.title << "\", "
+      << (b.beeped ? "beeped" : "no beep") << "}";
+}
+}  // namespace headless
 
 namespace testing_support {
 

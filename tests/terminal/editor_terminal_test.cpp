@@ -75,7 +75,7 @@ TEST_F(EditorTerminal, MouseSelectCutPasteSaveRenameAndReturn) {
   ASSERT_TRUE(WaitForLine(kTextRow + 2, "spherelight_source")) << s.Dump();
   ASSERT_TRUE(s.Click(kButtons, kSaveCol));
   const std::string edited =
-      "camera { location <0, 2, -3> }\r\n { <0, 1, 2>, 2 }\r\nspherelight_source { <2, 4, -3> color White }\r\n\r\n";
+      "camera { location <0, 2, -3> }\r\n { <0, 1, 2>, 2 }\r\nspherelight_source { <2, 4, -3> color White }\r\n";
   EXPECT_TRUE(WaitForFile("scenes/BALL.POV", edited)) << dir.Read("scenes/BALL.POV");
 
   ASSERT_TRUE(s.Click(kButtons, kRenameCol));
@@ -110,7 +110,7 @@ TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
   ASSERT_TRUE(WaitForLine(kTextRow + 3, "one")) << s.Dump();
   s.Keys("BTab");  // back from the text to SAVE FILE
   s.Keys("Enter");
-  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\r\none\r\n\r\n")) << dir.Read("scenes/UNIX.POV");
+  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\r\none\r\n")) << dir.Read("scenes/UNIX.POV");
 
   s.Keys("BTab Enter");  // RENAME
   ASSERT_TRUE(s.WaitForText("New Name: ")) << s.Dump();

@@ -1,0 +1,202 @@
+// The one writer: ReplaceFile of files.h.
+#include <fcntl.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstring>
+#include <string>
+
+#include "platform/files.h"
+#include "platform/unique_fd.h"
+
+namespace plat {
+
+namespace {
+
+// As many links as the system itself follows in one name.
+constexpr int kMaxLinks = 40;
+
+std::string Reason(int err) { return std::strerror(err); }
+
+// Where a write lands: the directory that holds the file at the end of the
+// links, and the file's name in it. Working from the directory keeps every
+// name short, however long the path.
+struct Place {
+  UniqueFd dir;
+  bool dirFlushable = false;  // opened for reading, as fsync needs
+  std::string name;
+  std::string shown;  // the path as text, for reasons
+  int links = 0;      // symbolic links followed to get here
+  bool exists = false;
+  struct stat st {};
+};
+
+void Split(const std::string& path, std::string& dir, std::string& name) {
+  size_t slash = path.rfind('/');
+  dir = slash == std::string::npos ? "." : path.substr(0, slash + 1);
+  name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.empty()) name = ".";
+}
+
+// A directory that may only be searched can still take the file, though it
+// cannot be flushed.
+bool OpenDirectory(int at, const std::string& dir, Place& p) {
+  UniqueFd fd(openat(at, dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  p.dirFlushable = static_cast<bool>(fd);
+  if (!fd && errno == EACCES) fd = UniqueFd(openat(at, dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!fd) return false;
+  p.dir = std::move(fd);
+  return true;
+}
+
+std::string Dangling(const Place& p) {
+  return "A link to the missing " + p.shown + ": a write would create it";
+}
+
+// Follows path's symbolic links to their end; a reason when that fails.
+std::string Resolve(const std::string& path, Place& p) {
+  std::string dir, name;
+  Split(path, dir, name);
+  p.shown = path;
+  if (!OpenDirectory(AT_FDCWD, dir, p)) return Reason(errno);
+  for (;;) {
+    if (fstatat(p.dir.get(), name.c_str(), &p.st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT) return Reason(errno);
+      if (p.links > 0) return Dangling(p);
+      p.name = name;
+      return std::string();
+    }
+    if (!S_ISLNK(p.st.st_mode)) {
+      p.name = name;
+      p.exists = true;
+      return std::string();
+    }
+    if (++p.links > kMaxLinks) return Reason(ELOOP);
+    char buf[PATH_MAX];
+    ssize_t n = readlinkat(p.dir.get(), name.c_str(), buf, sizeof buf);
+    if (n < 0) return Reason(errno);
+    if (n == 0 || static_cast<size_t>(n) == sizeof buf) return Reason(ENAMETOOLONG);
+    std::string target(buf, static_cast<size_t>(n));
+    // A relative link starts from the directory that holds it.
+    p.shown = target[0] == '/' ? target : p.shown.substr(0, p.shown.rfind('/') + 1) + target;
+    Split(target, dir, name);
+    if (!OpenDirectory(p.dir.get(), dir, p)) return errno == ENOENT ? Dangling(p) : Reason(errno);
+  }
+}
+
+std::string NotRegular(const Place& p) {
+  std::string reason = NotRegularReason(p.st.st_mode);
+  return p.links ? reason + " (the link leads to " + p.shown + ")" : reason;
+}
+
+mode_t NewFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+// Short and of one length, so any name the directory takes leaves room for it.
+UniqueFd CreateTemporary(const Place& p, std::string& name) {
+  static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    unsigned char random[6];
+    if (getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) return UniqueFd();
+    name = ".orvalent-";
+    for (unsigned char r : random) name += kLetters[r % (sizeof kLetters - 1)];
+    UniqueFd fd(openat(p.dir.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600));
+    if (fd || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return UniqueFd();
+}
+
+// The file's space is made sure before its first byte changes, so a full
+// disk leaves it as it was; then it is overwritten from its start and cut
+// to the new length.
+std::string WriteInPlace(const Place& p, std::string_view bytes) {
+  UniqueFd fd(openat(p.dir.get(), p.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  struct stat now;
+  if (!fd || fstat(fd.get(), &now) != 0) return Reason(errno);
+  if (!S_ISREG(now.st_mode)) return NotRegularReason(now.st_mode);
+  if (now.st_dev != p.st.st_dev || now.st_ino != p.st.st_ino)
+    return "It was replaced by another file while it was written";
+  off_t size = static_cast<off_t>(bytes.size());
+  // Mode 0 also fills the holes of a sparse file; posix_fallocate would
+  // write bytes where the file system cannot reserve.
+  if (size > 0 && fallocate(fd.get(), 0, 0, size) != 0) {
+    int err = errno;
+    struct stat after;
+    if (fstat(fd.get(), &after) == 0 && after.st_size != now.st_size) {
+      if (ftruncate(fd.get(), now.st_size) != 0) return Reason(errno);
+    }
+    if (err == EOPNOTSUPP || err == ENOSYS)
+      return "Not risked: its space cannot be reserved (" + Reason(err) + ")";
+    return Reason(err);
+  }
+  for (size_t done = 0; done < bytes.size();) {
+    ssize_t n = pwrite(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Reason(errno);
+    done += static_cast<size_t>(n);
+  }
+  if (fsync(fd.get()) != 0 || ftruncate(fd.get(), size) != 0 || fsync(fd.get()) != 0)
+    return Reason(errno);
+  return std::string();
+}
+
+enum class Road { Done, InPlace, Failed };
+struct Outcome {
+  Road road;
+  std::string reason;
+};
+
+// A temporary file beside the target, renamed over it. Where that cannot be
+// done, an existing file is written in place instead.
+Outcome ReplaceByRename(const Place& p, std::string_view bytes) {
+  Road fallback = p.exists ? Road::InPlace : Road::Failed;
+  std::string temp;
+  UniqueFd fd = CreateTemporary(p, temp);
+  if (!fd) return {fallback, Reason(errno)};
+  auto discard = [&](Road road) {
+    Outcome o{road, Reason(errno)};
+    unlinkat(p.dir.get(), temp.c_str(), 0);
+    return o;
+  };
+  struct stat made;
+  if (fstat(fd.get(), &made) != 0) return discard(Road::Failed);
+  // Another user's file stays theirs; who may not give it away writes in place.
+  if (p.exists && (made.st_uid != p.st.st_uid || made.st_gid != p.st.st_gid) &&
+      fchown(fd.get(), p.st.st_uid, p.st.st_gid) != 0)
+    return discard(Road::InPlace);
+  // After fchown, which clears the set-id bits.
+  if (fchmod(fd.get(), p.exists ? p.st.st_mode & 07777 : NewFileMode()) != 0)
+    return discard(Road::Failed);
+  if (!WriteAll(fd.get(), bytes) || fsync(fd.get()) != 0)
+    return discard(errno == ENOSPC || errno == EDQUOT ? fallback : Road::Failed);
+  if (renameat(p.dir.get(), temp.c_str(), p.dir.get(), p.name.c_str()) != 0) return discard(fallback);
+  if (p.dirFlushable && fsync(p.dir.get()) != 0) return {Road::Failed, Reason(errno)};
+  return {Road::Done, std::string()};
+}
+
+}  // namespace
+
+std::string ReplaceFile(const std::string& path, std::string_view bytes) {
+  Place p;
+  std::string refused = Resolve(path, p);
+  if (!refused.empty()) return refused;
+  if (p.exists) {
+    if (!S_ISREG(p.st.st_mode)) return NotRegular(p);
+    // A file the user may not write stays as it is, though its directory
+    // would let a new file be renamed over it.
+    if (faccessat(p.dir.get(), p.name.c_str(), W_OK, 0) != 0) return Reason(errno);
+    // Every name of the file sees the new text.
+    if (p.st.st_nlink > 1) return WriteInPlace(p, bytes);
+  }
+  Outcome o = ReplaceByRename(p, bytes);
+  return o.road == Road::InPlace ? WriteInPlace(p, bytes) : o.reason;
+}
+
+}  // namespace plat

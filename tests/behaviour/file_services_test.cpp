@@ -1,0 +1,403 @@
+// The file services themselves: what the one writer and the one reader
+// promise, each promise in a table of the cases that could break it.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+
+#include "platform/files.h"
+#include "support/ordinary_user.h"
+#include "support/scratch_mount.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::AsUser;
+using testing_support::ScratchMount;
+
+const std::string kOld = "old bytes\r\n";
+const std::string kNew = "the new text\r\n";
+
+struct stat Lstat(const std::string& path) {
+  struct stat st {};
+  lstat(path.c_str(), &st);
+  return st;
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string Read(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Every name under dir with its kind, inode, size, device number and link
+// target: what a write that touches nothing else leaves as it was.
+std::map<std::string, std::string> Snapshot(const std::string& dir) {
+  std::map<std::string, std::string> all;
+  for (const auto& e : fs::recursive_directory_iterator(dir)) {
+    struct stat st = Lstat(e.path());
+    std::string link = S_ISLNK(st.st_mode) ? fs::read_symlink(e.path()).string() : "";
+    all[e.path().string()] = std::to_string(st.st_mode) + " " + std::to_string(st.st_ino) + " " +
+                             std::to_string(st.st_size) + " " + std::to_string(st.st_rdev) + " " + link;
+  }
+  return all;
+}
+
+// Temporary files the writer left behind.
+std::set<std::string> Leftovers(const std::string& dir) {
+  std::set<std::string> names;
+  for (const auto& e : fs::recursive_directory_iterator(dir))
+    if (e.path().filename().string().rfind(".orvalent-", 0) == 0) names.insert(e.path().string());
+  return names;
+}
+
+void Socket(const std::string& name) {
+  int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un addr{};
+  addr.sun_family = AF_UNIX;
+  std::strncpy(addr.sun_path, name.c_str(), sizeof addr.sun_path - 1);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  close(fd);
+}
+
+// n links, each to the next, the last to "end".
+void LinkChain(int n) {
+  for (int k = 0; k < n; ++k)
+    symlink(k + 1 < n ? ("link" + std::to_string(k + 1)).c_str() : "end", ("link" + std::to_string(k)).c_str());
+}
+
+class FileServices : public ::testing::Test {
+ protected:
+  // One case in a directory of its own, removed afterwards.
+  void InCaseDirectory(const std::function<void()>& body) {
+    fs::create_directory("case");
+    ASSERT_EQ(chdir("case"), 0);
+    body();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    fs::remove_all("case");
+  }
+  testing_support::TempDir dir;
+};
+
+// What is not a regular file, or not there to be written, is refused with a
+// reason naming what it is, and nothing under the directory changes. A
+// device is never opened: the node stays as it was.
+TEST_F(FileServices, TheWriterRefusesWhatIsNoRegularFileAndTouchesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string written, reason;
+  } cases[] = {
+      {"a FIFO", [] { mkfifo("T", 0644); }, "T", "Not a regular file but a FIFO"},
+      {"a character device", [] { mknod("T", S_IFCHR | 0666, makedev(1, 3)); }, "T",
+       "Not a regular file but a character device"},
+      {"a link to a character device", [] { mknod("null", S_IFCHR | 0666, makedev(1, 3)), symlink("null", "T"); },
+       "T", "Not a regular file but a character device (the link leads to null)"},
+      {"links through directories to a block device",
+       [] {
+         fs::create_directories("a/b");
+         mknod("a/b/disk", S_IFBLK | 0600, makedev(7, 0));
+         symlink("a/link", "T");
+         symlink("b/disk", "a/link");
+       },
+       "T", "Not a regular file but a block device (the link leads to a/b/disk)"},
+      {"a socket", [] { Socket("T"); }, "T", "Not a regular file but a socket"},
+      {"a directory", [] { mkdir("T", 0755); }, "T", "Not a regular file but a directory"},
+      {"a name ending in a slash", [] { mkdir("T", 0755); }, "T/", "Not a regular file but a directory"},
+      {"a link to nothing", [] { symlink("gone/nowhere", "T"); }, "T",
+       "A link to the missing gone/nowhere: a write would create it"},
+      {"a link loop", [] { symlink("U", "T"), symlink("T", "U"); }, "T", "Too many levels of symbolic links"},
+      {"41 links in a row", [] { LinkChain(41), Write("end", kOld); }, "link0",
+       "Too many levels of symbolic links"},
+      {"a name longer than the system takes", [] {}, std::string(256, 'n'), "File name too long"},
+      {"a missing directory", [] {}, "gone/T", "No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InCaseDirectory([&] {
+      c.make();
+      auto before = Snapshot(".");
+      EXPECT_EQ(plat::ReplaceFile(c.written, kNew), c.reason);
+      EXPECT_EQ(Snapshot("."), before);
+    });
+  }
+}
+
+// The bytes land in the regular file at the end of the links, or in a new
+// file; owner, group and permission bits stay; a file with another hard
+// link is written in place, so every name sees the new text.
+TEST_F(FileServices, TheWriterReplacesARegularFileKeepingWhatItIs) {
+  const std::string longName(255, 'n');
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string written, landsIn;
+    bool inPlace;
+  } cases[] = {
+      {"a plain file", [] { Write("F", kOld), chmod("F", 0640); }, "F", "F", false},
+      {"another user's file with set-id bits",
+       [] { Write("F", kOld), chown("F", 65534, 65534), chmod("F", 06751); }, "F", "F", false},
+      {"a read-only file that root may write", [] { Write("F", kOld), chmod("F", 0444); }, "F", "F", false},
+      {"a file with a second hard link", [] { Write("F", kOld), link("F", "other name"); }, "F", "F", true},
+      {"40 links in a row", [] { LinkChain(40), Write("end", kOld); }, "link0", "end", false},
+      {"a relative link into another directory",
+       [] { fs::create_directory("sub"), Write("sub/F", kOld), symlink("sub/../sub/F", "L"); }, "L", "sub/F",
+       false},
+      {"a sparse file with a second link",
+       [] {
+         Write("F", kOld);
+         truncate("F", 1 << 20);
+         link("F", "other name");
+       },
+       "F", "F", true},
+      {"a name of 255 bytes", [&] { Write(longName, kOld); }, longName, longName, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InCaseDirectory([&] {
+      c.make();
+      struct stat before = Lstat(c.landsIn);
+      ASSERT_EQ(plat::ReplaceFile(c.written, kNew), "");
+      EXPECT_EQ(Read(c.landsIn), kNew);
+      struct stat after = Lstat(c.landsIn);
+      EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace) << "in place, or renamed over";
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+      EXPECT_EQ(after.st_nlink, before.st_nlink);
+      if (c.inPlace) {
+        EXPECT_EQ(Read("other name"), kNew);
+      }
+      if (c.written != c.landsIn) {
+        EXPECT_TRUE(S_ISLNK(Lstat(c.written).st_mode)) << "the link stays a link";
+      }
+      EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+    });
+  }
+}
+
+TEST_F(FileServices, ANewFileGetsTheUsualPermissionsAndAnyNameTheSystemTakes) {
+  mode_t mask = umask(027);
+  for (const std::string& name : {std::string("NEW.POV"), std::string(255, 'n')}) {
+    SCOPED_TRACE(name.size());
+    ASSERT_EQ(plat::ReplaceFile(name, kNew), "");
+    EXPECT_EQ(Read(name), kNew);
+    EXPECT_EQ(Lstat(name).st_mode & 07777, 0640u);
+  }
+  umask(mask);
+  EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+}
+
+// A rename that fails (the file is a mount point) leaves the in-place road,
+// which then writes the file.
+TEST_F(FileServices, AFailedRenameFallsBackToWritingInPlace) {
+  Write("F", kOld);
+  ScratchMount bound = ScratchMount::BindOverItself(dir.path() + "/F");
+  if (!bound.ok()) GTEST_SKIP() << bound.error();
+  ino_t inode = Lstat("F").st_ino;
+  ASSERT_EQ(plat::ReplaceFile("F", kNew), "");
+  EXPECT_EQ(Read("F"), kNew);
+  EXPECT_EQ(Lstat("F").st_ino, inode);
+  EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+}
+
+// A full disk on either road: the old bytes stay whole and nothing is left
+// beside them. A new text that fits the old file's own space is written in
+// place all the same.
+TEST_F(FileServices, AFullDiskLeavesTheOldBytesWholeOnBothRoads) {
+  const std::string old(8192, 'o'), longer(12288, 'L'), shorter(4096, 's'), sameSize(8192, 'S');
+  struct Case {
+    const char* what;
+    std::function<void()> make;  // in the mounted directory
+    std::string written;
+    std::string reason;  // empty: written
+    bool asOrdinaryUser = false;
+  } cases[] = {
+      {"a longer text by rename", [] {}, longer, "No space left on device"},
+      {"a longer text in place for a second link", [] { link("F", "other name"); }, longer,
+       "No space left on device"},
+      {"holes of a sparse file to fill in place",
+       [] { truncate("F", 16384), link("F", "other name"); }, sameSize + sameSize, "No space left on device"},
+      {"a read-only directory that sends an ordinary user in place",
+       [] { chown("F", 65534, 65534), chmod(".", 0555); }, longer, "No space left on device", true},
+      {"a shorter text in place", [] { link("F", "other name"); }, shorter, ""},
+      {"a text of the same size, no room for a copy", [] {}, sameSize, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::create_directory("disk");
+    ScratchMount disk = ScratchMount::Tmpfs(dir.path() + "/disk", 64 * 1024);
+    if (!disk.ok()) GTEST_SKIP() << disk.error();
+    ASSERT_EQ(chdir("disk"), 0);
+    Write("F", old);
+    c.make();
+    const std::string before = Read("F");
+    ASSERT_GT(testing_support::FillFileSystem("."), 0u);
+    std::string reason;
+    auto write = [&] { return (reason = plat::ReplaceFile("F", c.written)) == c.reason; };
+    if (c.asOrdinaryUser) {
+      AsUser result = testing_support::RunAsOrdinaryUser(write);
+      if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+      EXPECT_EQ(result, AsUser::Held);
+    } else {
+      EXPECT_TRUE(write()) << reason;
+    }
+    EXPECT_EQ(Read("F"), c.reason.empty() ? c.written : before);
+    EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+    chmod(".", 0755);
+    ASSERT_EQ(chdir(".."), 0);
+  }
+}
+
+// Where the space cannot be reserved, the in-place road refuses rather than
+// risk the file.
+TEST_F(FileServices, AFileSystemThatCannotReserveSpaceLeavesTheFileAsItWas) {
+  fs::create_directory("ext2");
+  ScratchMount disk = ScratchMount::Ext2Image(dir.path() + "/ext2.img", dir.path() + "/ext2");
+  if (!disk.ok()) GTEST_SKIP() << disk.error();
+  ASSERT_EQ(chdir("ext2"), 0);
+  Write("F", kOld);
+  ASSERT_EQ(link("F", "other name"), 0);
+  EXPECT_EQ(plat::ReplaceFile("F", kNew), "Not risked: its space cannot be reserved (Operation not supported)");
+  EXPECT_EQ(Read("F"), kOld);
+  EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+  ASSERT_EQ(chdir(".."), 0);
+}
+
+// Permission bits stop an ordinary user where they should and no further.
+TEST_F(FileServices, AnOrdinaryUserWritesWhatTheBitsAllowAndNothingElse) {
+  constexpr uid_t kOther = 65533;  // a user of nobody's group
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    uid_t uid;
+    std::string reason;
+    bool inPlace;
+  } cases[] = {
+      {"a read-only file in a directory open to all",
+       [] { chmod(".", 01777), Write("F", kOld), chown("F", 65534, 65534), chmod("F", 0444); },
+       testing_support::kNobody, "Permission denied", false},
+      {"a writable file in a read-only directory",
+       [] { chmod(".", 0755), Write("F", kOld), chown("F", 65534, 65534); }, testing_support::kNobody, "",
+       true},
+      {"another user's file in a sticky directory, writable by the group",
+       [] { chmod(".", 01777), Write("F", kOld), chown("F", 65534, 65534), chmod("F", 0664); }, kOther, "",
+       true},
+  };
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InCaseDirectory([&] {
+      c.make();
+      struct stat before = Lstat("F");
+      AsUser result = testing_support::RunAsUser(c.uid, 65534, [&] {
+        return plat::ReplaceFile("F", kNew) == c.reason;
+      });
+      if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+      EXPECT_EQ(result, AsUser::Held);
+      EXPECT_EQ(Read("F"), c.reason.empty() ? kNew : kOld);
+      struct stat after = Lstat("F");
+      if (c.reason.empty()) {
+        EXPECT_EQ(after.st_ino == before.st_ino, c.inPlace);
+      }
+      EXPECT_EQ(after.st_uid, before.st_uid);
+      EXPECT_EQ(after.st_gid, before.st_gid);
+      EXPECT_EQ(after.st_mode, before.st_mode);
+      EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+    });
+  }
+}
+
+// The reader never opens what is not a regular file (a FIFO without a
+// writer would block, a zero device would never end), says what it is, and
+// tells a missing file apart.
+TEST_F(FileServices, TheReaderRefusesWhatIsNoRegularFileWithoutOpeningIt) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string reason;
+    bool missing;
+  } cases[] = {
+      {"a FIFO", [] { mkfifo("R", 0644); }, "Not a regular file but a FIFO", false},
+      {"a link to a zero device", [] { mknod("zero", S_IFCHR | 0666, makedev(1, 5)), symlink("zero", "R"); },
+       "Not a regular file but a character device", false},
+      {"a block device", [] { mknod("R", S_IFBLK | 0600, makedev(7, 0)); }, "Not a regular file but a block device",
+       false},
+      {"a socket", [] { Socket("R"); }, "Not a regular file but a socket", false},
+      {"a directory", [] { mkdir("R", 0755); }, "Not a regular file but a directory", false},
+      {"a link loop", [] { symlink("R", "R"); }, "Too many levels of symbolic links", false},
+      {"a link to nothing", [] { symlink("gone", "R"); }, "No such file or directory", true},
+      {"nothing", [] {}, "No such file or directory", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InCaseDirectory([&] {
+      c.make();
+      auto before = Snapshot(".");
+      plat::ReadResult r = plat::ReadFile("R", 100);
+      EXPECT_FALSE(r.bytes);
+      EXPECT_EQ(r.reason, c.reason);
+      EXPECT_EQ(r.missing, c.missing);
+      EXPECT_EQ(Snapshot("."), before);
+    });
+  }
+}
+
+// No more than the limit is read, whatever the file's size, and the reader
+// says whether that was all; the identity is the file's own.
+TEST_F(FileServices, TheReaderReadsUpToItsLimitAndSaysWhetherThatWasAll) {
+  struct Case {
+    const char* what;
+    off_t size;
+    size_t limit;
+    bool whole;
+  } cases[] = {
+      {"an empty file", 0, 10, true},
+      {"a file of exactly the limit", 10, 10, true},
+      {"one byte more", 11, 10, false},
+      {"800 MB", 800LL << 20, 31998, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Write("R", std::string(static_cast<size_t>(std::min<off_t>(c.size, 11)), 'r'));
+    ASSERT_EQ(truncate("R", c.size), 0);
+    auto start = std::chrono::steady_clock::now();
+    plat::ReadResult r = plat::ReadFile("R", c.limit);
+    auto took = std::chrono::steady_clock::now() - start;
+    ASSERT_TRUE(r.bytes) << r.reason;
+    EXPECT_EQ(r.bytes->size(), std::min<size_t>(static_cast<size_t>(c.size), c.limit));
+    EXPECT_EQ(r.whole, c.whole);
+    EXPECT_LT(took, std::chrono::seconds(1)) << "read no more than the limit";
+    struct stat st = Lstat("R");
+    ASSERT_TRUE(r.identity);
+    EXPECT_EQ(*r.identity, (plat::FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim}));
+  }
+}
+
+TEST_F(FileServices, TheReaderStopsAnOrdinaryUserWhoMayNotRead) {
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  Write("R", kOld);
+  ASSERT_EQ(chmod("R", 0200), 0);
+  AsUser result = testing_support::RunAsOrdinaryUser([] {
+    plat::ReadResult r = plat::ReadFile("R", 100);
+    return !r.bytes && !r.missing && r.reason == "Permission denied";
+  });
+  if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(result, AsUser::Held);
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// Mounts a test makes as root to bring about faults: a small tmpfs to fill,
+// a file bound over itself so that no rename can replace it. Each is
+// unmounted when it goes out of scope; where the system refuses the mount,
+// ok() is false and error() says why, for a GTEST_SKIP.
+#pragma once
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace testing_support {
+
+class ScratchMount {
+ public:
+  // A tmpfs of `size` bytes (rounded up to pages) at dir, which must exist.
+  static ScratchMount Tmpfs(const std::string& dir, size_t size) {
+    return ScratchMount("tmpfs", dir, "tmpfs", 0, "size=" + std::to_string(size));
+  }
+  // The file bound over itself: it stays a mount point while the object lives.
+  static ScratchMount BindOverItself(const std::string& file) {
+    return ScratchMount(file, file, nullptr, MS_BIND, "");
+  }
+  // An ext2 file system of 4 MiB in the image file at dir: it cannot reserve
+  // a file's space ahead (its files have no extents).
+  static ScratchMount Ext2Image(const std::string& image, const std::string& dir) {
+    ScratchMount m;
+    if (std::system(("mke2fs -q -F -t ext2 '" + image + "' 4M >/dev/null 2>&1").c_str()) != 0)
+      m.error_ = "cannot make an ext2 image with mke2fs";
+    else if (std::system(("mount -o loop '" + image + "' '" + dir + "' >/dev/null 2>&1").c_str()) != 0)
+      m.error_ = "cannot mount a loop device at " + dir;
+    else
+      m.target_ = dir;
+    return m;
+  }
+  ScratchMount(ScratchMount&& o) noexcept : target_(std::move(o.target_)), error_(std::move(o.error_)) {
+    o.target_.clear();
+  }
+  ScratchMount(const ScratchMount&) = delete;
+  ScratchMount& operator=(const ScratchMount&) = delete;
+  ~ScratchMount() {
+    if (!target_.empty()) umount2(target_.c_str(), MNT_DETACH);
+  }
+  bool ok() const { return !target_.empty(); }
+  const std::string& error() const { return error_; }
+
+ private:
+  ScratchMount() = default;
+  ScratchMount(const std::string& source, const std::string& target, const char* type,
+               unsigned long flags, const std::string& options) {
+    if (mount(source.c_str(), target.c_str(), type, flags, options.empty() ? nullptr : options.c_str()) == 0)
+      target_ = target;
+    else
+      error_ = "cannot mount " + target + ": " + std::strerror(errno);
+  }
+  std::string target_, error_;
+};
+
+// Writes a file in dir until its file system is full; returns the bytes written.
+inline size_t FillFileSystem(const std::string& dir) {
+  int fd = open((dir + "/filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return 0;
+  std::string block(4096, 'f');
+  size_t written = 0;
+  for (;;) {
+    ssize_t n = write(fd, block.data(), block.size());
+    if (n <= 0) break;
+    written += static_cast<size_t>(n);
+  }
+  close(fd);
+  return written;
+}
+
+}  // namespace testing_support
