@@ -1,0 +1,86 @@
+// The terminal's bytes through the key decoder, cut into reads at places the
+// input chooses, and every input that comes of them handed to a form of the
+// program and drawn: nothing typed holds a control byte, no mouse report
+// lies outside the cells a report can name, and no input breaks a form.
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "about/info.h"
+#include "libpaths/dirpath.h"
+#include "panel/ray1.h"
+#include "panel/ray_module.h"
+#include "platform/frontend.h"
+#include "platform/headless/headless_frontend.h"
+#include "platform/screen/dispatch.h"
+#include "platform/screen/draw.h"
+#include "platform/screen/key_decoder.h"
+#include "platform/text.h"
+#include "workfiles/filepath.h"
+#include "workfiles/filexxx.h"
+
+namespace {
+
+// Says OK to every box, gives a name to every input box, runs nothing.
+class AnsweringFrontend : public plat::Frontend {
+ public:
+  int MessageBox(const std::string&, int, const std::string&) override { return plat::kResultOk; }
+  std::string InputBox(const std::string&, const std::string&) override { return "FUZZ.POV"; }
+  void Beep() override {}
+  plat::ScreenSize Screen() const override { return {80, 25}; }
+  plat::RunResult RunChild(const plat::ChildRun&) override { return {}; }
+  void Refresh() override {}
+};
+
+std::string workDir;
+
+void Check(const look::Input& in) {
+  if (in.type == look::Input::Type::Mouse && (in.row < 0 || in.col < 0 || in.row > 100000 || in.col > 100000))
+    std::abort();
+  if (in.type != look::Input::Type::Key || in.key != look::Key::Char) return;
+  unsigned char c = static_cast<unsigned char>(in.text[0]);
+  if (in.text.empty() || c < 0x20 || c == 0x7F) std::abort();
+  if (c >= 0x80 && plat::Utf8SequenceLength(in.text, 0) != in.text.size()) std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char dir[] = "/tmp/orvalent-fuzz-XXXXXX";
+  if (!mkdtemp(dir) || chdir(dir) != 0) std::abort();
+  workDir = dir;
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static AnsweringFrontend frontend;
+  if (size < 2) return 0;
+  plat::UseFrontend(frontend);
+  headless::ResetDesktop();
+  RAY::ResetShared();
+  RAY::Img_Path = workDir;
+  RAY::Edit_File = "SCENE.POV";
+  plat::Form* forms[] = {&panel::Ray1(), &libpaths::Dirpath(), &workfiles::Filepath(),
+                         &workfiles::Filexxx(), &about::Info()};
+  forms[data[0] % 5]->Show();
+  // The first byte also says where reads end: every so many bytes.
+  size_t read = 1 + data[1] % 16;
+  std::string_view bytes(reinterpret_cast<const char*>(data) + 2, size - 2);
+  look::KeyDecoder decoder(data[0] & 0x80);
+  plat::Desktop& desktop = plat::TheDesktop();
+  auto handle = [&](const std::vector<look::Input>& inputs) {
+    for (const look::Input& in : inputs) {
+      Check(in);
+      if (!desktop.ended) look::Dispatch(desktop, in);
+    }
+  };
+  for (size_t at = 0; at < bytes.size(); at += read) handle(decoder.Feed(bytes.substr(at, read)));
+  handle(decoder.Timeout());
+  look::Grid grid(80, 25);
+  look::DrawDesktop(grid, desktop);
+  return 0;
+}
