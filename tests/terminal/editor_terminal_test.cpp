@@ -120,9 +120,8 @@ TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
   EXPECT_TRUE(s.Find(" UNIX.POV "));
 }
 
-// xterm's terminfo asks for the SGR encoding, tmux's for X10: a drag
-// selects in both.
-TEST_F(EditorTerminal, ADragSelectsInTheSgrEncodingToo) {
+// Under xterm's own description, too.
+TEST_F(EditorTerminal, ADragSelectsInAnXtermToo) {
   term::TmuxSession& s = StartWithScene("BALL.POV", kScene, "xterm-256color");
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
   ASSERT_TRUE(s.Drag(kTextRow, kTextCol + 9, kTextRow + 1, kTextCol + 3));
@@ -149,6 +148,29 @@ TEST_F(EditorTerminal, TheWheelAndTheScrollBarScrollALongFile) {
   s.Keys("PageDown");  // and out of it: the view follows
   EXPECT_TRUE(WaitForLine(21, "line 28")) << s.Dump();
   EXPECT_TRUE(s.CursorVisible());
+}
+
+// Tab-indented lines with every kind of line end, pasted marked and then
+// as a terminal without marked pastes sends them: text, never keys (Tab
+// would leave the text, and Enter press the button it reached).
+TEST_F(EditorTerminal, APasteOfIndentedLinesIsTextWithOneBreakPerLineEnd) {
+  term::TmuxSession& s = StartWithScene("NEW.POV", "");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "NEW.POV"));
+  const std::string lines = "\tone {\r\n\t\ttwo\rthree\n}\t";
+  for (bool marked : {true, false}) {
+    s.Paste(lines, marked);
+    s.Paste("\r\n", marked);
+  }
+  const std::string tab = "\xef\xbf\xbd";
+  ASSERT_TRUE(WaitForLine(kTextRow + 4, tab + "one {")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, tab + tab + "two")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 2, "three")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 3, "}" + tab)) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 7, "}" + tab)) << s.Dump();
+  EXPECT_TRUE(s.Find(" NEW.POV ")) << "still in the editor";
+  ASSERT_TRUE(s.Click(kButtons, kSaveCol));
+  const std::string saved = "\tone {\r\n\t\ttwo\r\nthree\r\n}\t\r\n";
+  EXPECT_TRUE(WaitForFile("scenes/NEW.POV", saved + saved)) << dir.Read("scenes/NEW.POV");
 }
 
 }  // namespace
