@@ -197,12 +197,14 @@ TEST(TmuxMouse, DragReportsMotionOnlyWhenTheProgramAskedForIt) {
 }
 
 TEST(TmuxMouse, NothingIsSentToAProgramThatDidNotAskForTheMouse) {
-  TmuxSession s("stty -echo; cat -vT", kWorkdir);
-  EXPECT_FALSE(s.Click(0, 0));
+  // Keys only once echo is off, or the terminal's own echo of Enter moves the cursor too.
+  TmuxSession s("stty -echo; echo ready; exec cat -vT", kWorkdir);
+  ASSERT_TRUE(s.WaitForText("ready")) << s.Dump();
+  EXPECT_FALSE(s.Click(1, 0));
   s.Keys("Enter");
-  EXPECT_TRUE(s.WaitFor([](const TmuxSession& t) { return t.CursorPos() == Pos{1, 0}; }))
+  EXPECT_TRUE(s.WaitFor([](const TmuxSession& t) { return t.CursorPos() == Pos{2, 0}; }))
       << s.Dump();
-  EXPECT_EQ(s.Screen()[0], "");
+  EXPECT_EQ(s.Screen()[1], "");
 }
 
 // A start that fails says why: tmux's own words and the server's log.
