@@ -4,6 +4,7 @@
 #include <locale.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -468,6 +469,7 @@ void TmuxSession::RemoveFiles() const {
 }
 
 TmuxSession::~TmuxSession() {
+  if (paneTty_ >= 0) close(paneTty_);
   StopServer();
   RemoveFiles();
 }
@@ -596,6 +598,21 @@ void TmuxSession::SendMouse(const MouseMode& mode, const std::vector<MouseEvent>
     }
   }
   Tmux(SendBytes(bytes));
+  WaitUntilInputTaken();
+}
+
+// One mouse write is taken before the next comes, as a hand's clicks are:
+// curses takes two clicks that it reads together for one double click at
+// the second one's cell. What the program has not read yet waits in the
+// input queue of the pane's terminal.
+void TmuxSession::WaitUntilInputTaken() const {
+  if (paneTty_ < 0)
+    paneTty_ = open(Format("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int unread = 0;
+  while (paneTty_ >= 0 && ioctl(paneTty_, TIOCINQ, &unread) == 0 && unread > 0 &&
+         std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
 bool TmuxSession::Click(int row, int col) const {

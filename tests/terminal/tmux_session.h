@@ -119,6 +119,7 @@ class TmuxSession {
   void RemoveFiles() const;
   std::optional<MouseMode> RequestedMouseMode() const;
   void SendMouse(const MouseMode& mode, const std::vector<MouseEvent>& events) const;
+  void WaitUntilInputTaken() const;
 
   int cols_;
   int rows_;
@@ -126,6 +127,7 @@ class TmuxSession {
   std::string socket_;  // a server of our own: parallel tests and the user's tmux stay apart
   mutable pid_t server_ = -1;
   mutable std::string serverEnd_;
+  mutable int paneTty_ = -1;  // read only for how much input the program has not taken
 };
 
 }  // namespace term
