@@ -604,15 +604,19 @@ void TmuxSession::SendMouse(const MouseMode& mode, const std::vector<MouseEvent>
 // One mouse write is taken before the next comes, as a hand's clicks are:
 // curses takes two clicks that it reads together for one double click at
 // the second one's cell. What the program has not read yet waits in the
-// input queue of the pane's terminal.
+// input queue of the pane's terminal. tmux may write what send-keys gave it
+// on a later turn of its loop, so the queue is looked at after each of two
+// commands that follow it: after one, about 1 in 300 writes is still to come.
 void TmuxSession::WaitUntilInputTaken() const {
-  if (paneTty_ < 0)
-    paneTty_ = open(Format("#{pane_tty}").c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  int unread = 0;
-  while (paneTty_ >= 0 && ioctl(paneTty_, TIOCINQ, &unread) == 0 && unread > 0 &&
-         std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  for (int turn = 0; turn < 2; ++turn) {
+    std::string tty = Format("#{pane_tty}");
+    if (paneTty_ < 0) paneTty_ = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int unread = 0;
+    while (paneTty_ >= 0 && ioctl(paneTty_, TIOCINQ, &unread) == 0 && unread > 0 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 bool TmuxSession::Click(int row, int col) const {
