@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "platform/frontend.h"
 #include "platform/screen/message_box.h"
 #include "support/grid_cells.h"
@@ -72,6 +76,102 @@ TEST(MessageBox, KeysAndClicksGiveTheResults) {
   EXPECT_EQ(box.Handle(Input::Press(Key::Enter), 80, 25), plat::kResultOk);
   EXPECT_EQ(box.Handle(Input::At(look::Mouse::Press, 0, 0), 80, 25), std::nullopt);
   EXPECT_EQ(box.Handle(Input::Typed("x"), 80, 25), std::nullopt);
+}
+
+// Where the box's OK stands on a screen of that size, read off the drawing.
+look::Rect OkButton(const MessageBoxView& box, const look::Grid& g) {
+  look::Rect f = box.Frame(g.Cols(), g.Rows());
+  int row = f.row + f.height - 2;
+  for (int col = f.col; col + 6 <= f.col + f.width; ++col)
+    if (testing_support::CellsAt(g, row, col, 6) == "[ OK ]") return {row, col, 1, 6};
+  return {};
+}
+
+TEST(MessageBox, TextTooLargeForTheScreenIsFittedInsideIt) {
+  const std::string path = "/" + std::string(199, 'd');
+  std::string many;
+  for (int k = 1; k <= 30; ++k) many += (k > 1 ? "\r\n" : "") + ("line " + std::to_string(k));
+  std::string utf8Name, utf8Shown;
+  for (int k = 0; k < 90; ++k) utf8Name += "é";
+  for (int k = 0; k < 73; ++k) utf8Shown += "é";
+  utf8Shown += "...";
+  std::vector<std::string> manyShown;
+  for (int k = 1; k <= 19; ++k) manyShown.push_back("line " + std::to_string(k));
+  manyShown.push_back("...");
+  struct Case {
+    const char* what;
+    std::string text, title;
+    std::vector<std::string> shown;
+    std::string titleShown;
+  };
+  const Case cases[] = {
+      {"a long line breaks at blanks",
+       "The image directory named in POVRAY.DEF is not there any more, so no scene can be listed in "
+       "the work files form until Browse under the library paths sets it again.",
+       "ADVICE",
+       {"The image directory named in POVRAY.DEF is not there any more, so no scene",
+        "can be listed in the work files form until Browse under the library paths",
+        "sets it again."},
+       "ADVICE"},
+      {"a word wider than the box is cut with dots",
+       "Cannot list the image directory " + path + ": No such file or directory",
+       "WARNING",
+       {"Cannot list the image directory", path.substr(0, 73) + "...", "No such file or directory"},
+       "WARNING"},
+      {"a UTF-8 word is cut between its characters", "Cannot open " + utf8Name, "WARNING",
+       {"Cannot open", utf8Shown}, "WARNING"},
+      {"a line as wide as the screen allows stays whole",
+       std::string(76, 'w') + "\r\n  indented", "ADVICE", {std::string(76, 'w'), "  indented"}, "ADVICE"},
+      {"more lines than fit end in dots", many, "ADVICE", manyShown, "ADVICE"},
+      {"a long title is cut with dots", "short", std::string(100, 'T'), {"short"},
+       std::string(71, 'T') + "..."},
+  };
+  for (const Case& c : cases) {
+    look::Grid g(80, 25);
+    MessageBoxView box(c.text, plat::kOkOnly, c.title);
+    box.Draw(g, plat::Desktop::Initial());
+    look::Rect f = box.Frame(80, 25);
+    EXPECT_TRUE(f.row >= 0 && f.col >= 0 && f.row + f.height <= 25 && f.col + f.width <= 80) << c.what;
+    for (size_t k = 0; k < c.shown.size(); ++k) {
+      int row = f.row + 2 + static_cast<int>(k);
+      size_t cells = static_cast<size_t>(look::CellsOf(c.shown[k]));
+      EXPECT_EQ(testing_support::CellsAt(g, row, f.col + 2, cells + 1), c.shown[k] + " ")
+          << c.what << ", line " << k;
+    }
+    EXPECT_EQ(f.height, static_cast<int>(c.shown.size()) + 5) << c.what;
+    EXPECT_NE(g.RowText(f.row).find(" " + c.titleShown + " "), std::string::npos) << c.what;
+    look::Rect ok = OkButton(box, g);
+    ASSERT_EQ(ok.width, 6) << c.what << ": OK is not on the screen";
+    EXPECT_EQ(box.Handle(Input::At(look::Mouse::Press, ok.row, ok.col + 2), 80, 25), plat::kResultOk) << c.what;
+    EXPECT_EQ(box.Lines().size(), static_cast<size_t>(std::count(c.text.begin(), c.text.end(), '\n') + 1))
+        << c.what << ": the box keeps its whole text";
+  }
+}
+
+TEST(MessageBox, AResizeFitsTheBoxAnew) {
+  const std::string line = "This sentence is a hundred characters long, which a wide terminal shows on "
+                           "one line of its box.";
+  MessageBoxView box(line, plat::kOkOnly, "ADVICE");
+  look::Grid wide(120, 40);
+  box.Draw(wide, plat::Desktop::Initial());
+  look::Rect f = box.Frame(120, 40);
+  EXPECT_EQ(testing_support::CellsAt(wide, f.row + 2, f.col + 2, line.size()), line);
+  look::Rect wideOk = OkButton(box, wide);
+
+  look::Grid narrow(80, 25);
+  box.Draw(narrow, plat::Desktop::Initial());
+  f = box.Frame(80, 25);
+  EXPECT_EQ(f.width, 80 - 2 * f.col);
+  EXPECT_LE(f.col + f.width, 80);
+  EXPECT_EQ(testing_support::CellsAt(narrow, f.row + 2, f.col + 2, 75),
+            "This sentence is a hundred characters long, which a wide terminal shows on ");
+  EXPECT_EQ(testing_support::CellsAt(narrow, f.row + 3, f.col + 2, 21), "one line of its box. ");
+  look::Rect ok = OkButton(box, narrow);
+  ASSERT_EQ(ok.width, 6);
+  EXPECT_NE(ok.row, wideOk.row);
+  EXPECT_EQ(box.Handle(Input::At(look::Mouse::Press, wideOk.row, wideOk.col + 2), 80, 25), std::nullopt)
+      << "where OK stood before the resize";
+  EXPECT_EQ(box.Handle(Input::At(look::Mouse::Press, ok.row, ok.col + 2), 80, 25), plat::kResultOk);
 }
 
 TEST(MessageBox, BoxLargerThanTheScreenIsClippedNotCrashed) {

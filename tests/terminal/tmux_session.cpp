@@ -4,15 +4,21 @@
 #include <locale.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
+#include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -55,30 +61,57 @@ std::vector<char*> CStrings(std::vector<std::string>& strings) {
   return out;
 }
 
+// Every child starts with no signal blocked and every signal at its
+// default, whatever the test runner left (nohup, an ignored SIGCHLD).
+struct SpawnAttributes {
+  explicit SpawnAttributes(short flags) {
+    posix_spawnattr_init(&attr);
+    sigset_t none, all;
+    sigemptyset(&none);
+    sigfillset(&all);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    posix_spawnattr_setflags(&attr, flags | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+  }
+  ~SpawnAttributes() { posix_spawnattr_destroy(&attr); }
+  posix_spawnattr_t attr;
+};
+
 // posix_spawn rather than fork: tests may run threads, and a forked child
-// of a threaded process may only call async-signal-safe functions.
+// of a threaded process may only call async-signal-safe functions. Standard
+// input is /dev/null; `cwd`, when given, is where the child starts.
+pid_t Spawn(std::vector<std::string> argv, int out, int err, short flags = 0,
+            const std::string& cwd = "") {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&actions, out, 1);
+  posix_spawn_file_actions_adddup2(&actions, err, 2);
+  if (!cwd.empty()) posix_spawn_file_actions_addchdir_np(&actions, cwd.c_str());
+  SpawnAttributes attributes(flags);
+  std::vector<std::string> env = ChildEnvironment();
+  pid_t pid;
+  int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, &attributes.attr, CStrings(argv).data(),
+                        CStrings(env).data());
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) throw std::runtime_error("cannot run " + argv[0] + ": " + strerror(rc));
+  return pid;
+}
+
 Result Run(std::vector<std::string> argv) {
   int out[2], err[2];
   if (pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
     throw std::runtime_error("pipe: " + std::string(strerror(errno)));
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-  posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  std::vector<std::string> env = ChildEnvironment();
   pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0].c_str(), &actions, nullptr, CStrings(argv).data(),
-                        CStrings(env).data());
-  posix_spawn_file_actions_destroy(&actions);
+  try {
+    pid = Spawn(std::move(argv), out[1], err[1]);
+  } catch (...) {
+    for (int fd : {out[0], out[1], err[0], err[1]}) close(fd);
+    throw;
+  }
   close(out[1]);
   close(err[1]);
   Result result{-1, "", ""};
-  if (rc != 0) {
-    close(out[0]);
-    close(err[0]);
-    throw std::runtime_error("cannot run " + argv[0] + ": " + strerror(rc));
-  }
   // Both pipes drained together: a large capture must not block tmux on a
   // full stdout while we wait on stderr.
   pollfd fds[2] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}};
@@ -117,9 +150,50 @@ std::vector<std::string> SendBytes(const std::string& bytes) {
   return args;
 }
 
-std::string TempRoot() {
+// The session's directory holds the server's socket, whose whole path must
+// fit in sun_path (107 bytes and the NUL); a TMPDIR too deep for that gives
+// way to /tmp.
+std::string SessionDirectory() {
   const char* tmp = std::getenv("TMPDIR");
-  return tmp && *tmp ? tmp : "/tmp";
+  std::string root = tmp && *tmp ? tmp : "/tmp";
+  const std::string name = "/orvalent-tmux-XXXXXX", socket = "/socket";
+  if (root.size() + name.size() + socket.size() >= sizeof(sockaddr_un{}.sun_path)) root = "/tmp";
+  std::string pattern = root + name;
+  if (!mkdtemp(pattern.data()))
+    throw std::runtime_error("mkdtemp " + pattern + ": " + std::string(strerror(errno)));
+  return pattern;
+}
+
+bool Listening(const std::string& socketPath) {
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::snprintf(address.sun_path, sizeof address.sun_path, "%s", socketPath.c_str());
+  bool ok = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+  close(fd);
+  return ok;
+}
+
+std::string DescribeStatus(int status) {
+  if (WIFEXITED(status)) return "exited with status " + std::to_string(WEXITSTATUS(status));
+  if (WIFSIGNALED(status))
+    return "was killed by signal " + std::to_string(WTERMSIG(status)) + " (" +
+           strsignal(WTERMSIG(status)) + ")";
+  return "stopped";
+}
+
+// The last lines of a file, for a failure message.
+std::string Tail(const std::string& path, size_t lines) {
+  std::ifstream in(path);
+  std::deque<std::string> last;
+  for (std::string line; std::getline(in, line);) {
+    last.push_back(line);
+    if (last.size() > lines) last.pop_front();
+  }
+  std::string out;
+  for (const std::string& line : last) out += line + "\n";
+  return out;
 }
 
 // ---- Reading the capture ----
@@ -291,11 +365,7 @@ std::vector<std::vector<Cell>> ParseCapture(const std::string& capture, int rows
 
 TmuxSession::TmuxSession(std::string command, std::string workdir, int cols, int rows,
                          std::string term)
-    : cols_(cols), rows_(rows) {
-  std::string pattern = TempRoot() + "/orvalent-tmux-XXXXXX";
-  if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp: " + std::string(strerror(errno)));
-  dir_ = pattern;
-  socket_ = dir_ + "/socket";
+    : cols_(cols), rows_(rows), dir_(SessionDirectory()), socket_(dir_ + "/socket") {
   // The program runs under a shell that records its status and then waits,
   // rather than under remain-on-exit: tmux hides the cursor of a dead pane,
   // and the screen should stay exactly as the program left it.
@@ -305,33 +375,102 @@ TmuxSession::TmuxSession(std::string command, std::string workdir, int cols, int
   std::string run = "/bin/sh '" + program + "'; echo $? >'" + dir_ + "/status.new'; mv '" + dir_ +
                     "/status.new' '" + StatusFile() + "'; exec sleep 2147483647";
   try {
-    Tmux({"start-server", ";",
-          "set", "-g", "default-terminal", term, ";",
-          "set", "-g", "default-shell", "/bin/sh", ";",
-          "set", "-g", "status", "off", ";",
-          "new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows),
-          "-c", workdir, run, ";",
-          "set", "-g", "window-size", "manual"});
+    StartServer();
+    try {
+      Tmux({"set", "-g", "default-terminal", term, ";",
+            "set", "-g", "default-shell", "/bin/sh", ";",
+            "set", "-g", "status", "off", ";",
+            "new-session", "-d", "-x", std::to_string(cols), "-y", std::to_string(rows),
+            "-c", workdir, run, ";",
+            "set", "-g", "window-size", "manual"});
+    } catch (const std::runtime_error& e) {
+      if (!ServerRunning()) throw;  // the log is in the message already
+      throw std::runtime_error("the tmux session could not start: " + std::string(e.what()) +
+                               ServerLog());
+    }
+    // The log has served once the session stands: every later command
+    // would add its client's whole environment to it. SIGUSR2 closes it.
+    kill(server_, SIGUSR2);
   } catch (...) {
+    StopServer();
     RemoveFiles();
     throw;
   }
 }
 
+// The server runs in the foreground as this process's child (-D), with its
+// own log (-v) in the session's directory: tmux's daemon start would fork
+// twice, need /dev/null to be the null device and leave the server to init,
+// and any failure there reaches the client only as "server exited
+// unexpectedly". Here its exit status and its log say why.
+void TmuxSession::StartServer() {
+  std::string output = dir_ + "/server-output";
+  int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+  if (fd < 0) throw std::runtime_error("open " + output + ": " + strerror(errno));
+  try {
+    server_ = Spawn({"tmux", "-v", "-D", "-S", socket_, "-f", "/dev/null"}, fd, fd, POSIX_SPAWN_SETSID,
+                    dir_);
+  } catch (...) {
+    close(fd);
+    throw;
+  }
+  close(fd);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!Listening(socket_)) {
+    if (!ServerRunning())
+      throw std::runtime_error("the tmux server " + serverEnd_ + " before it listened" + ServerLog());
+    if (std::chrono::steady_clock::now() >= deadline)
+      throw std::runtime_error("the tmux server did not listen within 10 s" + ServerLog());
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+bool TmuxSession::ServerRunning() const {
+  if (server_ < 0) return false;
+  int status;
+  if (waitpid(server_, &status, WNOHANG) != server_) return true;
+  serverEnd_ = DescribeStatus(status);
+  server_ = -1;
+  return false;
+}
+
+// SIGTERM is tmux's kill-server: the panes get SIGHUP and the server ends.
+void TmuxSession::StopServer() {
+  if (!ServerRunning()) return;
+  kill(server_, SIGTERM);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (ServerRunning() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  if (server_ < 0) return;
+  kill(server_, SIGKILL);
+  while (waitpid(server_, nullptr, 0) < 0 && errno == EINTR) {
+  }
+  server_ = -1;
+}
+
+std::string TmuxSession::ServerLog() const {
+  std::string out;
+  if (!serverEnd_.empty()) out += "\nthe tmux server " + serverEnd_;
+  std::error_code ec;
+  for (const auto& entry : std::filesystem::directory_iterator(dir_, ec)) {
+    std::string name = entry.path().filename().string();
+    if (name.rfind("tmux-", 0) != 0 && name != "server-output") continue;
+    std::string tail = Tail(entry.path(), 40);
+    if (!tail.empty()) out += "\n--- " + entry.path().string() + ", its last lines:\n" + tail;
+  }
+  return out;
+}
+
 std::string TmuxSession::StatusFile() const { return dir_ + "/status"; }
 
 void TmuxSession::RemoveFiles() const {
-  for (const char* name : {"/socket", "/program", "/status.new", "/status"})
-    unlink((dir_ + name).c_str());
-  rmdir(dir_.c_str());
+  std::error_code ec;
+  std::filesystem::remove_all(dir_, ec);
 }
 
 TmuxSession::~TmuxSession() {
-  try {
-    Tmux({"kill-server"});
-  } catch (...) {
-    // The server is already gone; nothing left to stop.
-  }
+  if (paneTty_ >= 0) close(paneTty_);
+  StopServer();
   RemoveFiles();
 }
 
@@ -341,10 +480,16 @@ void TmuxSession::Resize(int cols, int rows) {
   rows_ = rows;
 }
 
+// -N: no command may start a server of its own beside ours.
 std::string TmuxSession::Tmux(std::vector<std::string> args) const {
-  args.insert(args.begin(), {"tmux", "-S", socket_, "-f", "/dev/null"});
+  std::string name = args.front();
+  args.insert(args.begin(), {"tmux", "-N", "-S", socket_, "-f", "/dev/null"});
   Result r = Run(args);
-  if (r.status != 0) throw std::runtime_error("tmux " + args[5] + " failed: " + r.err);
+  if (r.status != 0) {
+    std::string why = "tmux " + name + " failed: " + r.err;
+    if (!ServerRunning()) why += ServerLog();
+    throw std::runtime_error(why);
+  }
   return r.out;
 }
 
@@ -453,6 +598,25 @@ void TmuxSession::SendMouse(const MouseMode& mode, const std::vector<MouseEvent>
     }
   }
   Tmux(SendBytes(bytes));
+  WaitUntilInputTaken();
+}
+
+// One mouse write is taken before the next comes, as a hand's clicks are:
+// curses takes two clicks that it reads together for one double click at
+// the second one's cell. What the program has not read yet waits in the
+// input queue of the pane's terminal. tmux may write what send-keys gave it
+// on a later turn of its loop, so the queue is looked at after each of two
+// commands that follow it: after one, about 1 in 300 writes is still to come.
+void TmuxSession::WaitUntilInputTaken() const {
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  for (int turn = 0; turn < 2; ++turn) {
+    std::string tty = Format("#{pane_tty}");
+    if (paneTty_ < 0) paneTty_ = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    int unread = 0;
+    while (paneTty_ >= 0 && ioctl(paneTty_, TIOCINQ, &unread) == 0 && unread > 0 &&
+           std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
 }
 
 bool TmuxSession::Click(int row, int col) const {

@@ -2,6 +2,8 @@
 // at that terminal would: keys, mouse clicks at screen cells, and reading
 // back what the screen shows, colours included.
 #pragma once
+#include <sys/types.h>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -41,7 +43,7 @@ class TmuxSession {
   // Starts `command` (a /bin/sh script) in `workdir` on a tmux server of its
   // own, with no configuration read, in a window of exactly cols x rows with
   // no status line, TERM=term and LC_ALL=C.UTF-8. Throws std::runtime_error
-  // when tmux cannot be started.
+  // when tmux cannot be started, with the server's exit and its own log.
   TmuxSession(std::string command, std::string workdir, int cols = 80, int rows = 25,
               std::string term = "tmux-256color");
   ~TmuxSession();
@@ -120,15 +122,25 @@ class TmuxSession {
 
   std::string Tmux(std::vector<std::string> args) const;
   std::string Format(const std::string& format) const;
+  void StartServer();
+  // False once the server has ended; serverEnd_ then says how.
+  bool ServerRunning() const;
+  void StopServer();
+  // How the server ended and the tails of its logs, for failure messages.
+  std::string ServerLog() const;
   std::string StatusFile() const;
   void RemoveFiles() const;
   std::optional<MouseMode> RequestedMouseMode() const;
   void SendMouse(const MouseMode& mode, const std::vector<MouseEvent>& events) const;
+  void WaitUntilInputTaken() const;
 
   int cols_;
   int rows_;
   std::string dir_;
   std::string socket_;  // a server of our own: parallel tests and the user's tmux stay apart
+  mutable pid_t server_ = -1;
+  mutable std::string serverEnd_;
+  mutable int paneTty_ = -1;  // read only for how much input the program has not taken
 };
 
 }  // namespace term

@@ -3,7 +3,12 @@
 #include "tmux_session.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace term {
@@ -192,12 +197,50 @@ TEST(TmuxMouse, DragReportsMotionOnlyWhenTheProgramAskedForIt) {
 }
 
 TEST(TmuxMouse, NothingIsSentToAProgramThatDidNotAskForTheMouse) {
-  TmuxSession s("stty -echo; cat -vT", kWorkdir);
-  EXPECT_FALSE(s.Click(0, 0));
+  // Keys only once echo is off, or the terminal's own echo of Enter moves the cursor too.
+  TmuxSession s("stty -echo; echo ready; exec cat -vT", kWorkdir);
+  ASSERT_TRUE(s.WaitForText("ready")) << s.Dump();
+  EXPECT_FALSE(s.Click(1, 0));
   s.Keys("Enter");
-  EXPECT_TRUE(s.WaitFor([](const TmuxSession& t) { return t.CursorPos() == Pos{1, 0}; }))
+  EXPECT_TRUE(s.WaitFor([](const TmuxSession& t) { return t.CursorPos() == Pos{2, 0}; }))
       << s.Dump();
-  EXPECT_EQ(s.Screen()[0], "");
+  EXPECT_EQ(s.Screen()[1], "");
+}
+
+// A start that fails says why: tmux's own words and the server's log.
+TEST(TmuxStart, ARefusedStartCarriesTmuxsReasonAndTheServersLog) {
+  std::string why;
+  try {
+    TmuxSession s("true", kWorkdir, 0, 25);
+  } catch (const std::runtime_error& e) {
+    why = e.what();
+  }
+  EXPECT_NE(why.find("the tmux session could not start: tmux set failed: width too small"), std::string::npos) << why;
+  EXPECT_NE(why.find("/tmux-server-"), std::string::npos) << why;
+  EXPECT_NE(why.find("new-session -d"), std::string::npos) << why;
+}
+
+// As tmux's server does when it cannot start (its daemon start failing, a
+// fatal error): it ends before it listens, having written only its log.
+TEST(TmuxStart, AServerThatEndsAtItsStartIsReportedWithHowItEndedAndItsLog) {
+  char bin[] = "/tmp/orvalent-fake-tmux-XXXXXX";
+  ASSERT_TRUE(mkdtemp(bin));
+  std::string fake = std::string(bin) + "/tmux";
+  std::ofstream(fake) << "#!/bin/sh\necho 'fatal: No such device: daemon failed' >tmux-server-$$.log\nexit 1\n";
+  ASSERT_EQ(chmod(fake.c_str(), 0755), 0);
+  std::string path = std::getenv("PATH");
+  setenv("PATH", (std::string(bin) + ":" + path).c_str(), 1);
+  std::string why;
+  try {
+    TmuxSession s("true", kWorkdir);
+  } catch (const std::runtime_error& e) {
+    why = e.what();
+  }
+  setenv("PATH", path.c_str(), 1);
+  unlink(fake.c_str());
+  rmdir(bin);
+  EXPECT_NE(why.find("the tmux server exited with status 1 before it listened"), std::string::npos) << why;
+  EXPECT_NE(why.find("fatal: No such device: daemon failed"), std::string::npos) << why;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/frontend.h"
 #include "platform/screen/draw.h"
+#include "platform/screen/fitted_lines.h"
 #include "platform/text.h"
 
 namespace look {
@@ -54,14 +55,24 @@ int MessageBoxView::ButtonsWidth() const {
   return w - kButtonGap;
 }
 
-Rect MessageBoxView::Frame(int cols, int rows) const {
-  int inner = std::max(ButtonsWidth(), CellsOf(title_) + 2);
-  if (hasField_) inner = std::max(inner, kFieldWidth);
-  for (const std::string& line : lines_) inner = std::max(inner, CellsOf(line));
+// A box that fits is as wide as its longest line, its title or its buttons
+// and as tall as its text; fitting changes only what would pass an edge.
+MessageBoxView::Layout MessageBoxView::Fit(int cols, int rows) const {
+  int widest = cols - 4;  // inside the border and a blank on each side
+  int fieldRows = hasField_ ? kFieldRows : 0;
+  Layout box;
+  box.title = CutToCells(title_, widest - 2);
+  box.lines = FitLines(lines_, widest, rows - 5 - fieldRows);
+  int inner = std::max(ButtonsWidth(), CellsOf(box.title) + 2);
+  if (hasField_) inner = std::max(inner, std::min(kFieldWidth, widest));
+  for (const std::string& line : box.lines) inner = std::max(inner, CellsOf(line));
   int width = inner + 4;
-  int height = static_cast<int>(lines_.size()) + 5 + (hasField_ ? kFieldRows : 0);
-  return {std::max(0, (rows - height) / 2), std::max(0, (cols - width) / 2), height, width};
+  int height = static_cast<int>(box.lines.size()) + 5 + fieldRows;
+  box.frame = {std::max(0, (rows - height) / 2), std::max(0, (cols - width) / 2), height, width};
+  return box;
 }
+
+Rect MessageBoxView::Frame(int cols, int rows) const { return Fit(cols, rows).frame; }
 
 Rect MessageBoxView::ButtonRect(const Rect& frame, size_t index) const {
   int col = frame.col + (frame.width - ButtonsWidth()) / 2;
@@ -70,17 +81,19 @@ Rect MessageBoxView::ButtonRect(const Rect& frame, size_t index) const {
   return {frame.row + frame.height - 2, col, 1, buttons_[index].Width()};
 }
 
+// Under the text, a blank row and the field, then a blank row and the buttons.
 Rect MessageBoxView::FieldRect(const Rect& frame) const {
-  return {frame.row + 2 + static_cast<int>(lines_.size()) + 1, frame.col + 2, 1, frame.width - 4};
+  return {frame.row + frame.height - 4, frame.col + 2, 1, frame.width - 4};
 }
 
 void MessageBoxView::Draw(Grid& grid, const plat::Desktop& desktop) const {
-  Rect f = Frame(grid.Cols(), grid.Rows());
+  Layout box = Fit(grid.Cols(), grid.Rows());
+  const Rect& f = box.frame;
   grid.Fill(f.row, f.col, f.height, f.width, kBoxFore, kBoxBack);
   DrawBox(grid, f.row, f.col, f.height, f.width, Line::Double, kBoxFore, kBoxBack);
-  DrawTitleBar(grid, f, title_, desktop.colours[plat::kTitleFore], desktop.colours[plat::kTitleBack]);
-  for (size_t k = 0; k < lines_.size(); ++k)
-    grid.Text(f.row + 2 + static_cast<int>(k), f.col + 2, lines_[k], kBoxFore, kBoxBack, f.width - 4);
+  DrawTitleBar(grid, f, box.title, desktop.colours[plat::kTitleFore], desktop.colours[plat::kTitleBack]);
+  for (size_t k = 0; k < box.lines.size(); ++k)
+    grid.Text(f.row + 2 + static_cast<int>(k), f.col + 2, box.lines[k], kBoxFore, kBoxBack, f.width - 4);
   for (size_t k = 0; k < buttons_.size(); ++k) {
     Rect b = ButtonRect(f, k);
     bool focused = static_cast<int>(k) == focus_;

@@ -19,12 +19,13 @@ class MessageBoxView {
   // OK and Cancel under the prompt and the field, which has the focus.
   static MessageBoxView InputBox(const std::string& prompt, std::string title);
 
-  // Centred on a screen of that size.
+  // Fitted to a screen of that size and centred on it.
   Rect Frame(int cols, int rows) const;
   void Draw(Grid& grid, const plat::Desktop& desktop) const;
   // The result once the box is closed by this input.
   std::optional<int> Handle(const Input& in, int cols, int rows);
 
+  // The whole text, however much of it the screen shows.
   const std::vector<std::string>& Lines() const { return lines_; }
   int FocusedButton() const { return focus_; }
   bool FieldFocused() const { return hasField_ && focus_ < 0; }
@@ -37,6 +38,14 @@ class MessageBoxView {
     int result;
     int Width() const { return static_cast<int>(caption.size()) + 4; }  // "[ " and " ]"
   };
+  // What a screen of that size shows of the box: inside the screen, as long
+  // as its buttons fit across it.
+  struct Layout {
+    Rect frame;
+    std::string title;
+    std::vector<std::string> lines;
+  };
+  Layout Fit(int cols, int rows) const;
   Rect ButtonRect(const Rect& frame, size_t index) const;
   Rect FieldRect(const Rect& frame) const;
   int ButtonsWidth() const;
