@@ -164,16 +164,6 @@ size_t NextCharEnd(std::string_view s, size_t pos) {
   return pos + (len ? len : 1);
 }
 
-void EraseCharBefore(std::string& text, size_t& caret) {
-  size_t start = PreviousCharStart(text, caret);
-  text.erase(start, caret - start);
-  caret = start;
-}
-
-void EraseCharAt(std::string& text, size_t caret) {
-  text.erase(caret, NextCharEnd(text, caret) - caret);
-}
-
 std::string WithoutLineEnds(std::string_view text) {
   std::string out;
   for (char c : text)

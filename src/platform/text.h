@@ -66,11 +66,6 @@ size_t Utf8SequenceLength(std::string_view s, size_t i);
 size_t PreviousCharStart(std::string_view s, size_t pos);
 size_t NextCharEnd(std::string_view s, size_t pos);
 
-// Edits of one line of text at a caret: Backspace removes the character
-// before it, Delete the one at it.
-void EraseCharBefore(std::string& text, size_t& caret);
-void EraseCharAt(std::string& text, size_t caret);
-
 // Text without its line ends (CR and LF), as a one-line field takes it.
 std::string WithoutLineEnds(std::string_view text);
 // Every line end (CR LF, a lone CR or a lone LF) made one CR LF.

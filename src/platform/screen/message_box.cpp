@@ -4,6 +4,7 @@
 
 #include "platform/frontend.h"
 #include "platform/screen/draw.h"
+#include "platform/screen/line_field.h"
 #include "platform/screen/fitted_lines.h"
 #include "platform/text.h"
 
@@ -103,13 +104,7 @@ void MessageBoxView::Draw(Grid& grid, const plat::Desktop& desktop) const {
     if (focused) grid.cursor = {false, b.row, b.col + 2};
   }
   if (!hasField_) return;
-  Rect field = FieldRect(f);
-  size_t start = fieldStart_ = ViewStartFor(typed_, fieldStart_, caret_, field.width);
-  grid.Fill(field.row, field.col, 1, field.width, kFieldFore, kFieldBack);
-  std::string_view shown = std::string_view(typed_).substr(start);
-  grid.Text(field.row, field.col, shown, kFieldFore, kFieldBack, field.width);
-  if (FieldFocused())
-    grid.cursor = {true, field.row, field.col + CellsOf(shown.substr(0, caret_ - start))};
+  DrawLineField(grid, FieldRect(f), field_, kFieldFore, kFieldBack, FieldFocused());
 }
 
 void MessageBoxView::MoveFocus(int delta) {
@@ -117,26 +112,10 @@ void MessageBoxView::MoveFocus(int delta) {
   focus_ = (focus_ - first + delta + n) % n + first;
 }
 
-bool MessageBoxView::FieldKey(const Input& in) {
-  switch (in.key) {
-    case Key::Char:
-      typed_.insert(caret_, in.text);
-      caret_ += in.text.size();
-      return true;
-    case Key::Backspace: plat::EraseCharBefore(typed_, caret_); return true;
-    case Key::Delete: plat::EraseCharAt(typed_, caret_); return true;
-    case Key::Left: caret_ = plat::PreviousCharStart(typed_, caret_); return true;
-    case Key::Right: caret_ = plat::NextCharEnd(typed_, caret_); return true;
-    case Key::Home: caret_ = 0; return true;
-    case Key::End: caret_ = typed_.size(); return true;
-    default: return false;
-  }
-}
-
 std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
   if (in.type == Input::Type::Paste) {
     // Text for the field, never a press of a button.
-    if (FieldFocused()) FieldKey(Input::Typed(plat::WithoutLineEnds(in.text)));
+    if (FieldFocused()) field_.Type(plat::WithoutLineEnds(in.text));
     return std::nullopt;
   }
   if (in.type == Input::Type::Mouse) {
@@ -149,7 +128,7 @@ std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
   }
   if (FieldFocused()) {
     if (in.key == Key::Enter) return plat::kResultOk;
-    if (FieldKey(in)) return std::nullopt;
+    if (LineFieldKey(field_, in)) return std::nullopt;
   }
   switch (in.key) {
     case Key::Enter: return buttons_[static_cast<size_t>(focus_)].result;

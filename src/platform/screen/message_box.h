@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/forms.h"
+#include "platform/line_edit.h"
 #include "platform/screen/geometry.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"
@@ -30,7 +31,7 @@ class MessageBoxView {
   int FocusedButton() const { return focus_; }
   bool FieldFocused() const { return hasField_ && focus_ < 0; }
   // What was typed into the input box's field.
-  const std::string& Typed() const { return typed_; }
+  const std::string& Typed() const { return field_.Text(); }
 
  private:
   struct Button {
@@ -50,16 +51,13 @@ class MessageBoxView {
   Rect FieldRect(const Rect& frame) const;
   int ButtonsWidth() const;
   void MoveFocus(int delta);
-  bool FieldKey(const Input& in);
   std::vector<std::string> lines_;
   std::string title_;
   std::vector<Button> buttons_;
   int focus_ = 0;  // a button, or -1 for the field
   int escapeResult_;
   bool hasField_ = false;
-  std::string typed_;
-  size_t caret_ = 0;
-  mutable size_t fieldStart_ = 0;  // the first byte shown, kept by the drawing
+  plat::LineEdit field_;
 };
 
 }  // namespace look
