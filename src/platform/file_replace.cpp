@@ -1,7 +1,12 @@
 // The one writer: ReplaceFile of files.h.
 #include <fcntl.h>
+#include <linux/fiemap.h>
+#include <linux/fs.h>
+#include <linux/magic.h>
+#include <sys/ioctl.h>
 #include <sys/random.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -22,8 +27,8 @@ constexpr int kMaxLinks = 40;
 std::string Reason(int err) { return std::strerror(err); }
 
 // Where a write lands: the directory that holds the file at the end of the
-// links, and the file's name in it. Working from the directory keeps every
-// name short, however long the path.
+// links, and the file's name in it. From the directory on, every name used
+// (the file's, the temporary file's) is a short one.
 struct Place {
   UniqueFd dir;
   bool dirFlushable = false;  // opened for reading, as fsync needs
@@ -113,6 +118,43 @@ UniqueFd CreateTemporary(const Place& p, std::string& name) {
   return UniqueFd();
 }
 
+// Whether some block of the file is shared with another file (a snapshot,
+// a reflinked copy). A file system that cannot tell shares nothing.
+bool SharesBlocks(int fd) {
+  constexpr unsigned kBatch = 32;
+  alignas(struct fiemap) char buf[sizeof(struct fiemap) + kBatch * sizeof(struct fiemap_extent)];
+  auto* map = reinterpret_cast<struct fiemap*>(buf);
+  for (__u64 start = 0;;) {
+    std::memset(buf, 0, sizeof buf);
+    map->fm_start = start;
+    map->fm_length = FIEMAP_MAX_OFFSET;
+    map->fm_extent_count = kBatch;
+    if (ioctl(fd, FS_IOC_FIEMAP, map) != 0 || map->fm_mapped_extents == 0) return false;
+    for (unsigned k = 0; k < map->fm_mapped_extents; ++k) {
+      const struct fiemap_extent& e = map->fm_extents[k];
+      if (e.fe_flags & FIEMAP_EXTENT_SHARED) return true;
+      if (e.fe_flags & FIEMAP_EXTENT_LAST) return false;
+      start = e.fe_logical + e.fe_length;
+    }
+  }
+}
+
+// Where the file system copies on write, or the file shares blocks with
+// another, overwriting it takes new space that fallocate does not reserve:
+// a full disk would stop the write halfway through the old bytes.
+bool OverwriteTakesSpace(int fd) {
+  constexpr long kZfsMagic = 0x2fc12fc1, kBcachefsMagic = 0xca451a4e;
+  struct statfs fs;
+  if (fstatfs(fd, &fs) != 0) return true;
+  long type = static_cast<long>(fs.f_type);
+  if (type == kZfsMagic || type == kBcachefsMagic) return true;
+  if (type == static_cast<long>(BTRFS_SUPER_MAGIC)) {
+    int flags = 0;
+    if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || !(flags & FS_NOCOW_FL)) return true;
+  }
+  return SharesBlocks(fd);
+}
+
 // The file's space is made sure before its first byte changes, so a full
 // disk leaves it as it was; then it is overwritten from its start and cut
 // to the new length.
@@ -123,6 +165,8 @@ std::string WriteInPlace(const Place& p, std::string_view bytes) {
   if (!S_ISREG(now.st_mode)) return NotRegularReason(now.st_mode);
   if (now.st_dev != p.st.st_dev || now.st_ino != p.st.st_ino)
     return "It was replaced by another file while it was written";
+  if (OverwriteTakesSpace(fd.get()))
+    return "Not risked: on its file system an overwrite takes space that cannot be reserved";
   off_t size = static_cast<off_t>(bytes.size());
   // Mode 0 also fills the holes of a sparse file; posix_fallocate would
   // write bytes where the file system cannot reserve.
@@ -139,7 +183,11 @@ std::string WriteInPlace(const Place& p, std::string_view bytes) {
   for (size_t done = 0; done < bytes.size();) {
     ssize_t n = pwrite(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return Reason(errno);
+    if (n <= 0) {
+      int err = n < 0 ? errno : EIO;
+      if (size > now.st_size && ftruncate(fd.get(), now.st_size) != 0) return Reason(errno);
+      return Reason(err);
+    }
     done += static_cast<size_t>(n);
   }
   if (fsync(fd.get()) != 0 || ftruncate(fd.get(), size) != 0 || fsync(fd.get()) != 0)

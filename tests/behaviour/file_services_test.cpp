@@ -267,13 +267,53 @@ TEST_F(FileServices, AFullDiskLeavesTheOldBytesWholeOnBothRoads) {
 // risk the file.
 TEST_F(FileServices, AFileSystemThatCannotReserveSpaceLeavesTheFileAsItWas) {
   fs::create_directory("ext2");
-  ScratchMount disk = ScratchMount::Ext2Image(dir.path() + "/ext2.img", dir.path() + "/ext2");
+  ScratchMount disk = ScratchMount::Image("ext2", dir.path() + "/ext2.img", dir.path() + "/ext2", "4M");
   if (!disk.ok()) GTEST_SKIP() << disk.error();
   ASSERT_EQ(chdir("ext2"), 0);
   Write("F", kOld);
   ASSERT_EQ(link("F", "other name"), 0);
   EXPECT_EQ(plat::ReplaceFile("F", kNew), "Not risked: its space cannot be reserved (Operation not supported)");
   EXPECT_EQ(Read("F"), kOld);
+  EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+  ASSERT_EQ(chdir(".."), 0);
+}
+
+// Where the file system copies on write, or the file shares its blocks, an
+// overwrite in place would need space that no one can reserve: a full disk
+// would stop it halfway. Such a file is not risked; one that is written in
+// place where blocks are its own.
+TEST_F(FileServices, ACopyOnWriteFileSystemIsNotRiskedInPlace) {
+  fs::create_directory("cow");
+  ScratchMount disk = ScratchMount::Image("btrfs", dir.path() + "/cow.img", dir.path() + "/cow", "128M");
+  if (!disk.ok()) GTEST_SKIP() << disk.error();
+  ASSERT_EQ(chdir("cow"), 0);
+  const std::string notRisked = "Not risked: on its file system an overwrite takes space that cannot be reserved";
+  const std::string old(8 << 20, 'o'), written(8 << 20, 'N');
+  auto run = [](const std::string& command) { return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0; };
+  // Its own blocks, not copied on write: written in place, both names see it.
+  ASSERT_TRUE(run("touch own && chattr +C own"));
+  Write("own", kOld);
+  ASSERT_EQ(link("own", "own too"), 0);
+  EXPECT_EQ(plat::ReplaceFile("own", kNew), "");
+  EXPECT_EQ(Read("own too"), kNew);
+  // The same, but a snapshot shares its blocks.
+  ASSERT_TRUE(run("btrfs subvolume create sub && touch sub/shared && chattr +C sub/shared"));
+  Write("sub/shared", kOld);
+  ASSERT_EQ(link("sub/shared", "sub/shared too"), 0);
+  ASSERT_TRUE(run("btrfs subvolume snapshot sub snap"));
+  EXPECT_EQ(plat::ReplaceFile("sub/shared", kNew), notRisked);
+  EXPECT_EQ(Read("sub/shared"), kOld);
+  // Copied on write, on a full disk: by a second link, and by a rename that found no room.
+  Write("linked", old);
+  Write("alone", old);
+  ASSERT_EQ(link("linked", "linked too"), 0);
+  ASSERT_TRUE(run("sync"));
+  ASSERT_GT(testing_support::FillFileSystem("."), 0u);
+  for (const char* name : {"linked", "alone"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(plat::ReplaceFile(name, written), notRisked);
+    EXPECT_TRUE(Read(name) == old) << "the old bytes are whole";
+  }
   EXPECT_EQ(Leftovers("."), std::set<std::string>{});
   ASSERT_EQ(chdir(".."), 0);
 }

@@ -1,5 +1,6 @@
 // Mounts a test makes as root to bring about faults: a small tmpfs to fill,
-// a file bound over itself so that no rename can replace it. Each is
+// a file bound over itself so that no rename can replace it, file systems
+// of other kinds in image files. Each is
 // unmounted when it goes out of scope; where the system refuses the mount,
 // ok() is false and error() says why, for a GTEST_SKIP.
 #pragma once
@@ -24,14 +25,18 @@ class ScratchMount {
   static ScratchMount BindOverItself(const std::string& file) {
     return ScratchMount(file, file, nullptr, MS_BIND, "");
   }
-  // An ext2 file system of 4 MiB in the image file at dir: it cannot reserve
-  // a file's space ahead (its files have no extents).
-  static ScratchMount Ext2Image(const std::string& image, const std::string& dir) {
+  // A file system made by mkfs in the image file of that size, mounted at
+  // dir: ext2 cannot reserve a file's space ahead (its files have no
+  // extents); btrfs copies on write.
+  static ScratchMount Image(const std::string& type, const std::string& image, const std::string& dir,
+                            const std::string& size) {
     ScratchMount m;
-    if (std::system(("mke2fs -q -F -t ext2 '" + image + "' 4M >/dev/null 2>&1").c_str()) != 0)
-      m.error_ = "cannot make an ext2 image with mke2fs";
+    std::string make = "truncate -s " + size + " '" + image + "' && mkfs." + type +
+                       (type == "btrfs" ? " -q '" : " -q -F '") + image + "' >/dev/null 2>&1";
+    if (std::system(make.c_str()) != 0)
+      m.error_ = "cannot make a " + type + " image with mkfs." + type;
     else if (std::system(("mount -o loop '" + image + "' '" + dir + "' >/dev/null 2>&1").c_str()) != 0)
-      m.error_ = "cannot mount a loop device at " + dir;
+      m.error_ = "cannot mount a " + type + " loop device at " + dir;
     else
       m.target_ = dir;
     return m;
