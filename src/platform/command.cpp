@@ -46,10 +46,14 @@ class InterruptsIgnored {
   struct sigaction int_, quit_;
 };
 
+// The signals that end this process or that it notes for later: held
+// back while the child is made, so that none is lost to the gap before its
+// pid is known, and put back to their defaults in the child.
+constexpr int kCaught[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH};
+
 // In the child: only async-signal-safe calls from here to exec.
 [[noreturn]] void ExecChild(const char* path, char* const* argv, int reportFd) {
-  signal(SIGINT, SIG_DFL);
-  signal(SIGQUIT, SIG_DFL);
+  for (int sig : kCaught) signal(sig, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -108,15 +112,20 @@ RunResult RunProgram(const std::vector<std::string>& argv) {
     return result;
   }
   InterruptsIgnored ignored;
+  sigset_t held, before;
+  sigemptyset(&held);
+  for (int sig : kCaught) sigaddset(&held, sig);
+  sigprocmask(SIG_BLOCK, &held, &before);
   pid_t pid = fork();
   if (pid == 0) ExecChild(path.c_str(), args.data(), report[1]);
+  if (pid > 0) runningChild = pid;
+  sigprocmask(SIG_SETMASK, &before, nullptr);
   close(report[1]);
   if (pid < 0) {
     result.code = errno;
     close(report[0]);
     return result;
   }
-  runningChild = pid;
   int execErr = 0;
   ssize_t n;
   while ((n = read(report[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {

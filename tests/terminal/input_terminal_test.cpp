@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -84,7 +86,7 @@ TEST_F(InputTerminal, CtrlZSuspendsAndTheShellsFgBringsThePanelBack) {
   session_ = std::make_unique<term::TmuxSession>("PS1='$ ' exec bash --norc --noprofile -i", dir.path());
   term::TmuxSession& s = *session_;
   ASSERT_TRUE(s.WaitForText("$")) << s.Dump();
-  s.Type(std::string("'") + ORVALENT_BINARY + "'\r");
+  s.Type(std::string("sh -c 'echo $$ >orvalent.pid; exec ") + ORVALENT_BINARY + "'\r");
   ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t); })) << s.Dump();
   s.Type("z");
   s.Keys("C-z");
@@ -96,6 +98,21 @@ TEST_F(InputTerminal, CtrlZSuspendsAndTheShellsFgBringsThePanelBack) {
   ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && t.Find("│z"); })) << s.Dump();
   EXPECT_TRUE(s.MouseReportsOn());
   EXPECT_TRUE(s.AlternateScreenOn());
+  // Stopped by another program: the shell sets the terminal its own way
+  // meanwhile, and the panel takes it back when it goes on.
+  pid_t pid = 0;
+  std::ifstream(dir.path() + "/orvalent.pid") >> pid;
+  ASSERT_GT(pid, 0);
+  ASSERT_EQ(kill(pid, SIGSTOP), 0);
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.AlternateScreenOn() || t.Find("Stopped"); }))
+      << s.Dump();
+  s.Type("fg\r");
+  ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t); })) << s.Dump();
+  s.Type("y");
+  s.Keys("F1");
+  ASSERT_TRUE(s.WaitForText("Orvalent Help")) << "keys are keys again\n" << s.Dump();
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && t.Find("│zy"); })) << s.Dump();
   ASSERT_TRUE(s.Click(22, 37));  // Exit
   ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return !t.AlternateScreenOn(); })) << s.Dump();
   s.Type("exit\r");

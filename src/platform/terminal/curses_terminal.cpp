@@ -32,9 +32,11 @@ constexpr int kMinCols = 80, kMinRows = 25;
 // the SGR encoding where the terminal knows it (X10 otherwise, which the
 // decoder reads too); and pastes marked as such.
 constexpr std::string_view kModesOn = "\033[?1002h\033[?1006h\033[?2004h";
-// Every mouse mode and bracketed paste off: also those a child turned on.
+// Every mouse mode, bracketed paste, focus reports and the keyboard modes
+// that change what Tab and Enter send, off: also those a child turned on.
 constexpr std::string_view kModesOff =
-    "\033[?2004l\033[?1006l\033[?1015l\033[?1005l\033[?1003l\033[?1002l\033[?1000l";
+    "\033[?2004l\033[?1006l\033[?1015l\033[?1005l\033[?1003l\033[?1002l\033[?1000l\033[?1004l"
+    "\033[>4m\033[=0;1u";
 
 // A child that ignores the signal that ends the panel gets this long.
 constexpr int kChildGraceMs = 3000;
@@ -103,11 +105,17 @@ void Handle(int sig, void (*handler)(int)) {
   std::memset(&sa, 0, sizeof sa);
   sa.sa_handler = handler;
   sigemptyset(&sa.sa_mask);
-  sa.sa_flags = handler == NoteSignal ? SA_RESTART : 0;
+  sa.sa_flags = handler == NoteSignal ? SA_RESTART : SA_ONSTACK;
   sigaction(sig, &sa, nullptr);
 }
 
 void InstallSignalHandlers() {
+  // A crash from a stack overflow still gives the terminal back.
+  static char altStack[1 << 16];
+  stack_t stack{};
+  stack.ss_sp = altStack;
+  stack.ss_size = sizeof altStack;
+  sigaltstack(&stack, nullptr);
   for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
     Handle(sig, EndFromSignal);
   for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) Handle(sig, NoteSignal);
@@ -348,8 +356,10 @@ bool CursesTerminal::TakeSignals() {
   unsigned char sig;
   while (read(signalPipe[0], &sig, 1) == 1) {
     any = true;
+    // Continued after a stop we did not make ourselves: the shell has put
+    // its own settings on the terminal meanwhile.
     if (sig == SIGTSTP) Suspend();
-    else if (sig == SIGCONT) Redraw();
+    else if (sig == SIGCONT) TakeBack();
     else UpdateSize();
   }
   return any;
