@@ -138,6 +138,10 @@ TEST(BurstText, TypingWithTabsOrLineEndsInOneReadIsAPaste) {
   EXPECT_EQ(typed("abc"), "") << "plain typing is typing";
   EXPECT_EQ(typed("\t\t\t"), "") << "tabs alone move the focus";
   EXPECT_EQ(typed("a\x1b[A\tb"), "") << "with other keys it was typed";
+  auto goesOn = [](const std::string& bytes) { return look::BurstText(KeyDecoder(true).Feed(bytes), true); };
+  EXPECT_EQ(goesOn("\t\t\r\n"), "\t\t\n") << "the rest of a paste cut over reads";
+  EXPECT_EQ(goesOn("  "), "  ");
+  EXPECT_EQ(goesOn("\x1b[A"), "") << "keys are keys";
 }
 
 TEST(DoubleClicks, ASecondPressCountsOnlyOnWhatTheFirstLandedOn) {

@@ -380,7 +380,7 @@ std::vector<Input> KeyDecoder::Timeout() {
   return out;
 }
 
-std::string BurstText(const std::vector<Input>& inputs) {
+std::string BurstText(const std::vector<Input>& inputs, bool goesOn) {
   std::string text;
   bool printable = false, breaks = false;
   for (const Input& in : inputs) {
@@ -392,7 +392,7 @@ std::string BurstText(const std::vector<Input>& inputs) {
       default: return std::string();
     }
   }
-  return printable && breaks ? text : std::string();
+  return (printable || goesOn) && (breaks || goesOn) ? text : std::string();
 }
 
 }  // namespace look

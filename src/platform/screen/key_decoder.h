@@ -35,7 +35,8 @@ class KeyDecoder {
   std::vector<Input> Timeout();
 
   static constexpr int kEscapeWaitMs = 25;
-  static constexpr int kPasteWaitMs = 1000;
+  // A marked paste over a slow link may pause this long between its pieces.
+  static constexpr int kPasteWaitMs = 5000;
   // A paste keeps at most this many bytes; the rest is dropped.
   static constexpr size_t kPasteLimit = 1 << 20;
 
@@ -60,7 +61,8 @@ class KeyDecoder {
 
 // A burst of plain typing that holds a tab or a line end among printable
 // characters, as a paste arrives from a terminal without bracketed paste:
-// its text, or empty when the inputs are not such a burst.
-std::string BurstText(const std::vector<Input>& inputs);
+// its text, or empty when the inputs are not such a burst. A burst that
+// goes on a paste cut over reads may be tabs or line ends alone.
+std::string BurstText(const std::vector<Input>& inputs, bool goesOn = false);
 
 }  // namespace look

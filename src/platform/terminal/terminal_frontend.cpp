@@ -61,10 +61,14 @@ look::Input TerminalFrontend::Next(const look::MessageBoxView* box) {
       Paint(box);
       std::vector<look::Input> batch = term_.ReadBatch();
       // Typing with tabs or line ends in one burst is a paste from a terminal
-      // that does not mark pastes: into the editor it goes as text.
-      std::string burst = look::BurstText(batch);
-      if (!box && !burst.empty() && look::TakesBursts(plat::TheDesktop()))
+      // that does not mark pastes: into the editor it goes as text, and so
+      // does plain typing that follows it at once, the rest of that paste.
+      long now = NowMs();
+      std::string burst = look::BurstText(batch, now - burstAt_ <= kBurstGapMs);
+      if (!box && !burst.empty() && look::TakesBursts(plat::TheDesktop())) {
         batch.assign(1, look::Input::Pasted(burst));
+        burstAt_ = now;
+      }
       waiting_.insert(waiting_.end(), batch.begin(), batch.end());
       continue;
     }

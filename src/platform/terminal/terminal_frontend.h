@@ -37,6 +37,10 @@ class TerminalFrontend : public plat::Frontend {
   std::deque<look::Input> waiting_;
   look::DoubleClicks clicks_;
   const look::MessageBoxView* box_ = nullptr;  // the modal box up, if any
+  // When the last burst was taken as a paste. The reads of one paste come
+  // closer together than this; a person's next key after a paste, later.
+  long burstAt_ = -1000000;
+  static constexpr long kBurstGapMs = 150;
 };
 
 }  // namespace terminal
