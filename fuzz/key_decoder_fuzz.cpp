@@ -11,10 +11,10 @@
 #include <string_view>
 
 #include "about/info.h"
+#include "answering_frontend.h"
 #include "libpaths/dirpath.h"
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
-#include "platform/frontend.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
@@ -24,17 +24,6 @@
 #include "workfiles/filexxx.h"
 
 namespace {
-
-// Says OK to every box, gives a name to every input box, runs nothing.
-class AnsweringFrontend : public plat::Frontend {
- public:
-  int MessageBox(const std::string&, int, const std::string&) override { return plat::kResultOk; }
-  std::string InputBox(const std::string&, const std::string&) override { return "FUZZ.POV"; }
-  void Beep() override {}
-  plat::ScreenSize Screen() const override { return {80, 25}; }
-  plat::RunResult RunChild(const plat::ChildRun&) override { return {}; }
-  void Refresh() override {}
-};
 
 std::string workDir;
 

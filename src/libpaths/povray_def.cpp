@@ -25,11 +25,13 @@ PovrayDefRead ReadPovrayDef() {
   plat::ReadResult read = plat::ReadFile(kPovrayDef, RAY::kSettingsFileLimit);
   if (read.missing) return {};
   const std::string name = kPovrayDef;
-  if (!read.bytes) return {std::nullopt, name + " could not be read:\r\n" + read.reason};
+  if (!read.bytes) return {std::nullopt, name + " could not be read:\r\n" + read.reason, read.regular};
   if (!read.whole)
-    return {std::nullopt, name + " could not be read whole:\r\nIt is longer than " +
-                              std::to_string(RAY::kSettingsFileLimit) + " bytes"};
-  return {ParsePovrayDef(*read.bytes), std::string()};
+    return {std::nullopt,
+            name + " could not be read whole:\r\nIt is longer than " +
+                std::to_string(RAY::kSettingsFileLimit) + " bytes",
+            true};
+  return {ParsePovrayDef(*read.bytes), std::string(), true};
 }
 
 std::string PovrayDefBytes(const LibraryPaths& paths) {

@@ -22,6 +22,7 @@ LibraryPaths ParsePovrayDef(std::string_view bytes);
 struct PovrayDefRead {
   std::optional<LibraryPaths> paths;  // none when the file is missing or could not be used
   std::string fault;                  // why a file that is there could not be used, naming it
+  bool present = false;               // a regular file of that name is there, usable or not
 };
 PovrayDefRead ReadPovrayDef();
 

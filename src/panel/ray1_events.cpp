@@ -31,7 +31,7 @@ void Ray1_Load() {
     f["Img_Txt"].SetText(plat::LastChars(RAY::Img_Path, kPathTail));
   }
   // The settings go with the library paths: only beside a POVRAY.DEF.
-  if (plat::FileExists(libpaths::kPovrayDef)) ReadSettingsFile(f);
+  if (def.present) ReadSettingsFile(f);
 }
 
 void B_Path_Cmd_Click() {

@@ -29,7 +29,9 @@ void Apply(plat::Control& c, int value) {
   else c.SetValue(value);
 }
 
-std::vector<AcceptedRange> Accepted(plat::Form& ray1) {
+}  // namespace
+
+std::vector<AcceptedRange> AcceptedRanges(plat::Form& ray1) {
   std::vector<AcceptedRange> ranges;
   for (const char* name : kControls) {
     const plat::Control& c = ray1[name];
@@ -40,15 +42,13 @@ std::vector<AcceptedRange> Accepted(plat::Form& ray1) {
   return ranges;
 }
 
-}  // namespace
-
 void ReadSettingsFile(plat::Form& ray1) {
   plat::ReadResult read = plat::ReadFile(kSettingsFile, RAY::kSettingsFileLimit);
   if (read.missing) return;
   if (!read.bytes)
     return plat::Warning(std::string(kSettingsFile) + " could not be read:\r\n" + read.reason);
   std::vector<int> values;
-  std::string fault = read.whole ? ParseSettings(*read.bytes, Accepted(ray1), values)
+  std::string fault = read.whole ? ParseSettings(*read.bytes, AcceptedRanges(ray1), values)
                                  : "It is longer than " + std::to_string(RAY::kSettingsFileLimit) +
                                        " bytes.";
   if (!fault.empty())

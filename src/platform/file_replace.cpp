@@ -225,7 +225,9 @@ Outcome ReplaceByRename(const Place& p, std::string_view bytes) {
   if (!WriteAll(fd.get(), bytes) || fsync(fd.get()) != 0)
     return discard(errno == ENOSPC || errno == EDQUOT ? fallback : Road::Failed);
   if (renameat(p.dir.get(), temp.c_str(), p.dir.get(), p.name.c_str()) != 0) return discard(fallback);
-  if (p.dirFlushable && fsync(p.dir.get()) != 0) return {Road::Failed, Reason(errno)};
+  if (p.dirFlushable && fsync(p.dir.get()) != 0)
+    return {Road::Failed, "Its new text is in place, but the system did not confirm it is on the disk (" +
+                              Reason(errno) + ")"};
   return {Road::Done, std::string()};
 }
 

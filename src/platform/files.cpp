@@ -57,6 +57,7 @@ ReadResult ReadFile(const std::string& path, size_t limit) {
     r.reason = NotRegularReason(st.st_mode);
     return r;
   }
+  r.regular = true;
   UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat opened;
   if (!fd || fstat(fd.get(), &opened) != 0) {

@@ -39,6 +39,7 @@ std::string NotRegularReason(mode_t mode);
 struct ReadResult {
   std::optional<std::string> bytes;      // none when the file could not be read
   bool missing = false;                  // nothing of that name is there
+  bool regular = false;                  // a regular file is there, read or not
   std::string reason;                    // why it could not be read
   bool whole = true;                     // false: more bytes follow those read
   std::optional<FileIdentity> identity;  // what the name reached, where it reached anything

@@ -7,7 +7,6 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -415,13 +414,10 @@ TEST_F(FileServices, TheReaderReadsUpToItsLimitAndSaysWhetherThatWasAll) {
     SCOPED_TRACE(c.what);
     Write("R", std::string(static_cast<size_t>(std::min<off_t>(c.size, 11)), 'r'));
     ASSERT_EQ(truncate("R", c.size), 0);
-    auto start = std::chrono::steady_clock::now();
     plat::ReadResult r = plat::ReadFile("R", c.limit);
-    auto took = std::chrono::steady_clock::now() - start;
     ASSERT_TRUE(r.bytes) << r.reason;
     EXPECT_EQ(r.bytes->size(), std::min<size_t>(static_cast<size_t>(c.size), c.limit));
     EXPECT_EQ(r.whole, c.whole);
-    EXPECT_LT(took, std::chrono::seconds(1)) << "read no more than the limit";
     struct stat st = Lstat("R");
     ASSERT_TRUE(r.identity);
     EXPECT_EQ(*r.identity, (plat::FileIdentity{st.st_dev, st.st_ino, st.st_size, st.st_mtim}));

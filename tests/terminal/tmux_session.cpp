@@ -601,9 +601,9 @@ void TmuxSession::SendMouse(const MouseMode& mode, const std::vector<MouseEvent>
   WaitUntilInputTaken();
 }
 
-// One mouse write is taken before the next comes, as a hand's clicks are:
-// curses takes two clicks that it reads together for one double click at
-// the second one's cell. What the program has not read yet waits in the
+// One mouse write is taken before the next comes, as a hand's clicks are: a
+// program that reads two clicks together may take them for one double click
+// (curses does, at the second one's cell). What the program has not read yet waits in the
 // input queue of the pane's terminal. tmux may write what send-keys gave it
 // on a later turn of its loop, so the queue is looked at after each of two
 // commands that follow it: after one, about 1 in 300 writes is still to come.
@@ -637,8 +637,8 @@ bool TmuxSession::DoubleClick(int row, int col) const {
 bool TmuxSession::Drag(int fromRow, int fromCol, int toRow, int toCol) const {
   std::optional<MouseMode> mode = RequestedMouseMode();
   if (!mode) return false;
-  // Pauses longer than ncurses' default click interval (166 ms) around the
-  // movement, as a hand holds the button: ncurses would otherwise merge the
+  // Pauses around the movement, as a hand holds the button: a program that
+  // times clicks (ncurses' interval is 166 ms) would otherwise merge the
   // press and the release into a click, or drop the press.
   auto hold = [] { std::this_thread::sleep_for(std::chrono::milliseconds(200)); };
   SendMouse(*mode, {{MouseAction::kPress, {fromRow, fromCol}}});
