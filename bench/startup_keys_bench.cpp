@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +26,9 @@ constexpr int kCols = 80, kRows = 25;
 constexpr int kFrameQuietMs = 150, kKeyQuietMs = 60;
 constexpr int kFrameTimeoutMs = 5000, kKeyTimeoutMs = 1000, kExitGraceMs = 2000;
 constexpr int kKeystrokes = 40, kBurst = 50, kRoom = 15;
+constexpr int kCpuKeys = 400, kCpuRuns = 5, kCpuQuietMs = 10;
+constexpr int kValgrindFrameQuietMs = 1000, kValgrindQuietMs = 100, kValgrindTimeoutMs = 20000;
+constexpr int kCountedKeys = 100;
 
 struct Target {
   std::vector<std::string> argv;
@@ -39,6 +44,7 @@ struct KeyFigures {
 
 struct Figures {
   double startupMs = NAN, startupCpuMs = NAN, cpuPerKeyMs = NAN;
+  double startupInstructions = NAN, instructionsPerKey = NAN;  // by callgrind
   KeyFigures typing, scrolling, backspace, tab, backTab;
   double burstBytes = NAN;
   long maxRssKb = 0;
@@ -112,6 +118,61 @@ KeyFigures Keystrokes(PtyProgram& p, const std::string& key, int count) {
   return f;
 }
 
+// A letter and a Backspace, over and over, each answered before the next:
+// the CPU of such a run less that of a run that only starts and ends, per key.
+double CpuPerKeyMs(const Target& t, double startupCpuMs) {
+  PtyProgram p(t.argv, TerminalEnvironment(), kCols, kRows);
+  p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
+  for (int i = 0; i < kCpuKeys; ++i) {
+    p.Write(i % 2 ? "\x7f" : "k");
+    p.ReadUntilQuiet(kCpuQuietMs, kKeyTimeoutMs);
+  }
+  return (CpuMs(p.End(t.exitKeys, kExitGraceMs)) - startupCpuMs) / kCpuKeys;
+}
+
+// The instructions a run executes, as valgrind's callgrind counts them:
+// the same from run to run, whatever else the machine does. After the first
+// frame, `keys` keys as for CpuPerKeyMs; NAN without valgrind.
+double Instructions(const Target& t, int keys) {
+  std::string out = std::filesystem::temp_directory_path() / ("orvalent-bench-" + std::to_string(getpid()));
+  std::vector<std::string> argv = {"valgrind", "-q", "--tool=callgrind", "--callgrind-out-file=" + out};
+  argv.insert(argv.end(), t.argv.begin(), t.argv.end());
+  {
+    PtyProgram p(argv, TerminalEnvironment(), kCols, kRows);
+    p.ReadUntilQuiet(kValgrindFrameQuietMs, kValgrindTimeoutMs);
+    for (int i = 0; i < keys; ++i) {
+      p.Write(i % 2 ? "\x7f" : "k");
+      p.ReadUntilQuiet(kValgrindQuietMs, kValgrindTimeoutMs);
+    }
+    p.End(t.exitKeys, kValgrindTimeoutMs);
+  }
+  std::ifstream in(out);
+  std::string line;
+  double total = NAN;
+  while (std::getline(in, line))
+    if (line.rfind("totals:", 0) == 0 || line.rfind("summary:", 0) == 0) total = std::atof(line.c_str() + line.find(':') + 1);
+  std::remove(out.c_str());
+  return total;
+}
+
+void CountInstructions(const Target& t, Figures& f) {
+  if (!InPath("valgrind")) return;
+  f.startupInstructions = Instructions(t, 0);
+  f.instructionsPerKey = (Instructions(t, kCountedKeys) - f.startupInstructions) / kCountedKeys;
+}
+
+// The machine's speed drifts: runs of the two programs take turns, and each
+// figure is the median of its runs.
+void CpuPerKey(const Target& ours, Figures& mine, const Target* ref, Figures* theirs) {
+  std::vector<double> a, b;
+  for (int run = 0; run < kCpuRuns; ++run) {
+    a.push_back(CpuPerKeyMs(ours, mine.startupCpuMs));
+    if (ref) b.push_back(CpuPerKeyMs(*ref, theirs->startupCpuMs));
+  }
+  mine.cpuPerKeyMs = Median(a);
+  if (ref) theirs->cpuPerKeyMs = Median(b);
+}
+
 // Typing comes first, while the first text box still has the focus: in
 // dialog a letter on a button is that button's hot key.
 Figures Measure(const Target& t, int runs) {
@@ -129,10 +190,7 @@ Figures Measure(const Target& t, int runs) {
   for (int i = 0; i < kBurst; ++i) burst += t.burstKey;
   p.Write(burst);
   f.burstBytes = static_cast<double>(p.ReadUntilQuiet(kKeyQuietMs, kKeyTimeoutMs).bytes);
-  int keys = kKeystrokes * 3 + kKeystrokes / 2 + kBurst;
-  rusage u = p.End(t.exitKeys, kExitGraceMs);
-  f.maxRssKb = u.ru_maxrss;
-  f.cpuPerKeyMs = (CpuMs(u) - f.startupCpuMs) / keys;
+  f.maxRssKb = p.End(t.exitKeys, kExitGraceMs).ru_maxrss;
   return f;
 }
 
@@ -154,6 +212,10 @@ void Report(const Figures& ours, const std::optional<Figures>& ref, int runs) {
       r([](const Figures& f) { return f.startupMs; }), "ms");
   Row("start-up CPU, median", ours.startupCpuMs, r([](const Figures& f) { return f.startupCpuMs; }), "ms");
   Row("CPU per key", ours.cpuPerKeyMs, r([](const Figures& f) { return f.cpuPerKeyMs; }), "ms");
+  Row("start-up instructions (callgrind)", ours.startupInstructions / 1e6,
+      r([](const Figures& f) { return f.startupInstructions / 1e6; }), "million");
+  Row("instructions per key (callgrind)", ours.instructionsPerKey / 1e3,
+      r([](const Figures& f) { return f.instructionsPerKey / 1e3; }), "thousand");
   struct Series { const char* name; KeyFigures Figures::*keys; };
   for (Series s : {Series{"letter", &Figures::typing}, Series{"letter, box full", &Figures::scrolling},
                    Series{"Backspace", &Figures::backspace},
@@ -208,12 +270,12 @@ int main(int argc, char** argv) {
               kCols, kRows, kFrameQuietMs, kKeyQuietMs, kKeystrokes);
   Figures mine = Measure(ours, runs);
   std::optional<Figures> reference;
-  if (InPath("dialog")) {
-    Target dialog{{"dialog", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b[Z", "\x1b[B", "\x1b"};
-    reference = Measure(dialog, runs);
-  } else {
-    std::printf("dialog not found (Debian package dialog): no reference figures\n");
-  }
+  Target dialog{{"dialog", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b[Z", "\x1b[B", "\x1b"};
+  if (InPath("dialog")) reference = Measure(dialog, runs);
+  else std::printf("dialog not found (Debian package dialog): no reference figures\n");
+  CpuPerKey(ours, mine, reference ? &dialog : nullptr, reference ? &*reference : nullptr);
+  CountInstructions(ours, mine);
+  if (reference) CountInstructions(dialog, *reference);
   Report(mine, reference, runs);
   return 0;
 }

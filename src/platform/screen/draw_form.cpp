@@ -59,7 +59,14 @@ void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Deskt
 }
 
 void DrawDesktop(Grid& grid, const plat::Desktop& desktop) {
-  grid.Fill(0, 0, grid.Rows(), grid.Cols(), kDefaultFore, kDesktopBack);
+  // The desktop shows only where no form covers the whole screen.
+  bool covered = false;
+  for (const plat::Form* form : desktop.shown) {
+    Rect r = FormRect(*form);
+    covered = covered || (r.row <= 0 && r.col <= 0 && r.row + r.height >= grid.Rows() &&
+                          r.col + r.width >= grid.Cols());
+  }
+  if (!covered) grid.Fill(0, 0, grid.Rows(), grid.Cols(), kDefaultFore, kDesktopBack);
   grid.cursor = Cursor{};
   for (const plat::Form* form : desktop.shown) DrawForm(grid, *form, form == desktop.Active(), desktop);
 }

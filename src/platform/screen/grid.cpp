@@ -1,5 +1,6 @@
 #include "platform/screen/grid.h"
 
+#include <algorithm>
 #include <cwchar>
 
 #include "platform/text.h"
@@ -11,8 +12,13 @@ Grid::Grid(int cols, int rows)
       cells_(static_cast<size_t>(cols_) * rows_) {}
 
 void Grid::Fill(int row, int col, int height, int width, int fore, int back) {
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c) Put(r, c, U' ', fore, back);
+  int top = std::max(row, 0), bottom = std::min(row + height, rows_);
+  int left = std::max(col, 0), right = std::min(col + width, cols_);
+  if (left >= right) return;
+  const Cell blank{U' ', static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15)};
+  for (int r = top; r < bottom; ++r)
+    std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(Index(r, left)),
+              cells_.begin() + static_cast<std::ptrdiff_t>(Index(r, right)), blank);
 }
 
 void Grid::Standout(int row, int col, int height, int width) {
@@ -68,13 +74,17 @@ size_t ViewStartFor(std::string_view utf8, size_t start, size_t caret, int width
   return start;
 }
 
-int CellsOf(std::string_view utf8) { return static_cast<int>(ShownChars(utf8).size()); }
+int CellsOf(std::string_view utf8) {
+  int cells = 0;
+  size_t len;
+  for (size_t i = 0; i < utf8.size(); i += len, ++cells) ShownCharAt(utf8, i, len);
+  return cells;
+}
 
 void Grid::Text(int row, int col, std::string_view utf8, int fore, int back, int maxCells) {
-  std::u32string chars = ShownChars(utf8);
-  int n = static_cast<int>(chars.size());
-  if (n > maxCells) n = maxCells;
-  for (int k = 0; k < n; ++k) Put(row, col + k, chars[static_cast<size_t>(k)], fore, back);
+  size_t len;
+  for (size_t i = 0; i < utf8.size() && maxCells > 0; i += len, ++col, --maxCells)
+    Put(row, col, ShownCharAt(utf8, i, len), fore, back);
 }
 
 std::string Utf8(char32_t ch) {

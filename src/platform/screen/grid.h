@@ -1,6 +1,7 @@
 // A grid of character cells in the 16 text-mode colours: what a frame shows.
 #pragma once
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -13,10 +14,13 @@ struct Cell {
   // What colour alone marks out (the focus, the chosen row, the selection,
   // the active title bar), so that a terminal without colours can show it too.
   bool standout = false;
+  // Eight bytes, every one of them set: rows of cells compare as memory.
+  uint8_t unused = 0;
   bool operator==(const Cell& o) const {
     return ch == o.ch && fore == o.fore && back == o.back && standout == o.standout;
   }
 };
+static_assert(sizeof(Cell) == 8, "a cell is eight bytes with no padding");
 
 struct Cursor {
   bool visible = false;
@@ -29,6 +33,10 @@ class Grid {
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
   const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
+  // Whether a row holds the same cells as that row of another grid as wide.
+  bool SameRow(int row, const Grid& other) const {
+    return std::memcmp(&cells_[Index(row, 0)], &other.cells_[Index(row, 0)], sizeof(Cell) * cols_) == 0;
+  }
   bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
 
   // Drawing is clipped to the grid.

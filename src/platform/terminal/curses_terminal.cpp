@@ -267,16 +267,15 @@ void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
   wholeNext_ = false;
   if (whole) clearok(stdscr, TRUE);
   bool fresh = whole || shown_.Cols() != grid.Cols() || shown_.Rows() != grid.Rows();
-  look::Grid shown = grid;
-  for (int r = 0; r < grid.Rows(); ++r)
+  if (fresh) shown_ = look::Grid(grid.Cols(), grid.Rows());
+  for (int r = 0; r < grid.Rows(); ++r) {
+    if (!fresh && grid.SameRow(r, shown_)) continue;
     for (int c = 0; c < grid.Cols(); ++c) {
       look::Cell cell = grid.At(r, c);
       // With colours, standing out is colour alone: nothing more to send.
-      if (colours_ != Colours::None && cell.standout) {
-        cell.standout = false;
-        shown.Put(r, c, cell);
-      }
+      if (colours_ != Colours::None) cell.standout = false;
       if (!fresh && cell == shown_.At(r, c)) continue;
+      shown_.Put(r, c, cell);
       attr_t attr = A_NORMAL;
       if (colours_ == Colours::Eight && cell.fore >= 8) attr |= A_BOLD;
       if (colours_ == Colours::None && cell.standout) attr |= A_REVERSE;
@@ -292,7 +291,7 @@ void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
       setcchar(&cc, wch, attr, pair, nullptr);
       mvwadd_wch(stdscr, r, c, &cc);
     }
-  shown_ = std::move(shown);
+  }
   bool show = grid.cursor.visible;
   if (show) wmove(stdscr, grid.cursor.row, grid.cursor.col);
   if (show != cursorShown_) {
