@@ -265,8 +265,7 @@ TEST_F(FileServices, AFullDiskLeavesTheOldBytesWholeOnBothRoads) {
 // Where the space cannot be reserved, the in-place road refuses rather than
 // risk the file.
 TEST_F(FileServices, AFileSystemThatCannotReserveSpaceLeavesTheFileAsItWas) {
-  fs::create_directory("ext2");
-  ScratchMount disk = ScratchMount::Image("ext2", dir.path() + "/ext2.img", dir.path() + "/ext2", "4M");
+  ScratchMount disk = ScratchMount::Image("ext2", dir.path() + "/ext2", "4M");
   if (!disk.ok()) GTEST_SKIP() << disk.error();
   ASSERT_EQ(chdir("ext2"), 0);
   Write("F", kOld);
@@ -279,11 +278,10 @@ TEST_F(FileServices, AFileSystemThatCannotReserveSpaceLeavesTheFileAsItWas) {
 
 // Where the file system copies on write, or the file shares its blocks, an
 // overwrite in place would need space that no one can reserve: a full disk
-// would stop it halfway. Such a file is not risked; one that is written in
-// place where blocks are its own.
+// would stop it halfway. Such a file is not risked; a file whose blocks are
+// its own is written in place.
 TEST_F(FileServices, ACopyOnWriteFileSystemIsNotRiskedInPlace) {
-  fs::create_directory("cow");
-  ScratchMount disk = ScratchMount::Image("btrfs", dir.path() + "/cow.img", dir.path() + "/cow", "128M");
+  ScratchMount disk = ScratchMount::Image("btrfs", dir.path() + "/cow", "128M");
   if (!disk.ok()) GTEST_SKIP() << disk.error();
   ASSERT_EQ(chdir("cow"), 0);
   const std::string notRisked = "Not risked: on its file system an overwrite takes space that cannot be reserved";

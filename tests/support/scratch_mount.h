@@ -25,13 +25,13 @@ class ScratchMount {
   static ScratchMount BindOverItself(const std::string& file) {
     return ScratchMount(file, file, nullptr, MS_BIND, "");
   }
-  // A file system made by mkfs in the image file of that size, mounted at
-  // dir: ext2 cannot reserve a file's space ahead (its files have no
-  // extents); btrfs copies on write.
-  static ScratchMount Image(const std::string& type, const std::string& image, const std::string& dir,
-                            const std::string& size) {
+  // A file system made by mkfs in an image file of that size beside dir,
+  // mounted at dir, which it makes: ext2 cannot reserve a file's space ahead
+  // (its files have no extents); btrfs copies on write.
+  static ScratchMount Image(const std::string& type, const std::string& dir, const std::string& size) {
     ScratchMount m;
-    std::string make = "truncate -s " + size + " '" + image + "' && mkfs." + type +
+    const std::string image = dir + ".img";
+    std::string make = "mkdir -p '" + dir + "' && truncate -s " + size + " '" + image + "' && mkfs." + type +
                        (type == "btrfs" ? " -q '" : " -q -F '") + image + "' >/dev/null 2>&1";
     if (std::system(make.c_str()) != 0)
       m.error_ = "cannot make a " + type + " image with mkfs." + type;
