@@ -173,15 +173,16 @@ TEST_F(EditorTerminal, APasteOfIndentedLinesIsTextWithOneBreakPerLineEnd) {
   EXPECT_TRUE(WaitForFile("scenes/NEW.POV", saved + saved)) << dir.Read("scenes/NEW.POV");
 }
 
-// A paste unmarked and cut over reads: the piece of tabs and line ends
+// A long paste unmarked and cut over reads: the piece of tabs and line ends
 // alone is part of it as well, never keys that leave the text.
 TEST_F(EditorTerminal, AnUnmarkedPasteCutOverReadsIsTextToTheEnd) {
   term::TmuxSession& s = StartWithScene("NEW.POV", "");
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "NEW.POV"));
-  for (const char* piece : {"\tone {\r\n", "\t\t\r\n", " }"}) s.Type(piece);
+  const std::string first = "\t// " + std::string(300, '=') + "\r\n";
+  for (const std::string& piece : {first, std::string("\t\t\r\n"), std::string(" }")}) s.Type(piece);
   ASSERT_TRUE(WaitForLine(kTextRow + 2, " }")) << s.Dump();
   ASSERT_TRUE(s.Click(kButtons, kSaveCol));
-  EXPECT_TRUE(WaitForFile("scenes/NEW.POV", "\tone {\r\n\t\t\r\n }\r\n")) << dir.Read("scenes/NEW.POV");
+  EXPECT_TRUE(WaitForFile("scenes/NEW.POV", first + "\t\t\r\n }\r\n")) << dir.Read("scenes/NEW.POV");
 }
 
 }  // namespace

@@ -548,11 +548,15 @@ void TmuxSession::Keys(const std::string& keyNames) const {
   std::istringstream names(keyNames);
   for (std::string name; names >> name;) args.push_back(name);
   Tmux(args);
+  WaitUntilInputTaken();
 }
 
 // As bytes rather than send-keys -l: tmux takes an argument ending in ';'
 // for the end of a command, whatever the flags.
-void TmuxSession::Type(const std::string& literal) const { Tmux(SendBytes(literal)); }
+void TmuxSession::Type(const std::string& literal) const {
+  Tmux(SendBytes(literal));
+  WaitUntilInputTaken();
+}
 
 std::optional<TmuxSession::MouseMode> TmuxSession::RequestedMouseMode() const {
   std::istringstream flags(Format(
@@ -601,9 +605,10 @@ void TmuxSession::SendMouse(const MouseMode& mode, const std::vector<MouseEvent>
   WaitUntilInputTaken();
 }
 
-// One mouse write is taken before the next comes, as a hand's clicks are: a
-// program that reads two clicks together may take them for one double click
-// (curses does, at the second one's cell). What the program has not read yet waits in the
+// One write is taken before the next comes, as a hand's keys and clicks
+// are: a program that reads two clicks together may take them for one
+// double click (curses does, at the second one's cell), and keys that come
+// together for a paste. What the program has not read yet waits in the
 // input queue of the pane's terminal. tmux may write what send-keys gave it
 // on a later turn of its loop, so the queue is looked at after each of two
 // commands that follow it: after one, about 1 in 300 writes is still to come.

@@ -67,6 +67,8 @@ class TmuxSession {
   std::string Dump() const;
 
   // Space-separated tmux key names: "Tab", "Enter", "M-Down", "F4", "BTab".
+  // Each call is one write, and returns once the program has read it (or
+  // after 2 s), so that the next call is a read of its own, as a hand types.
   void Keys(const std::string& keyNames) const;
   void Type(const std::string& literal) const;
 

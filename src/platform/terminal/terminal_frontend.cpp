@@ -61,13 +61,14 @@ look::Input TerminalFrontend::Next(const look::MessageBoxView* box) {
       Paint(box);
       std::vector<look::Input> batch = term_.ReadBatch();
       // Typing with tabs or line ends in one burst is a paste from a terminal
-      // that does not mark pastes: into the editor it goes as text, and so
-      // does plain typing that follows it at once, the rest of that paste.
+      // that does not mark pastes: into the editor it goes as text. A long
+      // paste may come in several reads: plain typing that follows a long
+      // burst at once is the rest of it.
       long now = NowMs();
-      std::string burst = look::BurstText(batch, now - burstAt_ <= kBurstGapMs);
+      std::string burst = look::BurstText(batch, now - longBurstAt_ <= kBurstGapMs);
       if (!box && !burst.empty() && look::TakesBursts(plat::TheDesktop())) {
         batch.assign(1, look::Input::Pasted(burst));
-        burstAt_ = now;
+        if (burst.size() >= kLongBurst) longBurstAt_ = now;
       }
       waiting_.insert(waiting_.end(), batch.begin(), batch.end());
       continue;

@@ -37,10 +37,12 @@ class TerminalFrontend : public plat::Frontend {
   std::deque<look::Input> waiting_;
   look::DoubleClicks clicks_;
   const look::MessageBoxView* box_ = nullptr;  // the modal box up, if any
-  // When the last burst was taken as a paste. The reads of one paste come
-  // closer together than this; a person's next key after a paste, later.
-  long burstAt_ = -1000000;
+  // When the last long burst was taken as a paste. The reads of one paste
+  // come closer together than this; a person's next key after a paste,
+  // later. A burst of typing, however quick, is never this long.
+  long longBurstAt_ = -1000000;
   static constexpr long kBurstGapMs = 150;
+  static constexpr size_t kLongBurst = 256;
 };
 
 }  // namespace terminal
