@@ -5,7 +5,6 @@
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
 #include "panel/settings_file.h"
-#include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/frontend.h"
 #include "platform/text.h"
