@@ -124,9 +124,31 @@ void InstallSignalHandlers() {
 // What the terminal does not take is lost: there is nowhere to report it.
 void WriteAll(std::string_view bytes) { plat::WriteAll(STDOUT_FILENO, bytes); }
 
+void WriteCapability(const char* name) {
+  if (const char* cap = Capability(name)) WriteAll(cap);
+}
+
+// SIGTSTP with its default action while it lives: a stop stops this
+// process with the rest of its job, without a word from us.
+class StopsWithTheJob {
+ public:
+  StopsWithTheJob() {
+    struct sigaction stop;
+    std::memset(&stop, 0, sizeof stop);
+    stop.sa_handler = SIG_DFL;
+    sigaction(SIGTSTP, &stop, &ours_);
+  }
+  ~StopsWithTheJob() { sigaction(SIGTSTP, &ours_, nullptr); }
+  StopsWithTheJob(const StopsWithTheJob&) = delete;
+  StopsWithTheJob& operator=(const StopsWithTheJob&) = delete;
+
+ private:
+  struct sigaction ours_;
+};
+
 void WriteModes(bool on) {
   if (on) {
-    if (const char* keypadOn = Capability("smkx")) WriteAll(keypadOn);
+    WriteCapability("smkx");
     WriteAll(kModesOn);
   } else {
     WriteAll(std::string_view(restoreBytes, modesLength));
@@ -369,18 +391,20 @@ void CursesTerminal::Redraw() {
   wholeNext_ = true;
 }
 
-void CursesTerminal::Suspend() {
+void CursesTerminal::GiveBack() {
   def_prog_mode();
   WriteModes(false);
   endwin();
-  struct sigaction stop, ours;
-  std::memset(&stop, 0, sizeof stop);
-  stop.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &stop, &ours);
-  // The whole job stops, as Ctrl-Z stops it in the shell. In a process group
-  // that no shell watches, the system discards the stop and we go on.
-  kill(0, SIGTSTP);
-  sigaction(SIGTSTP, &ours, nullptr);
+}
+
+void CursesTerminal::Suspend() {
+  GiveBack();
+  {
+    // The whole job stops, as Ctrl-Z stops it in the shell. In a process
+    // group that no shell watches, the system discards the stop and we go on.
+    StopsWithTheJob stops;
+    kill(0, SIGTSTP);
+  }
   tcgetattr(STDIN_FILENO, &shellTermios);
   TakeBack();
 }
@@ -421,10 +445,6 @@ std::vector<look::Input> CursesTerminal::ReadBatch() {
 
 namespace {
 
-void WriteCapability(const char* name) {
-  if (const char* cap = Capability(name)) WriteAll(cap);
-}
-
 // After a failed run. Ctrl-C and Ctrl-\ are answers too: the batch goes on.
 void WaitForEnter(const struct termios& shell) {
   struct termios keys = shell;
@@ -444,22 +464,19 @@ void WaitForEnter(const struct termios& shell) {
 }  // namespace
 
 plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
-  def_prog_mode();
-  WriteModes(false);
-  endwin();
+  GiveBack();
   handedOver = 1;
   struct termios shell;
   bool haveShell = tcgetattr(STDIN_FILENO, &shell) == 0;
   std::string banner;
   for (const std::string& line : run.banner) banner += Printable(line) + "\n";
   WriteAll(banner);
-  // Ctrl-Z stops us together with the child, without a word from us.
-  struct sigaction stop, ours;
-  std::memset(&stop, 0, sizeof stop);
-  stop.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &stop, &ours);
-  plat::RunResult result = plat::RunProgram(run.argv);
-  sigaction(SIGTSTP, &ours, nullptr);
+  plat::RunResult result;
+  {
+    // Ctrl-Z stops us together with the child.
+    StopsWithTheJob stops;
+    result = plat::RunProgram(run.argv);
+  }
   // Debian's povray drawing into the terminal leaves it raw with the cursor
   // hidden; a child may leave its input non-blocking or the mouse on. Keys
   // typed for it are not ours.

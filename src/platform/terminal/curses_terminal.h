@@ -52,6 +52,8 @@ class CursesTerminal {
   int PairFor(int fore, int back);
   bool TakeSignals();
   void UpdateSize();
+  // The terminal as the shell had it, and back to our own settings.
+  void GiveBack();
   void TakeBack();
 
   enum class Colours { None, Eight, Sixteen } colours_ = Colours::None;
