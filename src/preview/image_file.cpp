@@ -14,17 +14,21 @@ namespace {
 
 // The bytes of the file, and whether the decoder asked for more than there
 // were: a TGA or PPM cut short decodes without a word from the decoder, its
-// missing pixels black.
+// missing pixels black. The decoder reads into a buffer of its own, the
+// first that it fills, and short reads there are the file's end; any other
+// read is for pixels that it needs whole.
 struct Source {
   std::string_view bytes;
   size_t at = 0;
   bool ranOut = false;
+  const char* ownBuffer = nullptr;
 };
 
 int ReadSome(void* user, char* data, int size) {
   Source& s = *static_cast<Source*>(user);
+  if (!s.ownBuffer) s.ownBuffer = data;
   size_t n = std::min(static_cast<size_t>(size), s.bytes.size() - s.at);
-  if (n == 0) s.ranOut = true;
+  if (n == 0 || (data != s.ownBuffer && n < static_cast<size_t>(size))) s.ranOut = true;
   std::memcpy(data, s.bytes.data() + s.at, n);
   s.at += n;
   return static_cast<int>(n);
