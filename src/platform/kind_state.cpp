@@ -106,6 +106,7 @@ class TextBoxState : public KindState {
   using KindState::KindState;
   void Reset() override {
     line_ = LineEdit();
+    line_.SetWidth(FieldCells());
     line_.SetText(spec().caption);
   }
   const std::string& Text() const override { return line_.Text(); }
@@ -131,6 +132,8 @@ class TextBoxState : public KindState {
   const LineEdit& Line() const override { return line_; }
 
  protected:
+  // Inside the border of a box three rows high or more.
+  virtual int FieldCells() const { return spec().height >= 3 ? spec().width - 2 : spec().width; }
   virtual void Edited() {}
   LineEdit line_;
 };
@@ -202,6 +205,8 @@ class ComboState : public Listing<TextBoxState> {
   }
 
  private:
+  // A drop-down combo's arrow takes the last cell.
+  int FieldCells() const override { return alwaysOpen_ ? spec().width : spec().width - 1; }
   // A text that equals an item has that item chosen, else none.
   void Edited() override {
     auto it = std::find(list_.items.begin(), list_.items.end(), line_.Text());

@@ -31,12 +31,13 @@ Rect ListRect(const plat::Control& list) {
   return {r.row + 1, r.col, list.Items().Rows(), r.width};
 }
 
+// As wide as the field's line keeps its view; a bordered text box has it
+// inside the border, a combo on its top row.
 Rect EditRect(const plat::Control& control) {
   Rect r = ControlRect(control);
-  if (control.kind() == plat::Kind::DropDownCombo) return {r.row, r.col, 1, r.width - 1};
-  if (control.kind() == plat::Kind::SimpleCombo) return {r.row, r.col, 1, r.width};
-  if (r.height >= 3) return {r.row + r.height / 2, r.col + 1, 1, r.width - 2};
-  return {r.row, r.col, 1, r.width};
+  int cells = control.Line().Width();
+  if (control.kind() == plat::Kind::TextBox && r.height >= 3) return {r.row + r.height / 2, r.col + 1, 1, cells};
+  return {r.row, r.col, 1, cells};
 }
 
 int TrackCells(const plat::Control& bar) { return std::max(0, bar.spec().width - 2); }
