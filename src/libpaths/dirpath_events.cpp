@@ -34,7 +34,7 @@ void Can_Dir_Sel_Cmd_Click() {
 
 void WriteDef_Cmd_Click() {
   plat::Form& f = Dirpath();
-  RAY::Write_Settings_File(kPovrayDef,
+  RAY::WriteSettingsFile(kPovrayDef,
                            PovrayDefBytes({f["InDir_Sel_Txt"].Text(), f["ImDir_Sel_Txt"].Text()}),
                            "DEF File written!");
 }

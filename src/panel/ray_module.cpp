@@ -20,8 +20,8 @@ int Show_Msg(const std::string& message, int style, const std::string& title) {
   return result;
 }
 
-void Write_Settings_File(const std::string& file, const std::string& bytes,
-                         const std::string& writtenAdvice) {
+void WriteSettingsFile(const std::string& file, const std::string& bytes,
+                       const std::string& writtenAdvice) {
   if (plat::FileExists(file) &&
       Show_Msg("File already exists! Overwrite?", plat::kOkCancelDefaultCancel, "WARNING") !=
           plat::kResultOk)

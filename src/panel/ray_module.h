@@ -23,8 +23,8 @@ constexpr size_t kSettingsFileLimit = 64 * 1024;
 // Writes one of the settings files as its Write button does: asks through
 // Show_Msg before an existing file is replaced, replaces it whole, then shows
 // the advice; a failed write shows a WARNING with the system's reason instead.
-void Write_Settings_File(const std::string& file, const std::string& bytes,
-                         const std::string& writtenAdvice);
+void WriteSettingsFile(const std::string& file, const std::string& bytes,
+                       const std::string& writtenAdvice);
 
 // The state at program start.
 void ResetShared();

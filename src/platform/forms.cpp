@@ -25,7 +25,7 @@ void Control::Raise(Event event) {
 std::vector<Control*> Control::OptionGroup() const {
   std::vector<Control*> group;
   for (auto& c : form_->Controls())
-    if (c->kind() == Kind::OptionButton && c->spec().settings.in == spec_->settings.in)
+    if (c->kind() == Kind::OptionButton && c->spec().options.in == spec_->options.in)
       group.push_back(c.get());
   return group;
 }
@@ -89,7 +89,7 @@ void Form::FocusNext(bool backwards) {
   std::vector<Control*> order = TabOrder();
   std::vector<Control*> stops;
   for (Control* c : order)
-    if (c->spec().settings.tabStop || c == focus_) stops.push_back(c);
+    if (c->spec().options.tabStop || c == focus_) stops.push_back(c);
   if (stops.empty()) return;
   auto it = std::find(stops.begin(), stops.end(), focus_);
   size_t i = it == stops.end() ? 0 : static_cast<size_t>(it - stops.begin());
@@ -97,7 +97,7 @@ void Form::FocusNext(bool backwards) {
   // The focused control may be a non-stop reached by a click: step past it.
   for (size_t step = 1; step <= n; ++step) {
     size_t j = backwards ? (i + n - step) % n : (i + step) % n;
-    if (stops[j]->spec().settings.tabStop) {
+    if (stops[j]->spec().options.tabStop) {
       SetFocus(*stops[j]);
       return;
     }
@@ -113,7 +113,7 @@ void Form::Load() {
   std::vector<Control*> order = TabOrder();
   focus_ = nullptr;
   for (Control* c : order)
-    if (c->spec().settings.tabStop) {
+    if (c->spec().options.tabStop) {
       focus_ = c;
       break;
     }

@@ -22,37 +22,35 @@ namespace plat {
 
 enum class Kind {
   Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar,
-  OptionButton, Frame, DirList, FileList, SimpleCombo, MultiLineTextBox,
+  OptionButton, Frame, DirectoryList, FileListBox, SimpleCombo, MultiLineTextBox,
 };
 enum class Align { Left, Centre };
 
 // What a table row says beyond name, kind, place, tab and colours.
-struct Settings {
+struct RowOptions {
   Align align = Align::Left;
+  bool bordered = false;  // a text box with a border round its one line
   int min = 0, max = 0, smallChange = 1, largeChange = 1, value = 0;
   bool tabStop = true;
   std::string in;  // the frame that holds the control; empty for the form itself
 
-  Settings In(std::string frame) const { Settings s = *this; s.in = std::move(frame); return s; }
-  Settings NoTabStop() const { Settings s = *this; s.tabStop = false; return s; }
+  RowOptions In(std::string frame) const { RowOptions o = *this; o.in = std::move(frame); return o; }
+  RowOptions NoTabStop() const { RowOptions o = *this; o.tabStop = false; return o; }
 };
-inline Settings Centred() { Settings s; s.align = Align::Centre; return s; }
-inline Settings LeftAligned() { return Settings(); }
-inline Settings Unchecked() { return Settings(); }
-inline Settings SingleLineBordered() { return Settings(); }
-inline Settings DropDown() { return Settings(); }
-inline Settings Plain() { return Settings(); }
-inline Settings BothScrollBarsBordered() { return Settings(); }
+inline RowOptions Aligned(Align align) { RowOptions o; o.align = align; return o; }
+inline RowOptions Centred() { return Aligned(Align::Centre); }
+inline RowOptions LeftAligned() { return Aligned(Align::Left); }
+inline RowOptions SingleLineBordered() { RowOptions o; o.bordered = true; return o; }
+inline RowOptions WithValue(int value) { RowOptions o; o.value = value; return o; }
+inline RowOptions Unchecked() { return WithValue(0); }
 // An option button's Value is -1 when it is the chosen one of its group.
 constexpr int kOptionChosen = -1;
-inline Settings Chosen() { Settings s; s.value = kOptionChosen; return s; }
-inline Settings NotChosen() { return Settings(); }
-inline Settings AllFiles() { return Settings(); }
-inline Settings Simple() { return Settings(); }
-inline Settings ScrollRange(int min, int max, int smallChange, int largeChange, int value) {
-  Settings s;
-  s.min = min; s.max = max; s.smallChange = smallChange; s.largeChange = largeChange; s.value = value;
-  return s;
+inline RowOptions Chosen() { return WithValue(kOptionChosen); }
+inline RowOptions NotChosen() { return WithValue(0); }
+inline RowOptions ScrollRange(int min, int max, int smallChange, int largeChange, int value) {
+  RowOptions o = WithValue(value);
+  o.min = min; o.max = max; o.smallChange = smallChange; o.largeChange = largeChange;
+  return o;
 }
 
 constexpr int kNoColour = -1;
@@ -64,7 +62,7 @@ struct ControlSpec {
   int tab;
   int back, fore;
   std::string caption;  // the caption, or the initial text of a text box or combo
-  Settings settings;
+  RowOptions options = {};  // none where the row gives none
 };
 
 enum class Event { Click, Change };

@@ -45,7 +45,7 @@ class CheckBoxState : public Captioned {
   using Captioned::Captioned;
   void Reset() override {
     Captioned::Reset();
-    value_ = spec().settings.value;
+    value_ = spec().options.value;
   }
   int Value() const override { return value_; }
   void SetValue(int value) override {
@@ -64,7 +64,7 @@ class OptionState : public Captioned {
   using Captioned::Captioned;
   void Reset() override {
     Captioned::Reset();
-    value_ = spec().settings.value;
+    value_ = spec().options.value;
   }
   int Value() const override { return value_; }
   void SetValue(int value) override {
@@ -85,7 +85,7 @@ class ScrollBarState : public KindState {
  public:
   using KindState::KindState;
   void Reset() override {
-    const Settings& o = spec().settings;
+    const RowOptions& o = spec().options;
     value_ = ScrollValue(o.min, o.max, o.value);
   }
   int Value() const override { return value_.Get(); }
@@ -132,8 +132,7 @@ class TextBoxState : public KindState {
   const LineEdit& Line() const override { return line_; }
 
  protected:
-  // Inside the border of a box three rows high or more.
-  virtual int FieldCells() const { return spec().height >= 3 ? spec().width - 2 : spec().width; }
+  virtual int FieldCells() const { return spec().options.bordered ? spec().width - 2 : spec().width; }
   virtual void Edited() {}
   LineEdit line_;
 };
@@ -250,7 +249,7 @@ class MultiLineState : public KindState {
 
 // Its directory, absolute and physical. Setting a different one raises
 // Change; a directory that is not there throws and changes nothing.
-class DirListState : public Listing<KindState> {
+class DirectoryListState : public Listing<KindState> {
  public:
   using Listing::Listing;
   void Reset() override { dir_.Clear(list_); }
@@ -283,7 +282,7 @@ class DirListState : public Listing<KindState> {
 // Its directory (empty: the current one), listing its regular, non-hidden
 // files in byte order; one that cannot be listed leaves the list empty and
 // throws std::system_error with the system's reason.
-class FileListState : public Listing<KindState> {
+class FileListBoxState : public Listing<KindState> {
  public:
   using Listing::Listing;
   void Reset() override {
@@ -326,8 +325,8 @@ std::unique_ptr<KindState> MakeKindState(Control& owner) {
     case Kind::DropDownCombo: return std::make_unique<ComboState>(owner, false);
     case Kind::SimpleCombo: return std::make_unique<ComboState>(owner, true);
     case Kind::MultiLineTextBox: return std::make_unique<MultiLineState>(owner);
-    case Kind::DirList: return std::make_unique<DirListState>(owner);
-    case Kind::FileList: return std::make_unique<FileListState>(owner);
+    case Kind::DirectoryList: return std::make_unique<DirectoryListState>(owner);
+    case Kind::FileListBox: return std::make_unique<FileListBoxState>(owner);
   }
   throw std::logic_error(owner.name() + ": unknown kind");
 }
