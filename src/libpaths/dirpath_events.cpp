@@ -6,7 +6,7 @@
 
 namespace libpaths {
 
-void Dirpath_Load() { plat::TheDesktop().colours[plat::kTitleBack] = 5; }
+void Dirpath_Load() { RAY::ColourTheTitleBar(); }
 
 // The opened directory goes to the box and the shared path of the kind chosen.
 void Dir1_Change() {

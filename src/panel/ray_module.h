@@ -10,8 +10,15 @@ namespace RAY {
 extern std::string Incl_Path;
 extern std::string Img_Path;
 extern std::string Edit_File;
-extern std::array<std::string, 5> Work_Files;
+// The work list: the scenes a TRACE runs, in order.
+constexpr size_t kMaxWorkFiles = 5;
+extern std::array<std::string, kMaxWorkFiles> Work_Files;
 extern int16_t Work_Count;
+
+// Every form's title bar while it is shown: colour-table entry 16, set by
+// each form's Load.
+constexpr int kTitleBarColour = 5;
+void ColourTheTitleBar();
 
 // Beeps, shows the modal box and returns the button pressed (1 OK, 2 Cancel).
 int Show_Msg(const std::string& message, int style, const std::string& title);
