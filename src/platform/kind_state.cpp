@@ -40,7 +40,8 @@ class Decoration : public Captioned {
   bool TakesFocus() const override { return false; }
 };
 
-class CheckBoxState : public Captioned {
+// A check box or an option button: a caption and a value from its row.
+class Toggle : public Captioned {
  public:
   using Captioned::Captioned;
   void Reset() override {
@@ -48,25 +49,25 @@ class CheckBoxState : public Captioned {
     value_ = spec().options.value;
   }
   int Value() const override { return value_; }
+
+ protected:
+  int value_ = 0;
+};
+
+class CheckBoxState : public Toggle {
+ public:
+  using Toggle::Toggle;
   void SetValue(int value) override {
     if (value != 0 && value != 1) throw std::out_of_range(owner_.name() + ": value out of range");
     value_ = value;
   }
   void Click() override { value_ = value_ ? 0 : 1; }
-
- private:
-  int value_ = 0;
 };
 
 // Choosing an option clears the others of its container.
-class OptionState : public Captioned {
+class OptionState : public Toggle {
  public:
-  using Captioned::Captioned;
-  void Reset() override {
-    Captioned::Reset();
-    value_ = spec().options.value;
-  }
-  int Value() const override { return value_; }
+  using Toggle::Toggle;
   void SetValue(int value) override {
     if (value != kOptionChosen && value != 0)
       throw std::out_of_range(owner_.name() + ": value out of range");
@@ -76,9 +77,6 @@ class OptionState : public Captioned {
     value_ = value;
   }
   void Click() override { SetValue(kOptionChosen); }
-
- private:
-  int value_ = 0;
 };
 
 class ScrollBarState : public KindState {
