@@ -259,6 +259,19 @@ Form::Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> b
   Registry().push_back(this);
 }
 
+void Form::BindFunctionKey(int number, void (*procedure)()) {
+  functionKeys_.emplace_back(number, procedure);
+}
+
+bool Form::PressFunctionKey(int number) {
+  for (const auto& [n, procedure] : functionKeys_)
+    if (n == number) {
+      procedure();
+      return true;
+    }
+  return false;
+}
+
 std::vector<Form*>& Form::Registry() {
   static std::vector<Form*> forms;
   return forms;

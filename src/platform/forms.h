@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/dir_tree.h"
@@ -219,12 +220,18 @@ class Form {
   void SetFocus(Control& control);
   void FocusNext(bool backwards);
 
+  // Keys beyond the form's table (F2, F3), bound by the program: the key
+  // presses nothing where the form has not bound it.
+  void BindFunctionKey(int number, void (*procedure)());
+  bool PressFunctionKey(int number);
+
  private:
   std::vector<Control*> TabOrder() const;
   static std::vector<Form*>& Registry();
   FormSpec spec_;
   std::vector<ControlSpec> table_;
   void (*load_)();
+  std::vector<std::pair<int, void (*)()>> functionKeys_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
   bool loaded_ = false, visible_ = false;

@@ -1,5 +1,7 @@
 // The scene text editor Filexxx and its event procedures.
 #pragma once
+#include <string>
+
 #include "platform/forms.h"
 
 namespace workfiles {
@@ -7,6 +9,12 @@ namespace workfiles {
 plat::Form& Filexxx();
 
 void Filexxx_Load();
+
+// Opens the editor on a scene of the image directory with the caret at the
+// start of a line (1 for the first); the editor returns to the panel as usual.
+void EditSceneAtLine(const std::string& name, long line);
+// Puts the editor's caret at the start of a line; past the end, the last line.
+void GoToLine(long line);
 void Command1_Click();  // CUT
 void Command2_Click();  // COPY
 void Command3_Click();  // PASTE

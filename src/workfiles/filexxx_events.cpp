@@ -99,6 +99,18 @@ void Filexxx_Load() {
   if (loadedInPart) plat::MsgBox(notice, plat::kOkOnly, "ADVICE");
 }
 
+void EditSceneAtLine(const std::string& name, long line) {
+  RAY::Edit_File = name;
+  Filexxx().Show();
+  GoToLine(line);
+}
+
+void GoToLine(long line) {
+  plat::Control& text1 = Text1();
+  text1.SetSelStart(LineStartOffset(text1.Text(), line));
+  Filexxx().SetFocus(text1);
+}
+
 void Command1_Click() {
   plat::TheClipboard().SetText(Text1().SelText());
   PutAtSelection("");

@@ -55,4 +55,14 @@ std::string SceneFileBytes(std::string_view text) {
   return EndsInLineEnd(text) ? std::string(text) : plat::TextLine(text);
 }
 
+size_t LineStartOffset(std::string_view text, long line) {
+  size_t start = 0;
+  for (long n = 1; n < line; ++n) {
+    size_t end = text.find('\n', start);
+    if (end == std::string_view::npos || end + 1 == text.size()) break;
+    start = end + 1;
+  }
+  return start;
+}
+
 }  // namespace workfiles

@@ -25,4 +25,8 @@ LoadedText LoadSceneText(std::string_view bytes, bool whole = true);
 // is written as it stands, any other gets CR LF after it.
 std::string SceneFileBytes(std::string_view text);
 
+// Where line number `line` (1 for the first) starts in a text: a number past
+// the last line gives the last line's start, one below 1 the first's.
+size_t LineStartOffset(std::string_view text, long line);
+
 }  // namespace workfiles

@@ -201,4 +201,33 @@ TEST_F(EditorLoad, AnUnreadableFileIsReportedAndSaveAsksBeforeReplacingIt) {
   EXPECT_EQ(ui.boxes.back().text, "DIR.POV was not loaded whole.\r\nWrite the editor's text over the whole file?");
 }
 
+TEST_F(EditorLoad, OpenedAtALineTheCaretStandsAtItsStart) {
+  struct Case {
+    const char* what;
+    std::string file;
+    long line;
+    size_t caret;
+  } cases[] = {
+      {"the first line", "a\r\nbb\r\nccc\r\n", 1, 0},
+      {"a middle line after CR LF ends", "a\r\nbb\r\nccc\r\n", 2, 3},
+      {"the last line", "a\r\nbb\r\nccc\r\n", 3, 7},
+      {"past the end: the last line", "a\r\nbb\r\nccc\r\n", 40, 7},
+      {"below the first: the first", "a\r\nbb\r\n", 0, 0},
+      {"line feeds alone", "a\nbb\nccc\n", 3, 5},
+      {"an empty file", "", 5, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RAY::Img_Path = dir.path();
+    dir.Write("AT.POV", c.file);
+    workfiles::EditSceneAtLine("AT.POV", c.line);
+    EXPECT_TRUE(workfiles::Filexxx().Visible());
+    EXPECT_EQ(workfiles::Filexxx().caption, "AT.POV");
+    EXPECT_EQ(Text1().SelStart(), c.caret);
+    EXPECT_EQ(Text1().SelLength(), 0u);
+    EXPECT_EQ(workfiles::Filexxx().Focused(), &Text1());
+    workfiles::Filexxx().Unload();
+  }
+}
+
 }  // namespace

@@ -25,7 +25,7 @@ std::string Word(const Input& in) {
   }
   const char* k[] = {"char",  "tab",    "btab",   "enter", "esc",      "bs",       "del",
                      "up",    "down",   "left",   "right", "home",     "end",      "pgup",
-                     "pgdn",  "open",   "help",   "redraw", "suspend"};
+                     "pgdn",  "open",   "help",   "f2",     "f3",       "redraw",   "suspend"};
   if (in.key == Key::Char) return "'" + in.text + "'";
   return std::string(k[static_cast<int>(in.key)]) + (in.shift ? "+shift" : "");
 }
@@ -60,7 +60,8 @@ TEST(KeyDecoder, KeysOfXtermAndItsKin) {
        {"home", "end", "home", "end", "home", "end", "home"}},
       {"pages, delete, back tab", "\x1b[5~\x1b[6~\x1b[3~\x1b[Z", {"pgup", "pgdn", "del", "btab"}},
       {"Shift with arrows, Home, pages", "\x1b[1;2A\x1b[1;2H\x1b[5;2~\x1b[a", {"up+shift", "home+shift", "pgup+shift", "up+shift"}},
-      {"F1 and F4 in their forms", "\x1bOP\x1b[11~\x1b[[A\x1bOS\x1b[14~\x1b[[D", {"help", "help", "help", "open", "open", "open"}},
+      {"F1 to F4 in their forms", "\x1bOP\x1b[11~\x1b[[A\x1bOQ\x1b[12~\x1b[[B\x1bOR\x1b[13~\x1b[[C\x1bOS\x1b[14~\x1b[[D",
+       {"help", "help", "help", "f2", "f2", "f2", "f3", "f3", "f3", "open", "open", "open"}},
       {"Alt+Down opens a list, as modifier or Esc prefix", "\x1b[1;3B\x1b\x1b[B\x1b\x1bOB", {"open", "open", "open"}},
       {"Alt with anything else is dropped whole", "\x1b\x1b[A\x1bx\x1b\xc3\xa9z", {"'z'"}},
       {"Ctrl or Meta with keys means nothing yet", "\x1b[1;5C\x1b[1;5H\x1b[1;9Z\x1b[1;9A", {}},

@@ -132,6 +132,10 @@ void PasteOnForm(plat::Form& form, const Input& in) {
 
 void KeyOnForm(plat::Form& form, const Input& in) {
   if (in.key == Key::Help) return ClickHelp(form);
+  if (in.key == Key::F2 || in.key == Key::F3) {
+    form.PressFunctionKey(in.key == Key::F2 ? 2 : 3);
+    return;
+  }
   Control* c = form.Focused();
   if (in.key == Key::Tab || in.key == Key::BackTab) {
     if (c) c->CloseList();

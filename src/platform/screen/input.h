@@ -11,6 +11,7 @@ enum class Key {
   Up, Down, Left, Right, Home, End, PageUp, PageDown,
   OpenList,  // Alt+Down or F4
   Help,      // F1
+  F2, F3,    // the form's own, where it binds them
   Redraw,    // Ctrl-L
   Suspend,   // Ctrl-Z
 };

@@ -57,6 +57,8 @@ bool LetterKey(char final, Key& key) {
     case 'H': key = Key::Home; return true;
     case 'F': key = Key::End; return true;
     case 'P': key = Key::Help; return true;      // F1
+    case 'Q': key = Key::F2; return true;
+    case 'R': key = Key::F3; return true;
     case 'S': key = Key::OpenList; return true;  // F4
     default: return false;
   }
@@ -71,6 +73,8 @@ bool TildeKey(int n, Key& key) {
     case 5: key = Key::PageUp; return true;
     case 6: key = Key::PageDown; return true;
     case 11: key = Key::Help; return true;      // F1
+    case 12: key = Key::F2; return true;
+    case 13: key = Key::F3; return true;
     case 14: key = Key::OpenList; return true;  // F4
     default: return false;
   }
@@ -170,6 +174,8 @@ KeyDecoder::Step KeyDecoder::Csi(std::string_view buf, size_t at, size_t& used,
     if (i + 1 >= buf.size()) return Step::NeedMore;
     used = i + 2 - at;
     if (buf[i + 1] == 'A') Emit(out, Input::Press(Key::Help), alt);
+    if (buf[i + 1] == 'B') Emit(out, Input::Press(Key::F2), alt);
+    if (buf[i + 1] == 'C') Emit(out, Input::Press(Key::F3), alt);
     if (buf[i + 1] == 'D') Emit(out, Input::Press(Key::OpenList), alt);
     return Step::Done;
   }
