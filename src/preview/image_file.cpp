@@ -53,14 +53,42 @@ int AtEnd(void* user) {
 
 ImageRead Fault(std::string why) { return {std::nullopt, std::move(why)}; }
 
+// The decoder gives up on some damaged files without saying why.
+ImageRead DecoderFault() {
+  const char* why = stbi_failure_reason();
+  return Fault(why && *why ? why : "the image is damaged");
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Debian's decoder reads the numbers of a PPM or PGM header into an int
+// with no bound, a signed overflow for a long one: such a header is refused
+// before it gets there. Nine digits are more than any size it takes.
+bool PnmNumbersFit(std::string_view b) {
+  if (b.size() < 2 || b[0] != 'P' || (b[1] != '5' && b[1] != '6')) return true;
+  size_t i = 2;
+  for (int number = 0; number < 3; ++number) {
+    for (;;) {
+      while (i < b.size() && Blank(b[i])) ++i;
+      if (i >= b.size() || b[i] != '#') break;
+      while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
+    }
+    size_t digits = 0;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i, ++digits;
+    if (digits > 9) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ImageRead DecodeImage(std::string_view bytes) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Fault("the file is too large");
+  if (!PnmNumbersFit(bytes)) return Fault("a number in its header is too long");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
-  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) return Fault(stbi_failure_reason());
+  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) return DecoderFault();
   if (w <= 0 || h <= 0) return Fault("the image has no pixels");
   if (static_cast<long long>(w) * h > kMaxPixels)
     return Fault("the image is " + std::to_string(w) + "x" + std::to_string(h) +
@@ -69,7 +97,7 @@ ImageRead DecodeImage(std::string_view bytes) {
   stbi_io_callbacks io{ReadSome, Skip, AtEnd};
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
       stbi_load_from_callbacks(&io, &source, &w, &h, &channels, 3), stbi_image_free);
-  if (!pixels) return Fault(stbi_failure_reason());
+  if (!pixels) return DecoderFault();
   if (source.ranOut) return Fault("the file ends before the image does");
   Image image;
   image.width = w;

@@ -171,9 +171,10 @@ TEST_F(Preview, UnreadableImagesAreNamedWithTheirReasonAndTheOthersShown) {
   std::string huge = TgaImage(1, 1, HalfRedHalfBlue(1), false);
   huge[12] = huge[13] = huge[14] = huge[15] = static_cast<char>(0xff);  // 65535x65535
   dir.Write("huge.tga", huge);
+  dir.Write("long.ppm", "P6\n# the decoder would overflow\n33333333333 1\n255\n");
   dir.Write("good.ppm", ppm);
   StartPanel();
-  LastImages({"gone.tga", "cut.png", "cut.tga", "cut.rle.tga", "cut.ppm", "notes.tga", "huge.tga", "good.ppm"});
+  LastImages({"gone.tga", "cut.png", "cut.tga", "cut.rle.tga", "cut.ppm", "notes.tga", "huge.tga", "long.ppm", "good.ppm"});
   ui.Answer(plat::kResultOk);
   PressF3();
   EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{
@@ -183,7 +184,8 @@ TEST_F(Preview, UnreadableImagesAreNamedWithTheirReasonAndTheOthersShown) {
                            "Cannot show cut.rle.tga: the file ends before the image does.\r\n"
                            "Cannot show cut.ppm: the file ends before the image does.\r\n"
                            "Cannot show notes.tga: unknown image type.\r\n"
-                           "Cannot show huge.tga: the image is 65535x65535 pixels, more than 16777216 (4096x4096).",
+                           "Cannot show huge.tga: the image is 65535x65535 pixels, more than 16777216 (4096x4096).\r\n"
+                           "Cannot show long.ppm: a number in its header is too long.",
                            0, "WARNING", true}}));
   ASSERT_EQ(ui.shows.size(), 1u);
   ASSERT_EQ(ui.shows[0].size(), 1u);
