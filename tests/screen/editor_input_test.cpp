@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/screen/multiline_view.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr int kTextRow = 8, kTextCol = 2, kVBarCol = 76;
 class EditorInput : public EditorTest {
  protected:
   size_t Caret() { return Text1().Lines().Caret(); }
+  plat::MultiLineText::View ShownView() { return look::ShownView(Text1()); }
 };
 
 TEST_F(EditorInput, TypingEnterAndDeletingEditAtTheCaret) {
@@ -106,7 +108,7 @@ TEST_F(EditorInput, ADragPastTheBoxScrollsAndAMouseSelectionFeedsCopy) {
   }
   Mouse(Mouse::Release, 23, kTextCol);
   EXPECT_EQ(Text1().Lines().LineOf(Caret()), 17) << "one line further per report, the release too";
-  EXPECT_EQ(Text1().Lines().topLine, 3);
+  EXPECT_EQ(ShownView().topLine, 4) << "the view then shows the caret's line";
   Click(5, 35);  // COPY, with the mouse
   EXPECT_EQ(plat::TheClipboard().Text(), file.substr(0, Text1().Lines().LineStart(17)));
 }
@@ -116,17 +118,17 @@ TEST_F(EditorInput, TheWheelAndTheScrollBarsMoveTheViewNotTheCaret) {
   for (int k = 0; k < 30; ++k) file += std::string(100, 'a' + k % 26) + "\r\n";
   OpenEditor("SCENE.POV", file);
   Mouse(Mouse::WheelDown, kTextRow + 2, kTextCol + 2);
-  EXPECT_EQ(Text1().Lines().topLine, 3);
+  EXPECT_EQ(ShownView().topLine, 3);
   Click(21, kVBarCol);  // the down arrow
-  EXPECT_EQ(Text1().Lines().topLine, 4);
+  EXPECT_EQ(ShownView().topLine, 4);
   Click(20, kVBarCol);  // the track below the thumb: a page
-  EXPECT_EQ(Text1().Lines().topLine, 17) << "clamped: the last line stands at the bottom";
+  EXPECT_EQ(ShownView().topLine, 17) << "clamped: the last line stands at the bottom";
   Click(kTextRow, kVBarCol);  // the up arrow
-  EXPECT_EQ(Text1().Lines().topLine, 16);
+  EXPECT_EQ(ShownView().topLine, 16);
   Mouse(Mouse::WheelUp, kTextRow, kTextCol);
-  EXPECT_EQ(Text1().Lines().topLine, 13);
+  EXPECT_EQ(ShownView().topLine, 13);
   Click(22, 75);  // the horizontal bar's right arrow
-  EXPECT_EQ(Text1().Lines().leftCell, 1);
+  EXPECT_EQ(ShownView().leftCell, 1);
   EXPECT_EQ(Caret(), 0u);
   look::Grid g = ui.Draw();
   EXPECT_FALSE(g.cursor.visible) << "the caret is out of view";

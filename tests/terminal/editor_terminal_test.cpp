@@ -98,19 +98,19 @@ TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
   term::TmuxSession& s = StartWithScene("UNIX.POV", "one\ntwo\tx\n");
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "UNIX.POV"));
   ASSERT_TRUE(WaitForLine(kTextRow, "one")) << s.Dump();
-  EXPECT_TRUE(WaitForLine(kTextRow + 1, "two\xef\xbf\xbdx")) << "a bare line feed breaks the line, a tab shows a stand-in\n"
-                                                  << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "two     x")) << "a bare line feed breaks the line, a tab reaches the next stop\n"
+                                                << s.Dump();
   s.Keys("S-Right S-Right S-Right");
   s.Keys("Tab Enter");  // CUT, and the focus is back in the text
   ASSERT_TRUE(WaitForLine(kTextRow, "   ")) << s.Dump();
   s.Keys("Down Down End");
   s.Type("<");
-  s.Keys("Enter");
+  s.Keys("Enter");  // a line feed alone, as the file's lines end
   s.Keys("Tab Tab Tab Enter");  // PASTE
   ASSERT_TRUE(WaitForLine(kTextRow + 3, "one")) << s.Dump();
   s.Keys("BTab");  // back from the text to SAVE FILE
   s.Keys("Enter");
-  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\r\none\r\n")) << dir.Read("scenes/UNIX.POV");
+  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\none\r\n")) << dir.Read("scenes/UNIX.POV");
 
   s.Keys("BTab Enter");  // RENAME
   ASSERT_TRUE(s.WaitForText("New Name: ")) << s.Dump();
@@ -145,8 +145,9 @@ TEST_F(EditorTerminal, TheWheelAndTheScrollBarScrollALongFile) {
   s.Keys("PageDown");  // the caret, still on the first line, moves a page: into the view
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{18, 2}; }))
       << s.Dump();
-  s.Keys("PageDown");  // and out of it: the view follows
-  EXPECT_TRUE(WaitForLine(21, "line 28")) << s.Dump();
+  s.Keys("PageDown");  // and again: the view moves with it, the caret keeps its row
+  EXPECT_TRUE(WaitForLine(21, "line 31")) << s.Dump();
+  EXPECT_EQ(s.CursorPos(), (term::Pos{18, 2}));
   EXPECT_TRUE(s.CursorVisible());
 }
 
@@ -161,12 +162,12 @@ TEST_F(EditorTerminal, APasteOfIndentedLinesIsTextWithOneBreakPerLineEnd) {
     s.Paste(lines, marked);
     s.Paste("\r\n", marked);
   }
-  const std::string tab = "\xef\xbf\xbd";
+  const std::string tab(8, ' ');
   ASSERT_TRUE(WaitForLine(kTextRow + 4, tab + "one {")) << s.Dump();
   EXPECT_TRUE(WaitForLine(kTextRow + 1, tab + tab + "two")) << s.Dump();
   EXPECT_TRUE(WaitForLine(kTextRow + 2, "three")) << s.Dump();
-  EXPECT_TRUE(WaitForLine(kTextRow + 3, "}" + tab)) << s.Dump();
-  EXPECT_TRUE(WaitForLine(kTextRow + 7, "}" + tab)) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 3, "}       ")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 7, "}       ")) << s.Dump();
   EXPECT_TRUE(s.Find(" NEW.POV ")) << "still in the editor";
   ASSERT_TRUE(s.Click(kButtons, kSaveCol));
   const std::string saved = "\tone {\r\n\t\ttwo\r\nthree\r\n}\t\r\n";

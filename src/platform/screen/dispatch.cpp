@@ -125,7 +125,7 @@ void PasteOnForm(plat::Form& form, const Input& in) {
     case Kind::TextBox: case Kind::DropDownCombo: case Kind::SimpleCombo:
       c->Type(plat::WithoutLineEnds(in.text));
       break;
-    case Kind::MultiLineTextBox: c->Type(plat::CrLfLineEnds(in.text)); break;
+    case Kind::MultiLineTextBox: c->Type(c->Lines().WithOwnLineEnds(in.text)); break;
     default: break;
   }
 }
@@ -240,7 +240,9 @@ Control* DroppedCombo(plat::Form& form) {
 
 Control* SelectingText(plat::Form& form) {
   Control* c = form.Focused();
-  return c && c->kind() == Kind::MultiLineTextBox && c->Lines().selecting ? c : nullptr;
+  return c && c->kind() == Kind::MultiLineTextBox && c->Lines().drag != plat::MultiLineText::Drag::None
+             ? c
+             : nullptr;
 }
 
 void MouseOnForm(plat::Form& form, const Input& in) {
