@@ -135,6 +135,14 @@ TEST_F(EditorEdit, ReturnToControlHandsTheNameToThePanelOnly) {
   ui.AnswerInput("new.pov");
   ClickButton("Command6");
   Text1().Type("changed");
+  ui.Answer(2);
+  ClickButton("Command4");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "The text has changed and is not saved.\r\nReturn without saving?");
+  EXPECT_EQ(ui.boxes[0].style, 257);
+  EXPECT_EQ(ui.boxes[0].title, "WARNING");
+  EXPECT_TRUE(workfiles::Filexxx().Visible()) << "Cancel keeps the editor";
+  ui.Answer(1);
   ClickButton("Command4");
   EXPECT_FALSE(workfiles::Filexxx().Loaded());
   EXPECT_TRUE(panel::Ray1().Visible());

@@ -136,6 +136,10 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     form.PressFunctionKey(in.key == Key::F2 ? 2 : 3);
     return;
   }
+  if (in.key == Key::Find || in.key == Key::GoToLine) {
+    form.PressCtrlKey(in.key == Key::Find ? 'F' : 'G');
+    return;
+  }
   Control* c = form.Focused();
   if (in.key == Key::Tab || in.key == Key::BackTab) {
     if (c) c->CloseList();
