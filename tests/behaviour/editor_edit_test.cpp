@@ -269,7 +269,10 @@ TEST_F(EditorEdit, FindAndFindNext) {
   ui.Answer(1);
   Send(Key::Find);
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"\"torus\" was not found.", 0, "ADVICE", false}));
+  EXPECT_EQ(ui.boxes[0].text, "\"torus\" was not found.");
+  EXPECT_EQ(ui.boxes[0].style, 0);
+  EXPECT_EQ(ui.boxes[0].title, "ADVICE");
+  EXPECT_EQ(ui.beeps, 1) << "a notice, no beep of its own";
   EXPECT_EQ(Text1().SelText(), "sphere") << "the selection stays";
   ui.AnswerInput("");
   Send(Key::Find);
