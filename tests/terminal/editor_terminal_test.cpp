@@ -186,4 +186,105 @@ TEST_F(EditorTerminal, AnUnmarkedPasteCutOverReadsIsTextToTheEnd) {
   EXPECT_TRUE(WaitForFile("scenes/NEW.POV", first + "\t\t\r\n }\r\n")) << dir.Read("scenes/NEW.POV");
 }
 
+// Both thumbs follow the pointer while the button is held.
+TEST_F(EditorTerminal, TheThumbsCanBeDragged) {
+  std::string file = std::string(150, 'x') + "END\r\n";
+  for (int k = 1; k < 60; ++k) file += "line " + std::to_string(k) + "\r\n";
+  term::TmuxSession& s = StartWithScene("LONG.POV", file);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "LONG.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow + 1, "line 1")) << s.Dump();
+  ASSERT_TRUE(s.Drag(22, 3, 22, 74));  // the horizontal thumb to the end of its track
+  EXPECT_TRUE(WaitForCells(kTextRow, 72, "END")) << s.Dump();
+  ASSERT_TRUE(s.Drag(22, 74, 22, 3));
+  ASSERT_TRUE(s.Drag(9, 76, 20, 76));  // the vertical one
+  EXPECT_TRUE(WaitForLine(kTextRow, "line 47")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(20, "line 59")) << s.Dump();
+  ASSERT_TRUE(s.Drag(20, 76, 14, 76));
+  EXPECT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(14, 76).ch == "\xe2\x96\x88"; }))
+      << "the thumb stays where it was let go\n" << s.Dump();
+}
+
+// However the terminal groups its reports: a press and its first motion in
+// one read select; a press and release in one read end the drag.
+TEST_F(EditorTerminal, AQuickDragSelectsAndAClickEndsIt) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "camera")) << s.Dump();
+  s.Paste("\x1b[<0;3;9M\x1b[<32;9;9M", false);  // press at the text's first cell, on to "camera" end
+  s.Paste("\x1b[<0;9;9m", false);
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(kTextRow, 7).bg == 4; })) << s.Dump();
+  EXPECT_NE(s.CellAt(kTextRow, 8).bg, 4);
+  s.Paste("\x1b[<0;3;10M\x1b[<0;3;10m", false);  // a click on the next line
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{kTextRow + 1, 2}; }))
+      << s.Dump();
+  s.Paste("\x1b[<32;12;11M", false);  // a motion after it selects nothing
+  s.Type("Q");
+  ASSERT_TRUE(WaitForLine(kTextRow + 1, "Qsphere")) << s.Dump();
+  EXPECT_NE(s.CellAt(kTextRow + 1, 4).bg, 4);
+  EXPECT_TRUE(WaitForLine(kTextRow, "camera {")) << "the first line whole\n" << s.Dump();
+}
+
+TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutAndPaste) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "camera")) << s.Dump();
+  s.Keys("C-f");
+  ASSERT_TRUE(s.WaitForText("Find: ")) << s.Dump();
+  s.Type("sphere");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
+    return !t.Find("Find: ") && t.CellAt(kTextRow + 1, 2).bg == 4 && t.CellAt(kTextRow + 1, 7).bg == 4;
+  })) << s.Dump();
+  EXPECT_NE(s.CellAt(kTextRow + 1, 8).bg, 4);
+  s.Keys("C-g");
+  ASSERT_TRUE(s.WaitForText("Line: ")) << s.Dump();
+  s.Type("3");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{kTextRow + 2, 2}; }))
+      << s.Dump();
+  s.Keys("S-Right S-Right S-Right S-Right S-Right");  // "light"
+  ASSERT_TRUE(s.Click(kButtons, kCutCol));
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "_source")) << s.Dump();
+  s.Keys("C-z");
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "light_source")) << "the CUT undone\n" << s.Dump();
+  EXPECT_TRUE(s.Find(" BALL.POV ")) << "Ctrl-Z in the text does not suspend";
+  s.Keys("C-y");
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "_source")) << "and redone\n" << s.Dump();
+  s.Keys("C-Home");
+  ASSERT_TRUE(s.Click(kButtons, kPasteCol));
+  ASSERT_TRUE(WaitForLine(kTextRow, "lightcamera")) << s.Dump();
+  s.Keys("C-z");
+  ASSERT_TRUE(WaitForLine(kTextRow, "camera {")) << "the PASTE undone\n" << s.Dump();
+  s.Keys("C-y");
+  EXPECT_TRUE(WaitForLine(kTextRow, "lightcamera")) << "and redone\n" << s.Dump();
+}
+
+TEST_F(EditorTerminal, ReturnWithAChangedTextAsksFirst) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  s.Type("x");
+  ASSERT_TRUE(WaitForLine(kTextRow, "xcamera")) << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kReturnCol));
+  ASSERT_TRUE(s.WaitForText("The text has changed and is not saved.")) << s.Dump();
+  EXPECT_TRUE(s.Find("Return without saving?"));
+  EXPECT_TRUE(s.Find("WARNING"));
+  s.Keys("Enter");  // Cancel is the default
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("WARNING"); })) << s.Dump();
+  EXPECT_TRUE(s.Find(" BALL.POV ")) << "still in the editor";
+  ASSERT_TRUE(s.Click(kButtons, kSaveCol));
+  ASSERT_TRUE(WaitForFile("scenes/BALL.POV", "x" + kScene));
+  ASSERT_TRUE(s.Click(kButtons, kReturnCol));
+  EXPECT_TRUE(s.WaitForText("ORVALENT 1.2")) << "saved: no question\n" << s.Dump();
+}
+
+TEST_F(EditorTerminal, EnterInAnLfFileAddsOnlyALineFeed) {
+  term::TmuxSession& s = StartWithScene("UNIX.POV", "one\ntwo\n");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "UNIX.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow + 1, "two")) << s.Dump();
+  s.Keys("End Enter");
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "two")) << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kSaveCol));
+  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "one\n\ntwo\n")) << dir.Read("scenes/UNIX.POV");
+}
+
 }  // namespace
