@@ -18,7 +18,7 @@ constexpr size_t kPathTail = 15;
 
 void Ray1_Load() {
   plat::Form& f = Ray1();
-  plat::TheDesktop().colours[plat::kTitleBack] = 5;
+  RAY::ColourTheTitleBar();
   f["File_Txt"].SetText(RAY::Work_Files[0]);
   FillLists(f);
   libpaths::PovrayDefRead def = libpaths::ReadPovrayDef();

@@ -125,16 +125,19 @@ void GoToLine(long line) {
   Filexxx().SetFocus(text1);
 }
 
+// CUT
 void Command1_Click() {
   plat::TheClipboard().SetText(Text1().SelText());
   PutAtSelection("");
 }
 
+// COPY
 void Command2_Click() {
   plat::TheClipboard().SetText(Text1().SelText());
   Filexxx().SetFocus(Text1());
 }
 
+// PASTE
 void Command3_Click() {
   const std::string& clip = plat::TheClipboard().Text();
   plat::Control& text1 = Text1();
@@ -146,6 +149,7 @@ void Command3_Click() {
   PutAtSelection(clip);
 }
 
+// Return to Control
 void Command4_Click() {
   if (Text1().Text() != savedText &&
       !Confirmed("The text has changed and is not saved.\r\nReturn without saving?"))
@@ -155,6 +159,7 @@ void Command4_Click() {
   panel::Ray1().Show();
 }
 
+// CANCEL
 void Command5_Click() {
   plat::Control& text1 = Text1();
   text1.SetSelStart(0);
@@ -162,6 +167,7 @@ void Command5_Click() {
   text1.Lines().ReplaceSelection("", true);
 }
 
+// RENAME
 void Command6_Click() {
   std::string answer = plat::InputBox("New Name: ", "File Name");
   if (answer.empty()) return;
@@ -176,6 +182,7 @@ void Command6_Click() {
   Filexxx().caption = name;
 }
 
+// SAVE FILE
 void Command7_Click() {
   std::string path = CaptionPath();
   bool isLoadedFile = false;
