@@ -17,31 +17,19 @@
 #include <vector>
 
 #include "platform/multiline_text.h"
-#include "pty_program.h"
+#include "editor_pty.h"
 
 namespace {
 
+using namespace editor_pty;
+
 constexpr int kCols = 80, kRows = 25;
-constexpr int kFrameQuietMs = 150, kKeyQuietMs = 60, kTimeoutMs = 3000, kExitGraceMs = 2000;
+constexpr int kTimeoutMs = 3000;
 constexpr size_t kFull = 65535;
 const char kRight[] = "\x1bOC", kCtrlHome[] = "\x1b[1;5H", kCtrlEnd[] = "\x1b[1;5F";
 
-std::string Click(int row, int col) {
-  std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
-  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
-}
 
-void Settle(PtyProgram& p, const std::string& keys) {
-  p.Write(keys);
-  p.ReadUntilQuiet(kKeyQuietMs, kTimeoutMs);
-}
 
-double Answer(PtyProgram& p, const std::string& key) {
-  auto sent = Clock::now();
-  p.Write(key);
-  Burst b = p.ReadUntilQuiet(kKeyQuietMs, kTimeoutMs);
-  return b.bytes ? Ms(b.lastByte - sent) : -1;
-}
 
 struct Figures {
   std::vector<double> typing, right, find, findNear;
@@ -58,28 +46,29 @@ std::string TabbedLine(int k) {
 void Run(const std::string& program, const std::string& fill, int keys, bool find, Figures& f) {
   PtyProgram p({program}, TerminalEnvironment(), kCols, kRows);
   p.ReadUntilQuiet(kFrameQuietMs, kTimeoutMs);
-  for (auto at : {std::pair{15, 22}, {6, 12}, {7, 37}, {7, 50}}) Settle(p, Click(at.first, at.second));
+  for (auto at : {std::pair{15, 22}, {6, 12}, {7, 37}, {7, 50}})
+    Settle(p, Click(at.first, at.second), kTimeoutMs);
   p.Write(Click(15, 37));
   p.ReadUntilQuiet(kFrameQuietMs, kTimeoutMs);
   if (!fill.empty()) {
-    Settle(p, kCtrlEnd);
+    Settle(p, kCtrlEnd, kTimeoutMs);
     p.Write("\x1b[200~" + fill + "\x1b[201~");
     p.ReadUntilQuiet(kFrameQuietMs, kTimeoutMs);
   }
-  Settle(p, kCtrlHome);
+  Settle(p, kCtrlHome, kTimeoutMs);
   auto measure = [&](const std::string& key, std::vector<double>& into) {
     for (int k = 0; k < keys; ++k)
-      if (double t = Answer(p, key); t >= 0) into.push_back(t);
+      if (double t = Answer(p, key, kTimeoutMs); t >= 0) into.push_back(t);
   };
   measure(kRight, f.right);
   measure("a", f.typing);
   // From the Enter that closes the input box to the frame with the match selected.
   auto findWord = [&](const std::string& word, std::vector<double>& into) {
     for (int k = 0; k < keys; ++k) {
-      Settle(p, kCtrlHome);
-      Settle(p, "\x06");  // Ctrl+F
-      Settle(p, word);
-      if (double t = Answer(p, "\r"); t >= 0) into.push_back(t);
+      Settle(p, kCtrlHome, kTimeoutMs);
+      Settle(p, "\x06", kTimeoutMs);  // Ctrl+F
+      Settle(p, word, kTimeoutMs);
+      if (double t = Answer(p, "\r", kTimeoutMs); t >= 0) into.push_back(t);
     }
   };
   if (find) {
@@ -89,14 +78,6 @@ void Run(const std::string& program, const std::string& fill, int keys, bool fin
   p.End("", kExitGraceMs);
 }
 
-std::string SceneDir(const std::string& work, const std::string& name, const std::string& bytes) {
-  std::string dir = work + "/" + name;
-  std::filesystem::create_directories(dir + "/scenes");
-  std::ofstream(dir + "/POVRAY.DEF", std::ios::binary)
-      << "+l/usr/share/povray/include \r\n+l" << dir << "/scenes \r\n";
-  std::ofstream(dir + "/scenes/" + name + ".POV", std::ios::binary) << bytes;
-  return dir;
-}
 
 void Row(const char* what, const std::vector<double>& a, const std::vector<double>& b) {
   double x = Median(a), y = Median(b);

@@ -19,6 +19,13 @@ const std::string kScene = "camera{}\r\nsphere{}\r\n";
 
 std::string Clipboard() { return plat::TheClipboard().Text(); }
 
+// A question before something is lost or replaced: OK and Cancel, Cancel first.
+void ExpectQuestion(const headless::BoxRecord& box, const std::string& text) {
+  EXPECT_EQ(box.text, text);
+  EXPECT_EQ(box.style, 257);
+  EXPECT_EQ(box.title, "WARNING");
+}
+
 TEST_F(EditorEdit, CutCopyPasteAndCancel) {
   struct Case {
     const char* what;
@@ -138,9 +145,7 @@ TEST_F(EditorEdit, ReturnToControlHandsTheNameToThePanelOnly) {
   ui.Answer(2);
   ClickButton("Command4");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "The text has changed and is not saved.\r\nReturn without saving?");
-  EXPECT_EQ(ui.boxes[0].style, 257);
-  EXPECT_EQ(ui.boxes[0].title, "WARNING");
+  ExpectQuestion(ui.boxes[0], "The text has changed and is not saved.\r\nReturn without saving?");
   EXPECT_TRUE(workfiles::Filexxx().Visible()) << "Cancel keeps the editor";
   ui.Answer(1);
   ClickButton("Command4");
@@ -305,9 +310,7 @@ TEST_F(EditorEdit, RenameToAnotherExistingFileAsksFirst) {
   ui.Answer(2);
   ClickButton("Command6");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0].text, "OTHER.POV exists already: SAVE FILE would replace it.\r\nTake this name?");
-  EXPECT_EQ(ui.boxes[0].style, 257);
-  EXPECT_EQ(ui.boxes[0].title, "WARNING");
+  ExpectQuestion(ui.boxes[0], "OTHER.POV exists already: SAVE FILE would replace it.\r\nTake this name?");
   EXPECT_EQ(workfiles::Filexxx().caption, "SCENE.POV") << "Cancel keeps the name";
   ui.AnswerInput("other.pov");
   ui.Answer(1);
