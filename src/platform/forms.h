@@ -204,6 +204,10 @@ class Form {
   // presses nothing where the form has not bound it.
   void BindFunctionKey(int number, void (*procedure)());
   bool PressFunctionKey(int number);
+  // Ctrl with a letter (Ctrl+F), kept with the function keys as the
+  // letter's negative code.
+  void BindCtrlKey(char letter, void (*procedure)()) { BindFunctionKey(-letter, procedure); }
+  bool PressCtrlKey(char letter) { return PressFunctionKey(-letter); }
 
  private:
   std::vector<Control*> TabOrder() const;

@@ -125,7 +125,7 @@ void PasteOnForm(plat::Form& form, const Input& in) {
     case Kind::TextBox: case Kind::DropDownCombo: case Kind::SimpleCombo:
       c->Type(plat::WithoutLineEnds(in.text));
       break;
-    case Kind::MultiLineTextBox: c->Type(plat::CrLfLineEnds(in.text)); break;
+    case Kind::MultiLineTextBox: c->Type(c->Lines().WithOwnLineEnds(in.text)); break;
     default: break;
   }
 }
@@ -134,6 +134,10 @@ void KeyOnForm(plat::Form& form, const Input& in) {
   if (in.key == Key::Help) return ClickHelp(form);
   if (in.key == Key::F2 || in.key == Key::F3) {
     form.PressFunctionKey(in.key == Key::F2 ? 2 : 3);
+    return;
+  }
+  if (in.key == Key::Find || in.key == Key::GoToLine) {
+    form.PressCtrlKey(in.key == Key::Find ? 'F' : 'G');
     return;
   }
   Control* c = form.Focused();
@@ -240,7 +244,9 @@ Control* DroppedCombo(plat::Form& form) {
 
 Control* SelectingText(plat::Form& form) {
   Control* c = form.Focused();
-  return c && c->kind() == Kind::MultiLineTextBox && c->Lines().selecting ? c : nullptr;
+  return c && c->kind() == Kind::MultiLineTextBox && c->Lines().drag != plat::MultiLineText::Drag::None
+             ? c
+             : nullptr;
 }
 
 void MouseOnForm(plat::Form& form, const Input& in) {

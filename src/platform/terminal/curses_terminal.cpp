@@ -297,18 +297,27 @@ void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
       look::Cell cell = grid.At(r, c);
       // With colours, standing out is colour alone: nothing more to send.
       if (colours_ != Colours::None) cell.standout = false;
-      if (!fresh && cell == shown_.At(r, c)) continue;
+      std::u32string marks = grid.Marks(r, c);
+      if (!fresh && cell == shown_.At(r, c) && marks == shown_.Marks(r, c)) continue;
+      shown_.CopyCell(grid, r, c);
       shown_.Put(r, c, cell);
+      // The wide character to the left covers this cell, where the locale
+      // can write it.
+      if (cell.part == look::Cell::WideRight && utf8_) continue;
       attr_t attr = A_NORMAL;
       if (colours_ == Colours::Eight && cell.fore >= 8) attr |= A_BOLD;
       if (colours_ == Colours::None && cell.standout) attr |= A_REVERSE;
       short pair = static_cast<short>(PairFor(cell.fore, cell.back));
-      wchar_t wch[2] = {0, 0};
+      wchar_t wch[CCHARW_MAX + 1] = {};
       if (chtype line = utf8_ ? 0 : LineDrawing(cell.ch)) {
         wch[0] = static_cast<wchar_t>(line & A_CHARTEXT);
         attr |= line & A_ATTRIBUTES;
+      } else if (utf8_) {
+        wch[0] = static_cast<wchar_t>(cell.ch);
+        for (size_t k = 0; k < marks.size() && k + 1 < CCHARW_MAX; ++k)
+          wch[k + 1] = static_cast<wchar_t>(marks[k]);
       } else {
-        wch[0] = utf8_ ? static_cast<wchar_t>(cell.ch) : InLocale(cell.ch);
+        wch[0] = InLocale(cell.ch);
       }
       cchar_t cc;
       setcchar(&cc, wch, attr, pair, nullptr);
