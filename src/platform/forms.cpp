@@ -182,6 +182,7 @@ void Control::MatchList() {
 }
 
 void Control::Type(std::string_view utf8) {
+  if (spec_->settings.locked) return;
   if (multi_) {
     if (!multi_->ReplaceSelection(utf8)) Beep();
     return;
@@ -260,6 +261,12 @@ Form::Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> b
 }
 
 void Form::BindFunctionKey(int number, void (*procedure)()) {
+  // Bound again at each load: the key keeps one procedure.
+  for (auto& [n, bound] : functionKeys_)
+    if (n == number) {
+      bound = procedure;
+      return;
+    }
   functionKeys_.emplace_back(number, procedure);
 }
 

@@ -31,10 +31,14 @@ struct Settings {
   Align align = Align::Left;
   int min = 0, max = 0, smallChange = 1, largeChange = 1, value = 0;
   bool tabStop = true;
+  bool locked = false;  // a text box shows its text and takes no typing
+  bool cancel = false;  // the command button that Esc presses
   std::string in;  // the frame that holds the control; empty for the form itself
 
   Settings In(std::string frame) const { Settings s = *this; s.in = std::move(frame); return s; }
   Settings NoTabStop() const { Settings s = *this; s.tabStop = false; return s; }
+  Settings Locked() const { Settings s = *this; s.locked = true; return s; }
+  Settings CancelButton() const { Settings s = *this; s.cancel = true; return s; }
 };
 inline Settings Centred() { Settings s; s.align = Align::Centre; return s; }
 inline Settings LeftAligned() { return Settings(); }
@@ -198,6 +202,9 @@ class Form {
   const std::string& name() const { return spec_.name; }
   std::string caption;
   int top, left;
+  // The form's keys beyond its table, in one line that the look shows under
+  // the form where the screen has a row for it; empty for none.
+  std::string keyList;
   int Height() const { return spec_.height; }
   int Width() const { return spec_.width; }
 
