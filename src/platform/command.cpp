@@ -122,10 +122,11 @@ void CopySize(int from, int to) {
   if (ioctl(from, TIOCGWINSZ, &ws) == 0) ioctl(to, TIOCSWINSZ, &ws);
 }
 
-void MakeRaw(int fd, const struct termios& settings) {
+// flush: what was typed before is the panel's, not the program's.
+void MakeRaw(int fd, const struct termios& settings, bool flush) {
   struct termios raw = settings;
   cfmakeraw(&raw);
-  tcsetattr(fd, TCSADRAIN, &raw);
+  tcsetattr(fd, flush ? TCSAFLUSH : TCSADRAIN, &raw);
 }
 
 // Where the suspend key (Ctrl-Z) is among keys typed for the program, while
@@ -160,7 +161,7 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
           // The shell may have changed the terminal's settings meanwhile.
           struct termios now;
           if (tcgetattr(relay.terminal, &now) == 0) user = now;
-          MakeRaw(relay.terminal, *user);
+          MakeRaw(relay.terminal, *user, false);
           CopySize(relay.terminal, master);
         }
         pid_t group = tcgetpgrp(master);
@@ -300,7 +301,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   while ((n = read(report[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
   }
   close(report[0]);
-  if (user) MakeRaw(relay.terminal, *user);
+  if (user) MakeRaw(relay.terminal, *user, true);
   int status = Relayed(master.get(), pid, relay, user, result.output);
   if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
   runningChild = 0;
