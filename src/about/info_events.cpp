@@ -18,6 +18,7 @@ void Info_Load() {
   f.top = Centred(screen.rows, f.Height());
 }
 
+// OK
 void Command1_Click() { Info().Unload(); }
 
 }  // namespace about

@@ -11,8 +11,8 @@ Form& Info() {
   static Form form(
       FormSpec{"Info", "About Orvalent 1.2", 3, 15, 15, 63, 1, 3, 0},
       {
-          // name       kind           top left  h   w  tab back  fore  caption                                   other settings
-          {"Command1",  CommandButton,  10,  24, 3, 12,  0,   3, None, "OK",                                     Plain()},
+          // name       kind           top left  h   w  tab back  fore  caption                                   options
+          {"Command1",  CommandButton,  10,  24, 3, 12,  0,   3, None, "OK"},
           {"Label1",    Label,           1,   0, 1, 61,  1,   7,    0, "Orvalent, designed in C++ with ncurses", Centred()},
           {"Label2",    Label,           3,   8, 1, 43,  2,   2,    0, "Written by the Orvalent developers",     Centred()},
           {"Label3",    Label,           5,  10, 1, 39,  3,  14,    0, "Home: the Orvalent source repository",   Centred()},

@@ -11,9 +11,9 @@ Form& Lastrun() {
   static Form form(
       FormSpec{"Lastrun", "Last run", 1, 0, 23, 80, 2, 7, 0},
       {
-          // name       kind              top left  h   w  tab back  fore  caption         other settings
-          {"Text1",     MultiLineTextBox,    3,   0, 18, 78,  0,   1,   15, "",            BothScrollBarsBordered().Locked()},
-          {"Command1",  CommandButton,       0,  65,  3, 12,  1,   3, None, "Close",       Plain().CancelButton()},
+          // name       kind              top left  h   w  tab back  fore  caption         options
+          {"Text1",     MultiLineTextBox,    3,   0, 18, 78,  0,   1,   15, "",            Locked()},
+          {"Command1",  CommandButton,       0,  65,  3, 12,  1,   3, None, "Close",       CancelButton()},
           {"Label1",    Label,               1,   1,  1, 62,  2,   7,    0, "ORVALENT.LOG", LeftAligned()},
       },
       {

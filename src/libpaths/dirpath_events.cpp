@@ -6,7 +6,7 @@
 
 namespace libpaths {
 
-void Dirpath_Load() { plat::TheDesktop().colours[plat::kTitleBack] = 5; }
+void Dirpath_Load() { RAY::ColourTheTitleBar(); }
 
 // The opened directory goes to the box and the shared path of the kind chosen.
 void Dir1_Change() {
@@ -34,7 +34,7 @@ void Can_Dir_Sel_Cmd_Click() {
 
 void WriteDef_Cmd_Click() {
   plat::Form& f = Dirpath();
-  RAY::Write_Settings_File(kPovrayDef,
+  RAY::WriteSettingsFile(kPovrayDef,
                            PovrayDefBytes({f["InDir_Sel_Txt"].Text(), f["ImDir_Sel_Txt"].Text()}),
                            "DEF File written!");
 }

@@ -12,7 +12,7 @@ const std::vector<std::pair<const char*, std::vector<const char*>>> kLists = {
     {"For_Cmb", {"t Targa", "d Dump", "r Raw"}},
     {"Res_Cmb",
      {"+w80 +h60     ", "+w160 +h120   ", "+w320 +h200   ", "+w640 +h480   ", "+w800 +h600   ",
-      "+w1024 +h768  ", "User Defined  "}},
+      "+w1024 +h768  ", kUserDefined}},
     {"Dis_Cmb",
      {"0 Autodetect", "1 VGA 320x200", "2 MVGA 360x480", "3 Tseng 3000", "4 Tseng 4000",
       "5 AT&T SVGA", "6 Oak SVGA", "7 Video7 SVGA", "8 Video7 VGA", "9 Parad. SVGA",

@@ -4,6 +4,9 @@
 
 namespace panel {
 
+// The resolution list's last item, which stands for no resolution yet.
+inline constexpr const char* kUserDefined = "User Defined  ";
+
 void FillLists(plat::Form& ray1);
 
 }  // namespace panel

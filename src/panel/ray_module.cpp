@@ -9,19 +9,20 @@ namespace RAY {
 std::string Incl_Path;
 std::string Img_Path;
 std::string Edit_File;
-std::array<std::string, 5> Work_Files;
+std::array<std::string, kMaxWorkFiles> Work_Files;
 int16_t Work_Count = 0;
+
+void ColourTheTitleBar() { plat::TheDesktop().colours[plat::kTitleBack] = kTitleBarColour; }
 
 int Show_Msg(const std::string& message, int style, const std::string& title) {
   plat::TheDesktop().colours[plat::kAccessKeyColour] = 0;
-  plat::Beep();
-  int result = plat::MsgBox(message, style, title);
+  int result = plat::Alert(message, style, title);
   plat::TheDesktop().colours[plat::kAccessKeyColour] = 0;
   return result;
 }
 
-void Write_Settings_File(const std::string& file, const std::string& bytes,
-                         const std::string& writtenAdvice) {
+void WriteSettingsFile(const std::string& file, const std::string& bytes,
+                       const std::string& writtenAdvice) {
   if (plat::FileExists(file) &&
       Show_Msg("File already exists! Overwrite?", plat::kOkCancelDefaultCancel, "WARNING") !=
           plat::kResultOk)

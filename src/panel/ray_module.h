@@ -10,8 +10,15 @@ namespace RAY {
 extern std::string Incl_Path;
 extern std::string Img_Path;
 extern std::string Edit_File;
-extern std::array<std::string, 5> Work_Files;
+// The work list: the scenes a TRACE runs, in order.
+constexpr size_t kMaxWorkFiles = 5;
+extern std::array<std::string, kMaxWorkFiles> Work_Files;
 extern int16_t Work_Count;
+
+// Every form's title bar while it is shown: colour-table entry 16, set by
+// each form's Load.
+constexpr int kTitleBarColour = 5;
+void ColourTheTitleBar();
 
 // Beeps, shows the modal box and returns the button pressed (1 OK, 2 Cancel).
 int Show_Msg(const std::string& message, int style, const std::string& title);
@@ -23,8 +30,8 @@ constexpr size_t kSettingsFileLimit = 64 * 1024;
 // Writes one of the settings files as its Write button does: asks through
 // Show_Msg before an existing file is replaced, replaces it whole, then shows
 // the advice; a failed write shows a WARNING with the system's reason instead.
-void Write_Settings_File(const std::string& file, const std::string& bytes,
-                         const std::string& writtenAdvice);
+void WriteSettingsFile(const std::string& file, const std::string& bytes,
+                       const std::string& writtenAdvice);
 
 // The state at program start.
 void ResetShared();

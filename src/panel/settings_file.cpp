@@ -37,7 +37,7 @@ std::vector<AcceptedRange> AcceptedRanges(plat::Form& ray1) {
     const plat::Control& c = ray1[name];
     if (IsList(c)) ranges.push_back({name, -1, c.ListCount() - 1});
     else if (c.kind() == plat::Kind::CheckBox) ranges.push_back({name, 0, 1});
-    else ranges.push_back({name, c.spec().settings.min, c.spec().settings.max});
+    else ranges.push_back({name, c.spec().options.min, c.spec().options.max});
   }
   return ranges;
 }
@@ -61,7 +61,7 @@ void Wr_Cfg_Cmd_Click() {
   plat::Form& f = Ray1();
   std::vector<int> values;
   for (const char* name : kControls) values.push_back(Setting(f[name]));
-  RAY::Write_Settings_File(kSettingsFile, plat::IntegerLine(values), "CONFIG File written!");
+  RAY::WriteSettingsFile(kSettingsFile, plat::IntegerLine(values), "CONFIG File written!");
 }
 
 }  // namespace panel

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "libpaths/povray_def.h"
+#include "panel/panel_lists.h"
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
 #include "panel/run_log.h"
@@ -166,7 +167,7 @@ std::string CommandLine(const plat::TracerCommand& c) {
 void Tr_Cmd_Click() {
   plat::Form& f = Ray1();
   TraceSettings settings = ReadTraceSettings(f);
-  if (settings.resolution == "User Defined  ") {
+  if (settings.resolution == kUserDefined) {
     plat::MsgBox("Resolution not set!", plat::kOkOnly, "WARNING");
     return;
   }

@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "platform/dir_tree.h"
 #include "platform/item_list.h"
+#include "platform/kind_state.h"
 #include "platform/line_edit.h"
 #include "platform/multiline_text.h"
 
@@ -22,41 +22,39 @@ namespace plat {
 
 enum class Kind {
   Label, TextBox, CommandButton, CheckBox, DropDownCombo, HScrollBar,
-  OptionButton, Frame, DirList, FileList, SimpleCombo, MultiLineTextBox,
+  OptionButton, Frame, DirectoryList, FileListBox, SimpleCombo, MultiLineTextBox,
 };
 enum class Align { Left, Centre };
 
 // What a table row says beyond name, kind, place, tab and colours.
-struct Settings {
+struct RowOptions {
   Align align = Align::Left;
+  bool bordered = false;  // a text box with a border round its one line
   int min = 0, max = 0, smallChange = 1, largeChange = 1, value = 0;
   bool tabStop = true;
-  bool locked = false;  // a text box shows its text and takes no typing
+  bool locked = false;  // a multi-line text box shows its text and takes no typing
   bool cancel = false;  // the command button that Esc presses
   std::string in;  // the frame that holds the control; empty for the form itself
 
-  Settings In(std::string frame) const { Settings s = *this; s.in = std::move(frame); return s; }
-  Settings NoTabStop() const { Settings s = *this; s.tabStop = false; return s; }
-  Settings Locked() const { Settings s = *this; s.locked = true; return s; }
-  Settings CancelButton() const { Settings s = *this; s.cancel = true; return s; }
+  RowOptions In(std::string frame) const { RowOptions o = *this; o.in = std::move(frame); return o; }
+  RowOptions NoTabStop() const { RowOptions o = *this; o.tabStop = false; return o; }
 };
-inline Settings Centred() { Settings s; s.align = Align::Centre; return s; }
-inline Settings LeftAligned() { return Settings(); }
-inline Settings Unchecked() { return Settings(); }
-inline Settings SingleLineBordered() { return Settings(); }
-inline Settings DropDown() { return Settings(); }
-inline Settings Plain() { return Settings(); }
-inline Settings BothScrollBarsBordered() { return Settings(); }
+inline RowOptions Aligned(Align align) { RowOptions o; o.align = align; return o; }
+inline RowOptions Centred() { return Aligned(Align::Centre); }
+inline RowOptions LeftAligned() { return Aligned(Align::Left); }
+inline RowOptions SingleLineBordered() { RowOptions o; o.bordered = true; return o; }
+inline RowOptions Locked() { RowOptions o; o.locked = true; return o; }
+inline RowOptions CancelButton() { RowOptions o; o.cancel = true; return o; }
+inline RowOptions WithValue(int value) { RowOptions o; o.value = value; return o; }
+inline RowOptions Unchecked() { return WithValue(0); }
 // An option button's Value is -1 when it is the chosen one of its group.
 constexpr int kOptionChosen = -1;
-inline Settings Chosen() { Settings s; s.value = kOptionChosen; return s; }
-inline Settings NotChosen() { return Settings(); }
-inline Settings AllFiles() { return Settings(); }
-inline Settings Simple() { return Settings(); }
-inline Settings ScrollRange(int min, int max, int smallChange, int largeChange, int value) {
-  Settings s;
-  s.min = min; s.max = max; s.smallChange = smallChange; s.largeChange = largeChange; s.value = value;
-  return s;
+inline RowOptions Chosen() { return WithValue(kOptionChosen); }
+inline RowOptions NotChosen() { return WithValue(0); }
+inline RowOptions ScrollRange(int min, int max, int smallChange, int largeChange, int value) {
+  RowOptions o = WithValue(value);
+  o.min = min; o.max = max; o.smallChange = smallChange; o.largeChange = largeChange;
+  return o;
 }
 
 constexpr int kNoColour = -1;
@@ -68,7 +66,7 @@ struct ControlSpec {
   int tab;
   int back, fore;
   std::string caption;  // the caption, or the initial text of a text box or combo
-  Settings settings;
+  RowOptions options = {};  // none where the row gives none
 };
 
 enum class Event { Click, Change };
@@ -83,97 +81,79 @@ class Control {
   const std::string& name() const { return spec_->name; }
   Kind kind() const { return spec_->kind; }
   Form& form() const { return *form_; }
-  bool TakesFocus() const;
+  bool TakesFocus() const { return state_->TakesFocus(); }
   // The option buttons of this option's container, itself among them, in table order.
   std::vector<Control*> OptionGroup() const;
 
-  // Properties, with the platform's rules in their setters.
-  const std::string& Caption() const { return caption_; }
-  void SetCaption(std::string caption) { caption_ = std::move(caption); }
-  const std::string& Text() const { return multi_ ? multi_->Text() : line_.Text(); }
-  void SetText(std::string text);
-  // The selection of a multi-line text box, in bytes; other text boxes
-  // have none and give the caret with a length of 0.
-  size_t SelStart() const { return multi_ ? multi_->SelStart() : line_.Caret(); }
-  size_t SelLength() const { return multi_ ? multi_->SelLength() : 0; }
-  std::string SelText() const { return multi_ ? multi_->SelText() : std::string(); }
-  void SetSelStart(size_t pos);
-  void SetSelLength(size_t length);
-  int Value() const { return value_; }
-  void SetValue(int value);  // a scroll bar raises Change when it changes
-  int ListIndex() const { return listIndex_; }
-  void SetListIndex(int index);  // puts the item into Text
-  // A directory list's directory: absolute and physical, as getcwd gives it.
-  // Setting a different one raises Change; a directory that is not there
-  // throws and changes nothing.
-  // A file list's directory (empty: the current one), listing its regular,
-  // non-hidden files in byte order; one that cannot be listed leaves the list
-  // empty and throws std::system_error with the system's reason.
-  const std::string& Path() const { return kind() == Kind::FileList ? path_ : dir_.Path(); }
-  void SetPath(const std::string& path);
-  int ListCount() const { return list_.Count(); }
-  const std::string& List(int index) const { return list_.items.at(static_cast<size_t>(index)); }
-  void AddItem(std::string item) { list_.items.push_back(std::move(item)); }
-  void RemoveItem(int index);  // 0 to count - 1
+  // Properties by their table names, with the platform's rules in their
+  // setters. One that the control's kind lacks throws NoSuchProperty.
+  const std::string& Caption() const { return state_->Caption(); }
+  void SetCaption(std::string caption) { state_->SetCaption(std::move(caption)); }
+  const std::string& Text() const { return state_->Text(); }
+  void SetText(std::string text) { state_->SetText(std::move(text)); }
+  // The selection, in bytes; a one-line text box has none and gives its caret.
+  size_t SelStart() const { return state_->SelStart(); }
+  void SetSelStart(size_t pos) { state_->SetSelStart(pos); }
+  size_t SelLength() const { return state_->SelLength(); }
+  void SetSelLength(size_t length) { state_->SetSelLength(length); }
+  std::string SelText() const { return state_->SelText(); }
+  int Value() const { return state_->Value(); }
+  void SetValue(int value) { state_->SetValue(value); }  // a scroll bar raises Change when it changes
+  int ListIndex() const { return state_->ListIndex(); }
+  void SetListIndex(int index) { state_->SetListIndex(index); }  // puts the item into Text
+  // A directory list's or a file list's directory.
+  const std::string& Path() const { return state_->Path(); }
+  void SetPath(const std::string& path) { state_->SetPath(path); }
+  int ListCount() const { return state_->ListCount(); }
+  const std::string& List(int index) const { return state_->List(index); }
+  void AddItem(std::string item) { state_->AddItem(std::move(item)); }
+  void RemoveItem(int index) { state_->RemoveItem(index); }  // 0 to count - 1
+  // A file list's marked name, empty when none is.
+  std::string FileName() const { return state_->FileName(); }
 
   // A user's acts.
   void Click();                     // press, toggle, choose an option
-  void Open(int row);               // open the directory of a directory list's row
-  void Type(std::string_view utf8); // insert at the caret
-  void Backspace();
-  void DeleteForward();
-  void Choose(int index);           // pick a list item; a file list's Click
-  void ScrollBy(int delta);         // move a scroll bar, clamped to its range
-  void ScrollTo(int value);
+  void Open(int row) { state_->Open(row); }  // open the directory of a directory list's row
+  void Type(std::string_view utf8) { state_->Type(utf8); }  // insert at the caret
+  void Backspace() { state_->Backspace(); }
+  void DeleteForward() { state_->DeleteForward(); }
+  void Choose(int index) { state_->Choose(index); }  // pick a list item; a file list's Click
+  void ScrollBy(int delta) { ScrollTo(Value() + delta); }  // clamped to the bar's range
+  void ScrollTo(int value) { state_->ScrollTo(value); }
 
   // The caret of an editable text, in bytes; it steps over UTF-8 sequences.
-  size_t Caret() const { return multi_ ? multi_->Caret() : line_.Caret(); }
-  void SetCaret(size_t pos);
-  void CaretLeft();
-  void CaretRight();
+  size_t Caret() const { return state_->Caret(); }
+  void SetCaret(size_t pos) { state_->SetCaret(pos); }
+  void CaretLeft() { state_->CaretLeft(); }
+  void CaretRight() { state_->CaretRight(); }
 
-  // A file list's marked name, empty when none is.
-  std::string FileName() const;
-
-  // The items with the marked one and the rows shown.
-  ItemList& Items() { return list_; }
-  const ItemList& Items() const { return list_; }
+  // The items of a list or combo, with the marked one and the rows shown.
+  ItemList& Items() { return state_->Items(); }
+  const ItemList& Items() const { return state_->Items(); }
 
   // A drop-down combo's list opens below it, at most this many rows high.
-  bool Dropped() const { return dropped_; }
-  // An open list lies over what is below it: opening and closing it changes
-  // what a press lands on, as a box coming or going does.
-  void OpenList();
-  void CloseList();
+  bool Dropped() const { return state_->Dropped(); }
+  void OpenList() { state_->OpenList(); }
+  void CloseList() { state_->CloseList(); }
   static constexpr int kDropRows = 8;
 
   // The one-line text of a text box or a combo's edit field.
-  const LineEdit& Line() const { return line_; }
+  const LineEdit& Line() const { return state_->Line(); }
 
-  // The lines, caret and selection of a multi-line text box (only that kind).
-  MultiLineText& Lines() { return *multi_; }
-  const MultiLineText& Lines() const { return *multi_; }
+  // The lines, caret and selection of a multi-line text box.
+  MultiLineText& Lines() { return state_->Lines(); }
+  const MultiLineText& Lines() const { return state_->Lines(); }
 
   void Bind(Event event, std::function<void()> proc);
-  void Reset();  // back to the design state
-  void FormLoaded();  // a directory list reads the current directory
+  void Reset() { state_->Reset(); }  // back to the design state
+  void FormLoaded() { state_->FormLoaded(); }  // a directory list reads the current directory
 
  private:
+  friend class KindState;
   void Raise(Event event);
-  void ClearOtherOptions();
-  void ListFiles(const std::string& dir);
-  // A combo whose text equals an item has that item chosen, else none.
-  void MatchList();
   const ControlSpec* spec_;
   Form* form_;
-  std::string caption_, path_;
-  LineEdit line_;
-  int value_ = 0;
-  int listIndex_ = -1;
-  ItemList list_;
-  DirTree dir_;
-  std::unique_ptr<MultiLineText> multi_;
-  bool dropped_ = false;
+  std::unique_ptr<KindState> state_;
   std::function<void()> click_, change_;
 };
 

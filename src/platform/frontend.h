@@ -69,10 +69,14 @@ class Clipboard {
 };
 Clipboard& TheClipboard();
 
-// A refusal or a failure: a beep, then an OK box titled "WARNING".
-inline void Warning(const std::string& text) {
+// A refusal or a failure, or advice that must not be missed: a beep, then
+// the box; the button pressed.
+inline int Alert(const std::string& text, int style, const std::string& title) {
   Beep();
-  MsgBox(text, kOkOnly, "WARNING");
+  return MsgBox(text, style, title);
 }
+
+// A refusal or a failure: a beep, then an OK box titled "WARNING".
+inline void Warning(const std::string& text) { Alert(text, kOkOnly, "WARNING"); }
 
 }  // namespace plat

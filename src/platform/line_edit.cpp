@@ -6,9 +6,33 @@
 
 namespace plat {
 
+namespace {
+int Characters(std::string_view utf8) {
+  int n = 0;
+  for (size_t i = 0; i < utf8.size(); i = NextCharEnd(utf8, i)) ++n;
+  return n;
+}
+}  // namespace
+
+size_t ViewStartFor(std::string_view utf8, size_t start, size_t caret, int width) {
+  if (start > utf8.size()) start = 0;
+  if (caret < start) start = caret;
+  while (start < caret && Characters(utf8.substr(start, caret - start)) >= width)
+    start = NextCharEnd(utf8, start);
+  return start;
+}
+
+void LineEdit::FollowCaret() { viewStart_ = ViewStartFor(text_, viewStart_, caret_, width_); }
+
+void LineEdit::SetWidth(int cells) {
+  width_ = cells;
+  FollowCaret();
+}
+
 void LineEdit::SetText(std::string text) {
   text_ = std::move(text);
   caret_ = std::min(caret_, text_.size());
+  FollowCaret();
 }
 
 void LineEdit::SetCaret(size_t pos) {
@@ -17,23 +41,35 @@ void LineEdit::SetCaret(size_t pos) {
          Utf8SequenceLength(text_, PreviousCharStart(text_, pos)) > 1)
     --pos;
   caret_ = pos;
+  FollowCaret();
 }
 
 void LineEdit::Type(std::string_view utf8) {
   text_.insert(caret_, utf8);
   caret_ += utf8.size();
+  FollowCaret();
 }
 
 void LineEdit::Backspace() {
   size_t start = PreviousCharStart(text_, caret_);
   text_.erase(start, caret_ - start);
   caret_ = start;
+  FollowCaret();
 }
 
-void LineEdit::DeleteForward() { text_.erase(caret_, NextCharEnd(text_, caret_) - caret_); }
+void LineEdit::DeleteForward() {
+  text_.erase(caret_, NextCharEnd(text_, caret_) - caret_);
+  FollowCaret();
+}
 
-void LineEdit::CaretLeft() { caret_ = PreviousCharStart(text_, caret_); }
+void LineEdit::CaretLeft() {
+  caret_ = PreviousCharStart(text_, caret_);
+  FollowCaret();
+}
 
-void LineEdit::CaretRight() { caret_ = NextCharEnd(text_, caret_); }
+void LineEdit::CaretRight() {
+  caret_ = NextCharEnd(text_, caret_);
+  FollowCaret();
+}
 
 }  // namespace plat

@@ -1,7 +1,10 @@
 // A one-line field's text, its caret and the first byte it shows: what the
 // text boxes, the combos' edit fields and the input box's field share.
-// Positions count bytes; the caret steps over whole UTF-8 sequences.
+// Positions count bytes; the caret steps over whole UTF-8 sequences. The
+// field shows one cell per character; every edit and caret move scrolls it
+// so that the caret stays inside its width.
 #pragma once
+#include <limits>
 #include <string>
 #include <string_view>
 
@@ -22,12 +25,21 @@ class LineEdit {
   void CaretLeft();
   void CaretRight();
 
-  // The first byte shown in a field narrower than the text; kept by the look.
-  mutable size_t viewStart = 0;
+  int Width() const { return width_; }
+  void SetWidth(int cells);
+  // The first byte shown in a field narrower than the text.
+  size_t ViewStart() const { return viewStart_; }
 
  private:
+  void FollowCaret();
   std::string text_;
   size_t caret_ = 0;
+  int width_ = std::numeric_limits<int>::max();  // until the field is placed
+  size_t viewStart_ = 0;
 };
+
+// The first byte a field of width cells shows so that the caret stays
+// inside: start where it was, or as little further as the caret needs.
+size_t ViewStartFor(std::string_view utf8, size_t start, size_t caret, int width);
 
 }  // namespace plat

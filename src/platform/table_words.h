@@ -9,8 +9,8 @@ constexpr Kind Label = Kind::Label, TextBox = Kind::TextBox,
                MultiLineTextBox = Kind::MultiLineTextBox, CommandButton = Kind::CommandButton,
                CheckBox = Kind::CheckBox, OptionButton = Kind::OptionButton, Frame = Kind::Frame,
                DropDownCombo = Kind::DropDownCombo, SimpleCombo = Kind::SimpleCombo,
-               HScrollBar = Kind::HScrollBar, DirectoryList = Kind::DirList,
-               FileListBox = Kind::FileList;
+               HScrollBar = Kind::HScrollBar, DirectoryList = Kind::DirectoryList,
+               FileListBox = Kind::FileListBox;
 constexpr int None = kNoColour;
 
 }  // namespace plat::table_words

@@ -10,18 +10,10 @@
 
 namespace workfiles {
 
-namespace {
-constexpr int kMaxWorkFiles = 5;
-
-void Advise(const std::string& text) {
-  plat::Beep();
-  plat::MsgBox(text, plat::kOkOnly, "ADVICE");
-}
-}  // namespace
 
 void Filepath_Load() {
   plat::Form& f = Filepath();
-  plat::TheDesktop().colours[plat::kTitleBack] = 5;
+  RAY::ColourTheTitleBar();
   try {
     f["File1"].SetPath(RAY::Img_Path);
   } catch (const std::system_error& e) {
@@ -32,14 +24,14 @@ void Filepath_Load() {
 void Add_Cmd_Click() {
   plat::Form& f = Filepath();
   plat::Control& list = f["File_Cmb"];
-  if (list.ListCount() >= kMaxWorkFiles)
+  if (list.ListCount() >= static_cast<int>(RAY::kMaxWorkFiles))
     return plat::Warning("Up to 5 Files only may be selected!");
   std::string name = f["File1"].FileName();
   if (name.empty()) return plat::Warning("No file selected in the file list!");
   list.AddItem(name);
   // Scene names end in "pov" in any case.
   if (!plat::SameIgnoringCase(plat::LastChars(name, 3), "pov"))
-    Advise("This is not a .POV file.\r\nIt may be edited,but not traced.");
+    plat::Alert("This is not a .POV file.\r\nIt may be edited,but not traced.", plat::kOkOnly, "ADVICE");
 }
 
 void Rem_Cmd_Click() {
@@ -67,7 +59,10 @@ void Fil_Ed_Cmd_Click() {
   if (text.empty()) return plat::Warning("Edit File not selected");
   RAY::Edit_File = text;
   std::string tail = plat::LastChars(RAY::Edit_File, 3);
-  if (tail == "EXE" || tail == "COM") return Advise("Unable to edit - NOT Text File!");
+  if (tail == "EXE" || tail == "COM") {
+    plat::Alert("Unable to edit - NOT Text File!", plat::kOkOnly, "ADVICE");
+    return;
+  }
   Filepath().Unload();
   Filexxx().Show();
 }

@@ -111,16 +111,19 @@ void GoToLine(long line) {
   Filexxx().SetFocus(text1);
 }
 
+// CUT
 void Command1_Click() {
   plat::TheClipboard().SetText(Text1().SelText());
   PutAtSelection("");
 }
 
+// COPY
 void Command2_Click() {
   plat::TheClipboard().SetText(Text1().SelText());
   Filexxx().SetFocus(Text1());
 }
 
+// PASTE
 void Command3_Click() {
   const std::string& clip = plat::TheClipboard().Text();
   plat::Control& text1 = Text1();
@@ -132,14 +135,17 @@ void Command3_Click() {
   PutAtSelection(clip);
 }
 
+// Return to Control
 void Command4_Click() {
   RAY::Work_Files[0] = Filexxx().caption;
   Filexxx().Unload();
   panel::Ray1().Show();
 }
 
+// CANCEL
 void Command5_Click() { Text1().SetText(""); }
 
+// RENAME
 void Command6_Click() {
   std::string answer = plat::InputBox("New Name: ", "File Name");
   if (answer.empty()) return;
@@ -151,6 +157,7 @@ void Command6_Click() {
   Filexxx().caption = name;
 }
 
+// SAVE FILE
 void Command7_Click() {
   std::string path = CaptionPath();
   bool isLoadedFile = false;

@@ -11,15 +11,15 @@ Form& Filexxx() {
   static Form form(
       FormSpec{"Filexxx", "Filexxx", 2, 0, 23, 79, 2, 7, 0},
       {
-          // name       kind              top left  h   w  tab back  fore  caption               other settings
-          {"Text1",     MultiLineTextBox,    4,   0, 17, 77,  0,   6,    0, "",                   BothScrollBarsBordered()},
-          {"Command1",  CommandButton,      1,  26,  3,  5,  1,   7, None, "CUT",                Plain()},
-          {"Command2",  CommandButton,      1,  32,  3,  6,  2,   7, None, "COPY",               Plain()},
-          {"Command3",  CommandButton,      1,  39,  3,  7,  3,   7, None, "PASTE",              Plain()},
-          {"Command4",  CommandButton,      1,  57,  3, 19,  4,  12, None, "Return to Control",  Plain()},
-          {"Command5",  CommandButton,      1,  47,  3,  8,  5,   7, None, "CANCEL",             Plain()},
-          {"Command6",  CommandButton,      1,  12,  3, 10,  6,   3, None, "RENAME",             Plain()},
-          {"Command7",  CommandButton,      1,   0,  3, 11,  7,   3, None, "SAVE FILE",          Plain()},
+          // name       kind              top left  h   w  tab back  fore  caption               options
+          {"Text1",     MultiLineTextBox,    4,   0, 17, 77,  0,   6,    0, ""},
+          {"Command1",  CommandButton,      1,  26,  3,  5,  1,   7, None, "CUT"},
+          {"Command2",  CommandButton,      1,  32,  3,  6,  2,   7, None, "COPY"},
+          {"Command3",  CommandButton,      1,  39,  3,  7,  3,   7, None, "PASTE"},
+          {"Command4",  CommandButton,      1,  57,  3, 19,  4,  12, None, "Return to Control"},
+          {"Command5",  CommandButton,      1,  47,  3,  8,  5,   7, None, "CANCEL"},
+          {"Command6",  CommandButton,      1,  12,  3, 10,  6,   3, None, "RENAME"},
+          {"Command7",  CommandButton,      1,   0,  3, 11,  7,   3, None, "SAVE FILE"},
       },
       {
           {"Command1", Event::Click, Command1_Click},

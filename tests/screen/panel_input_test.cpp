@@ -113,6 +113,17 @@ TEST_F(PanelInput, LongTextScrollsInsideItsBox) {
   EXPECT_EQ(g.cursor.col, 8);
 }
 
+TEST_F(PanelInput, AClickInAScrolledBoxLandsOnTheCharacterShownThereBeforeAnyPaint) {
+  StartPanel();
+  Ray1("Incl_Txt").Type("/a/rather/long/include/path");
+  // Its 16 cells from column 8 show "ng/include/path" and the caret.
+  Click(4, 10);
+  EXPECT_EQ(Ray1("Incl_Txt").Caret(), 14u);
+  look::Grid g = ui.Draw();
+  EXPECT_EQ(g.At(4, 8).ch, U'n');
+  EXPECT_EQ(g.cursor.col, 10);
+}
+
 TEST_F(PanelInput, TabSpaceAndEnter) {
   StartPanel();
   for (int i = 0; i < 10; ++i) Press(Key::Tab);

@@ -78,7 +78,7 @@ void SimpleComboKey(Control& c, const Input& in) {
 }
 
 void ScrollKey(Control& c, const Input& in) {
-  const plat::Settings& s = c.spec().settings;
+  const plat::RowOptions& s = c.spec().options;
   switch (in.key) {
     case Key::Left: case Key::Up: c.ScrollBy(-s.smallChange); break;
     case Key::Right: case Key::Down: c.ScrollBy(s.smallChange); break;
@@ -119,7 +119,7 @@ void ClickHelp(plat::Form& form) {
 // Esc: the form's cancel button, where it has one.
 bool PressCancel(plat::Form& form) {
   for (auto& c : form.Controls())
-    if (c->kind() == Kind::CommandButton && c->spec().settings.cancel) {
+    if (c->kind() == Kind::CommandButton && c->spec().options.cancel) {
       c->Click();
       return true;
     }
@@ -175,10 +175,10 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     case Kind::DropDownCombo: ComboKey(*c, in); break;
     case Kind::HScrollBar: ScrollKey(*c, in); break;
     case Kind::MultiLineTextBox:
-      if (!(c->spec().settings.locked && Edits(in))) MultiLineKey(*c, in);
+      if (!(c->spec().options.locked && Edits(in))) MultiLineKey(*c, in);
       break;
-    case Kind::DirList: DirListKey(*c, in); break;
-    case Kind::FileList: OpenListMove(*c, in); break;
+    case Kind::DirectoryList: DirListKey(*c, in); break;
+    case Kind::FileListBox: OpenListMove(*c, in); break;
     case Kind::SimpleCombo: SimpleComboKey(*c, in); break;
     case Kind::Label: case Kind::Frame: break;
   }
@@ -188,7 +188,7 @@ void KeyOnForm(plat::Form& form, const Input& in) {
 size_t CaretAt(const Control& c, int col) { return CaretAtColumn(c.Line(), EditRect(c), col); }
 
 void ClickScrollBar(Control& c, int col) {
-  const plat::Settings& s = c.spec().settings;
+  const plat::RowOptions& s = c.spec().options;
   Rect r = ControlRect(c);
   switch (BarPartAt(col - r.col, r.width, ThumbCell(c))) {
     case BarPart::Back: return c.ScrollBy(-s.smallChange);
@@ -222,7 +222,7 @@ void PressOn(Control& c, const Input& in) {
   c.form().SetFocus(c);
   switch (c.kind()) {
     case Kind::CommandButton: case Kind::CheckBox: case Kind::OptionButton: c.Click(); break;
-    case Kind::DirList: PressOnDirList(c, in); break;
+    case Kind::DirectoryList: PressOnDirList(c, in); break;
     case Kind::TextBox: c.SetCaret(CaretAt(c, in.col)); break;
     case Kind::DropDownCombo: {
       Rect r = ControlRect(c);
@@ -235,7 +235,7 @@ void PressOn(Control& c, const Input& in) {
     }
     case Kind::HScrollBar: ClickScrollBar(c, in.col); break;
     case Kind::MultiLineTextBox: MultiLineMouse(c, in); break;
-    case Kind::FileList: PressOnList(c, in); break;
+    case Kind::FileListBox: PressOnList(c, in); break;
     case Kind::SimpleCombo:
       if (EditRect(c).Contains(in.row, in.col)) c.SetCaret(CaretAt(c, in.col));
       else PressOnList(c, in);
@@ -276,11 +276,11 @@ void MouseOnForm(plat::Form& form, const Input& in) {
   if (!c) return;
   if (in.Pressed()) return PressOn(*c, in);
   if (c->kind() == Kind::MultiLineTextBox) return MultiLineMouse(*c, in);
-  if (c->kind() == Kind::DirList || c->kind() == Kind::FileList || c->kind() == Kind::SimpleCombo)
+  if (c->kind() == Kind::DirectoryList || c->kind() == Kind::FileListBox || c->kind() == Kind::SimpleCombo)
     ListWheel(c->Items(), in);
   if (c->kind() == Kind::HScrollBar && (in.mouse == Mouse::WheelUp || in.mouse == Mouse::WheelDown))
-    c->ScrollBy(in.mouse == Mouse::WheelUp ? -c->spec().settings.smallChange
-                                           : c->spec().settings.smallChange);
+    c->ScrollBy(in.mouse == Mouse::WheelUp ? -c->spec().options.smallChange
+                                           : c->spec().options.smallChange);
 }
 
 plat::Form* FormAt(plat::Desktop& desktop, int row, int col) {

@@ -29,14 +29,14 @@ void DrawLabel(Grid& grid, const plat::Control& c) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
   grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
-  DrawCaption(grid, r.row, r.col, r.width, c.Caption(), s.settings.align, ControlFore(s), ControlBack(s));
+  DrawCaption(grid, r.row, r.col, r.width, c.Caption(), s.options.align, ControlFore(s), ControlBack(s));
 }
 
 void DrawTextBox(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
   grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
-  if (r.height >= 3) DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
+  if (s.options.bordered) DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
   DrawEditLine(grid, c, ControlFore(s), ControlBack(s), focused);
 }
 
@@ -140,8 +140,8 @@ void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
     case plat::Kind::MultiLineTextBox: DrawMultiLine(grid, c, focused); break;
     case plat::Kind::OptionButton: DrawToggle(grid, c, focused, c.Value() ? "(•)" : "( )"); break;
     case plat::Kind::Frame: DrawFrame(grid, c); break;
-    case plat::Kind::DirList: DrawBorderedList(grid, c, focused); break;
-    case plat::Kind::FileList: DrawBorderedList(grid, c, focused); break;
+    case plat::Kind::DirectoryList: DrawBorderedList(grid, c, focused); break;
+    case plat::Kind::FileListBox: DrawBorderedList(grid, c, focused); break;
     case plat::Kind::SimpleCombo: DrawSimpleCombo(grid, c, focused); break;
   }
 }

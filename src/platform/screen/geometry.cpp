@@ -19,30 +19,31 @@ Rect FrameClientRect(const plat::Control& frame) {
 
 Rect ControlRect(const plat::Control& control) {
   const plat::ControlSpec& s = control.spec();
-  Rect client = s.settings.in.empty() ? ClientRect(control.form())
-                                      : FrameClientRect(control.form()[s.settings.in]);
+  Rect client = s.options.in.empty() ? ClientRect(control.form())
+                                      : FrameClientRect(control.form()[s.options.in]);
   return {client.row + s.top, client.col + s.left, s.height, s.width};
 }
 
 Rect ListRect(const plat::Control& list) {
   Rect r = ControlRect(list);
-  if (list.kind() == plat::Kind::DirList || list.kind() == plat::Kind::FileList)
+  if (list.kind() == plat::Kind::DirectoryList || list.kind() == plat::Kind::FileListBox)
     return {r.row + 1, r.col + 1, list.Items().Rows(), r.width - 2};
   return {r.row + 1, r.col, list.Items().Rows(), r.width};
 }
 
+// As wide as the field's line keeps its view; a bordered text box has it
+// inside the border, other fields on their top row.
 Rect EditRect(const plat::Control& control) {
   Rect r = ControlRect(control);
-  if (control.kind() == plat::Kind::DropDownCombo) return {r.row, r.col, 1, r.width - 1};
-  if (control.kind() == plat::Kind::SimpleCombo) return {r.row, r.col, 1, r.width};
-  if (r.height >= 3) return {r.row + r.height / 2, r.col + 1, 1, r.width - 2};
-  return {r.row, r.col, 1, r.width};
+  int cells = control.Line().Width();
+  if (control.spec().options.bordered) return {r.row + r.height / 2, r.col + 1, 1, cells};
+  return {r.row, r.col, 1, cells};
 }
 
 int TrackCells(const plat::Control& bar) { return std::max(0, bar.spec().width - 2); }
 
 int ThumbCell(const plat::Control& bar) {
-  const plat::Settings& s = bar.spec().settings;
+  const plat::RowOptions& s = bar.spec().options;
   return ThumbFor(bar.Value(), s.min, s.max, TrackCells(bar));
 }
 

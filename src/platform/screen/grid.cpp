@@ -66,14 +66,6 @@ std::u32string ShownChars(std::string_view utf8) {
   return out;
 }
 
-size_t ViewStartFor(std::string_view utf8, size_t start, size_t caret, int width) {
-  if (start > utf8.size()) start = 0;
-  if (caret < start) start = caret;
-  while (start < caret && CellsOf(utf8.substr(start, caret - start)) >= width)
-    start = plat::NextCharEnd(utf8, start);
-  return start;
-}
-
 int CellsOf(std::string_view utf8) {
   int cells = 0;
   size_t len;

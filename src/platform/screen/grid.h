@@ -74,10 +74,6 @@ int CellsOf(std::string_view utf8);
 // The character shown for the text at byte i and the bytes it takes.
 char32_t ShownCharAt(std::string_view utf8, size_t i, size_t& length);
 
-// The first byte to show of a one-line text in a field of width cells, so
-// that the caret stays inside: start moved as little as it must.
-size_t ViewStartFor(std::string_view utf8, size_t start, size_t caret, int width);
-
 std::string Utf8(char32_t ch);
 
 }  // namespace look

@@ -10,7 +10,7 @@ void DrawLineField(Grid& grid, const Rect& r, const plat::LineEdit& line, int fo
                    bool focused) {
   std::string_view text = line.Text();
   size_t caret = line.Caret();
-  size_t start = line.viewStart = ViewStartFor(text, line.viewStart, caret, r.width);
+  size_t start = plat::ViewStartFor(text, line.ViewStart(), caret, r.width);
   grid.Fill(r.row, r.col, 1, r.width, fore, back);
   grid.Text(r.row, r.col, text.substr(start), fore, back, r.width);
   if (focused) grid.cursor = {true, r.row, r.col + CellsOf(text.substr(start, caret - start))};
@@ -18,7 +18,7 @@ void DrawLineField(Grid& grid, const Rect& r, const plat::LineEdit& line, int fo
 
 size_t CaretAtColumn(const plat::LineEdit& line, const Rect& r, int col) {
   const std::string& text = line.Text();
-  size_t pos = std::min(line.viewStart, text.size());
+  size_t pos = plat::ViewStartFor(text, line.ViewStart(), line.Caret(), r.width);
   for (int cell = r.col; cell < col && pos < text.size(); ++cell) pos = plat::NextCharEnd(text, pos);
   return pos;
 }

@@ -25,11 +25,12 @@ bool LineFieldKey(Field& field, const Input& in) {
   }
 }
 
-// Scrolled so that the caret stays inside; the cursor at the caret when focused.
+// From the line's view start, moved only if this field is narrower than the
+// line was told; the cursor at the caret when focused.
 void DrawLineField(Grid& grid, const Rect& r, const plat::LineEdit& line, int fore, int back,
                    bool focused);
 
-// The caret position under a column of the field.
+// The caret position under a column of the field, as it is drawn.
 size_t CaretAtColumn(const plat::LineEdit& line, const Rect& r, int col);
 
 }  // namespace look

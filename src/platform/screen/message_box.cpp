@@ -113,6 +113,7 @@ void MessageBoxView::MoveFocus(int delta) {
 }
 
 std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
+  if (hasField_) field_.SetWidth(FieldRect(Frame(cols, rows)).width);
   if (in.type == Input::Type::Paste) {
     // Text for the field, never a press of a button.
     if (FieldFocused()) field_.Type(plat::WithoutLineEnds(in.text));

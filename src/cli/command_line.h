@@ -1,0 +1,29 @@
+// What the program does with its arguments: none starts the panel, --help
+// and --version answer on standard output, anything else is refused with
+// the usage on standard error. Decided before the terminal is looked at,
+// so that the answers also reach a pipe or a file.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace cli {
+
+enum class Action { ShowPanel, Help, Version, Refuse };
+
+struct Request {
+  Action action = Action::ShowPanel;
+  std::string refusal;  // for Refuse: one line saying which argument and why
+};
+
+Request ParseArguments(const std::vector<std::string>& arguments);
+
+std::string UsageText();
+std::string HelpText();
+std::string VersionText();
+
+// The exit statuses the program ends with.
+constexpr int kExitDone = 0;
+constexpr int kExitNoTerminal = 1;
+constexpr int kExitWrongArgument = 2;
+
+}  // namespace cli

@@ -1,0 +1,57 @@
+// The program's arguments as a user meets them in a shell, also with
+// standard input and output that are no terminal.
+#include <gtest/gtest.h>
+
+#include "shell_run.h"
+
+namespace {
+
+using testing_support::ShellRun;
+using testing_support::ShellWord;
+
+const std::string kUsage =
+    "Usage: orvalent [--help | --version]\n"
+    "Started without arguments in a terminal of at least 80x25, it shows the panel.\n";
+
+TEST(CommandLine, HelpGivesTheUsageKeysFilesAndStatusesOnStandardOutput) {
+  auto run = ShellRun(ShellWord(ORVALENT_BINARY) + " --help");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.out.substr(0, kUsage.size()), kUsage);
+  for (const char* part : {"Tab, Shift+Tab", "F1 ", "F2 ", "F3 ", "Ctrl+F, F3", "Ctrl+G", "Ctrl+Z, Ctrl+Y",
+                           "The Exit button ends", "ORVALENT.CFG", "POVRAY.DEF", "ORVALENT.LOG",
+                           "--version", "Exit status: 0", "2 for a wrong argument"})
+    EXPECT_NE(run.out.find(part), std::string::npos) << part << " is missing from:\n" << run.out;
+}
+
+TEST(CommandLine, VersionGivesTheNameAndTheBuildsVersion) {
+  auto run = ShellRun(ShellWord(ORVALENT_BINARY) + " --version");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, std::string("orvalent ") + ORVALENT_VERSION + "\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLineWithTheUsage) {
+  struct Case {
+    std::string arguments, refusal;
+  };
+  const Case cases[] = {
+      {"-h", "unknown option '-h'"},
+      {"--versions", "unknown option '--versions'"},
+      {"-", "unknown option '-'"},
+      {"--help --version", "'--help' takes no further arguments"},
+      {"--version x", "'--version' takes no further arguments"},
+      {"SCENE.POV", "unexpected argument 'SCENE.POV': the panel takes no file names"},
+      {"''", "unexpected argument '': the panel takes no file names"},
+      // A control byte reaches the terminal as a stand-in, never as itself.
+      {"\"$(printf 'a\\033[2Jb')\"", "unexpected argument 'a\xEF\xBF\xBD[2Jb': the panel takes no file names"},
+  };
+  for (const Case& c : cases) {
+    auto run = ShellRun("LC_ALL=C.UTF-8 " + ShellWord(ORVALENT_BINARY) + " " + c.arguments);
+    EXPECT_EQ(run.status, 2) << c.arguments;
+    EXPECT_EQ(run.out, "") << c.arguments;
+    EXPECT_EQ(run.err, "orvalent: " + c.refusal + "\n" + kUsage) << c.arguments;
+  }
+}
+
+}  // namespace
