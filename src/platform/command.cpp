@@ -14,7 +14,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <optional>
+#include <utility>
 
 #include "platform/files.h"
 #include "platform/unique_fd.h"
@@ -33,26 +35,28 @@ int NotExecutable(const std::string& path) {
   return access(path.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
-// Holds SIGINT and SIGQUIT ignored for its lifetime.
-class InterruptsIgnored {
+// Signal actions set for its lifetime; the old ones come back after.
+class ActionsWhileAlive {
  public:
-  InterruptsIgnored() {
-    struct sigaction ignore;
-    std::memset(&ignore, 0, sizeof ignore);
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &int_);
-    sigaction(SIGQUIT, &ignore, &quit_);
+  ActionsWhileAlive(std::initializer_list<int> signals, void (*handler)(int), int flags = 0) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    for (int sig : signals) {
+      old_.emplace_back(sig, action);
+      sigaction(sig, &action, &old_.back().second);
+    }
   }
-  ~InterruptsIgnored() {
-    sigaction(SIGINT, &int_, nullptr);
-    sigaction(SIGQUIT, &quit_, nullptr);
+  ~ActionsWhileAlive() {
+    for (auto& [sig, old] : old_) sigaction(sig, &old, nullptr);
   }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+  ActionsWhileAlive(const ActionsWhileAlive&) = delete;
+  ActionsWhileAlive& operator=(const ActionsWhileAlive&) = delete;
 
  private:
-  struct sigaction int_, quit_;
+  std::vector<std::pair<int, struct sigaction>> old_;
 };
 
 // The signals that end this process or that it notes for later: held
@@ -82,30 +86,6 @@ void Wake(int sig) {
   (void)!write(wakePipe[1], &b, 1);
   errno = saved;
 }
-
-// Holds SIGCHLD and SIGWINCH waking the relay for its lifetime.
-class RelayWakes {
- public:
-  RelayWakes() {
-    if (wakePipe[0] < 0) (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK);
-    struct sigaction wake;
-    std::memset(&wake, 0, sizeof wake);
-    wake.sa_handler = Wake;
-    sigemptyset(&wake.sa_mask);
-    wake.sa_flags = SA_RESTART;
-    sigaction(SIGCHLD, &wake, &child_);
-    sigaction(SIGWINCH, &wake, &size_);
-  }
-  ~RelayWakes() {
-    sigaction(SIGCHLD, &child_, nullptr);
-    sigaction(SIGWINCH, &size_, nullptr);
-  }
-  RelayWakes(const RelayWakes&) = delete;
-  RelayWakes& operator=(const RelayWakes&) = delete;
-
- private:
-  struct sigaction child_, size_;
-};
 
 // After the program has ended, its terminal quiet this long ends the relay,
 // and this long in all: what it left running may keep the terminal open.
@@ -278,8 +258,9 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
     result.code = errno;
     return result;
   }
-  InterruptsIgnored ignored;
-  RelayWakes wakes;
+  ActionsWhileAlive ignored({SIGINT, SIGQUIT}, SIG_IGN);
+  if (wakePipe[0] < 0) (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK);
+  ActionsWhileAlive wakes({SIGCHLD, SIGWINCH}, Wake, SA_RESTART);
   sigset_t held, before;
   sigemptyset(&held);
   for (int sig : kCaught) sigaddset(&held, sig);
