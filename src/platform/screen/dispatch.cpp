@@ -116,6 +116,21 @@ void ClickHelp(plat::Form& form) {
     if (c->kind() == Kind::CommandButton && c->Caption() == "Help") return c->Click();
 }
 
+// Esc: the form's cancel button, where it has one.
+bool PressCancel(plat::Form& form) {
+  for (auto& c : form.Controls())
+    if (c->kind() == Kind::CommandButton && c->spec().options.cancel) {
+      c->Click();
+      return true;
+    }
+  return false;
+}
+
+// The keys that change a text; a locked one takes only the others.
+bool Edits(const Input& in) {
+  return in.key == Key::Char || in.key == Key::Enter || in.key == Key::Backspace || in.key == Key::Delete;
+}
+
 // A paste is text for where the focus is, never keys: nothing of it moves
 // the focus or presses a control.
 void PasteOnForm(plat::Form& form, const Input& in) {
@@ -141,6 +156,7 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     return;
   }
   Control* c = form.Focused();
+  if (in.key == Key::Escape && !(c && c->Dropped()) && PressCancel(form)) return;
   if (in.key == Key::Tab || in.key == Key::BackTab) {
     if (c) c->CloseList();
     form.FocusNext(in.key == Key::BackTab);
@@ -162,7 +178,9 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     case Kind::TextBox: LineFieldKey(*c, in); break;
     case Kind::DropDownCombo: ComboKey(*c, in); break;
     case Kind::HScrollBar: ScrollKey(*c, in); break;
-    case Kind::MultiLineTextBox: MultiLineKey(*c, in); break;
+    case Kind::MultiLineTextBox:
+      if (!(c->spec().options.locked && Edits(in))) MultiLineKey(*c, in);
+      break;
     case Kind::DirectoryList: DirListKey(*c, in); break;
     case Kind::FileListBox: OpenListMove(*c, in); break;
     case Kind::SimpleCombo: SimpleComboKey(*c, in); break;

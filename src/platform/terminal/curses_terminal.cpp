@@ -147,6 +147,18 @@ class StopsWithTheJob {
   struct sigaction ours_;
 };
 
+// The whole job stops, as Ctrl-Z stops it in the shell, and goes on when
+// the shell continues it with its own settings on the terminal. In a
+// process group that no shell watches, the system discards the stop and we
+// go on at once.
+void StopTheJob() {
+  {
+    StopsWithTheJob stops;
+    kill(0, SIGTSTP);
+  }
+  tcgetattr(STDIN_FILENO, &shellTermios);
+}
+
 void WriteModes(bool on) {
   if (on) {
     WriteCapability("smkx");
@@ -409,13 +421,7 @@ void CursesTerminal::GiveBack() {
 
 void CursesTerminal::Suspend() {
   GiveBack();
-  {
-    // The whole job stops, as Ctrl-Z stops it in the shell. In a process
-    // group that no shell watches, the system discards the stop and we go on.
-    StopsWithTheJob stops;
-    kill(0, SIGTSTP);
-  }
-  tcgetattr(STDIN_FILENO, &shellTermios);
+  StopTheJob();
   TakeBack();
 }
 
@@ -610,12 +616,14 @@ plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
   std::string banner;
   for (const std::string& line : run.banner) banner += Printable(line) + "\n";
   WriteAll(banner);
-  plat::RunResult result;
-  {
-    // Ctrl-Z stops us together with the child.
-    StopsWithTheJob stops;
-    result = plat::RunProgram(run.argv);
-  }
+  // The tracer on a terminal of ours that we relay: ^Z in it stops only the
+  // tracer, in its own session; we follow, so that the whole job stops as
+  // the shell's Ctrl-Z would stop it, and go on with it on fg.
+  plat::Relay relay;
+  relay.terminal = STDIN_FILENO;
+  relay.output = STDOUT_FILENO;
+  relay.stopped = [] { StopTheJob(); };
+  plat::RunResult result = plat::RunProgram(run.argv, relay);
   // Debian's povray drawing into the terminal leaves it raw with the cursor
   // hidden; a child may leave its input non-blocking or the mouse on. Keys
   // typed for it are not ours.
