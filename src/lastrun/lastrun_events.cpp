@@ -1,4 +1,5 @@
 #include "lastrun/lastrun.h"
+#include "lastrun/shown_log.h"
 
 #include "panel/run_log.h"
 #include "platform/files.h"
@@ -18,7 +19,7 @@ void Lastrun_Load() {
     return;
   }
   if (!log.whole) f["Label1"].SetCaption("ORVALENT.LOG: only its last 65,535 bytes are shown.");
-  text1.SetText(std::move(*log.bytes));
+  text1.SetText(ShownLog(*log.bytes));
   // Its end in view: where the last run ended.
   text1.SetSelStart(text1.Text().size());
   f.SetFocus(text1);

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "lastrun/lastrun.h"
+#include "lastrun/shown_log.h"
 #include "support/panel_fixture.h"
 
 namespace {
@@ -32,6 +33,23 @@ TEST_F(LastRun, NoLogOrAnEmptyOneSaysSo) {
   EXPECT_EQ(Shown(), "No run yet.");
 }
 
+TEST(ShownLog, ALineKeepsWhatFollowsItsLastCarriageReturn) {
+  struct Case {
+    const char* what;
+    std::string log, shown;
+  } cases[] = {
+      {"progress counts overwrite each other",
+       "Rendered 1 of 4\rRendered 4 of 4\r\nDone\r\n", "Rendered 4 of 4\r\nDone\r\n"},
+      {"CR LF line ends stay", "a\r\nb\r\n", "a\r\nb\r\n"},
+      {"line feeds alone stay", "a\nb\n", "a\nb\n"},
+      {"a counter left at the end without a line end", "x\r\n1%\r2%", "x\r\n2%"},
+      {"a return at a line's start", "\rabc\n", "abc\n"},
+      {"a return left before the end", "abc\r", "abc\r"},
+      {"empty", "", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(lastrun::ShownLog(c.log), c.shown) << c.what;
+}
+
 TEST_F(LastRun, ShowsTheLogWithItsEndInViewAndTakesNoTyping) {
   const std::string log = "Run 1 of 1\r\nOutput:\r\n\x1b[2J\x01\xff" "Render Statistics\r\nEnded: exit status 0, after 0.71 s\r\n\r\n";
   dir.Write("ORVALENT.LOG", log);
@@ -40,12 +58,11 @@ TEST_F(LastRun, ShowsTheLogWithItsEndInViewAndTakesNoTyping) {
   EXPECT_EQ(Shown(), log);
   EXPECT_EQ(text1.Caret(), log.size());
   EXPECT_EQ(f.Focused(), &text1);
-  TypeKeys("x");
-  Press(look::Key::Enter);
-  Press(look::Key::Backspace);
   Press(look::Key::Up);
-  Press(look::Key::Delete);
+  Press(look::Key::PageUp);
+  Press(look::Key::Home);
   ui.Send(look::Input::Pasted("pasted"));
+  EXPECT_EQ(plat::TheDesktop().Active(), &f) << "moving keys and a paste stay in the view";
   EXPECT_EQ(Shown(), log) << "read only";
   // The bytes show as stand-ins: nothing of them reaches the terminal.
   look::Grid g = ui.Draw();
@@ -68,11 +85,15 @@ TEST_F(LastRun, ALogOfMegabytesShowsItsLastBytesAndSaysSo) {
   EXPECT_EQ(Shown(), log.substr(log.size() - lastrun::kShownBytes));
 }
 
-TEST_F(LastRun, EscOrCloseLeavesItBackToThePanel) {
-  OpenView();
-  Press(look::Key::Escape);
-  EXPECT_FALSE(View().Loaded());
-  EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+TEST_F(LastRun, EscCloseOrATypingKeyLeavesItBackToThePanel) {
+  for (look::Key key : {look::Key::Escape, look::Key::Enter, look::Key::Backspace, look::Key::Delete,
+                        look::Key::Char}) {
+    OpenView();
+    if (key == look::Key::Char) TypeKeys("q");
+    else Press(key);
+    EXPECT_FALSE(View().Loaded()) << static_cast<int>(key);
+    EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+  }
   OpenView();
   View()["Command1"].Click();
   EXPECT_FALSE(View().Loaded());

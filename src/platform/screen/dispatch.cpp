@@ -126,7 +126,8 @@ bool PressCancel(plat::Form& form) {
   return false;
 }
 
-// The keys that change a text; a locked one takes only the others.
+// The keys that change a text; a locked one takes only the others, and
+// these leave its form as Esc does.
 bool Edits(const Input& in) {
   return in.key == Key::Char || in.key == Key::Enter || in.key == Key::Backspace || in.key == Key::Delete;
 }
@@ -180,6 +181,7 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     case Kind::HScrollBar: ScrollKey(*c, in); break;
     case Kind::MultiLineTextBox:
       if (!(c->spec().options.locked && Edits(in))) MultiLineKey(*c, in);
+      else PressCancel(form);
       break;
     case Kind::DirectoryList: DirListKey(*c, in); break;
     case Kind::FileListBox: OpenListMove(*c, in); break;
