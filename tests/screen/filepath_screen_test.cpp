@@ -49,8 +49,7 @@ TEST_F(FilepathScreen, EveryControlAtItsCellsInItsColours) {
   EXPECT_EQ(CellsAt(g, 21, 71, 1), "╝");
   EXPECT_EQ(CellsAt(g, 2, 34, 12), " WORK FILES ");
   EXPECT_EQ(g.At(2, 40).back, 5) << "the active title bar";
-  struct Expect { int row, col; const char* text; int fore, back; };
-  const Expect expected[] = {
+  const testing_support::CellRun expected[] = {
       {4, 14, " Select File ", 0, 14},
       {4, 48, " File(s) Selected ", 0, 11},
       {5, 10, "┌──────────────────┐", 0, 7},
@@ -63,11 +62,7 @@ TEST_F(FilepathScreen, EveryControlAtItsCellsInItsColours) {
       {19, 32, "│  Return to Control  │", 0, 12},
       {19, 58, "│  Cancel  │", 0, 7},
   };
-  for (const Expect& e : expected) {
-    EXPECT_EQ(CellsAt(g, e.row, e.col, look::ShownChars(e.text).size()), e.text) << e.text;
-    EXPECT_EQ(g.At(e.row, e.col + 2).back, e.back) << e.text;
-    EXPECT_EQ(g.At(e.row, e.col + 2).fore, e.fore) << e.text;
-  }
+  for (const testing_support::CellRun& e : expected) testing_support::ExpectCells(g, e);
   EXPECT_EQ(g.At(kEditRow, kWorkCol).back, 15) << "the edit field";
   EXPECT_EQ(g.At(kEditRow + 1, kWorkCol).back, 7) << "the list below it";
   EXPECT_EQ(g.At(kEditRow, kWorkCol + 18).back, 15);
