@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 
 #include "platform/screen/grid.h"
-#include "support/grid_cells.h"
 #include "platform/screen/input.h"
+#include "support/grid_cells.h"
 #include "support/library_paths_fixture.h"
 
 namespace {
