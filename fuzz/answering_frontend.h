@@ -13,4 +13,5 @@ class AnsweringFrontend : public plat::Frontend {
   plat::ScreenSize Screen() const override { return {80, 25}; }
   plat::RunResult RunChild(const plat::ChildRun&) override { return {}; }
   void Refresh() override {}
+  void ShowPictures(plat::PictureShow&) override {}
 };

@@ -1,3 +1,4 @@
+#include "panel/last_images.h"
 #include "panel/ray1.h"
 #include "panel/settings_file.h"
 #include "panel/trace_run.h"
@@ -72,6 +73,11 @@ Form& Ray1() {
           {"Tr_Cmd", Event::Click, Tr_Cmd_Click},
       },
       Ray1_Load);
+  static const bool keysBound = [] {
+    form.BindFunctionKey(3, Ray1_F3_Key);
+    return true;
+  }();
+  (void)keysBound;
   return form;
 }
 

@@ -1,5 +1,7 @@
 #include "panel/ray_module.h"
 
+#include "panel/last_images.h"
+
 #include "platform/files.h"
 #include "platform/forms.h"
 #include "platform/frontend.h"
@@ -38,6 +40,7 @@ void ResetShared() {
   Edit_File.clear();
   Work_Files = {};
   Work_Count = 0;
+  panel::TheLastImages() = {};
 }
 
 }  // namespace RAY

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "libpaths/povray_def.h"
+#include "panel/last_images.h"
 #include "panel/panel_lists.h"
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
@@ -137,6 +138,7 @@ void Tr_Cmd_Click() {
                          " holds both kinds of quote.");
 
   std::string failures;
+  TheLastImages() = {true, {}};
   for (size_t k = 0; k < commands.size(); ++k) {
     const plat::TracerCommand& c = commands[k];
     plat::ChildRun run;
@@ -153,6 +155,7 @@ void Tr_Cmd_Click() {
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
     if (result.Failed()) failures += "\r\n" + c.scene + " (" + plat::DescribeOutcome(result) + ")";
+    else TheLastImages().files.push_back(plat::TracerOutputFile(c));
   }
   if (!failures.empty()) plat::Warning("The ray tracer failed on:" + failures);
 }

@@ -73,10 +73,16 @@ ReadResult ReadFile(const std::string& path, size_t limit) {
     return r;
   }
   r.identity = IdentityFrom(opened);
-  // One byte past the limit tells whether more follows.
-  std::string bytes(limit + 1, '\0');
+  // Room for the file as it stands, grown should it grow meanwhile: a large
+  // limit costs nothing for a small file. One byte past the limit tells
+  // whether more follows.
+  std::string bytes(std::min(limit, static_cast<size_t>(std::max<off_t>(opened.st_size, 0))) + 1, '\0');
   size_t got = 0;
-  while (got < bytes.size()) {
+  for (;;) {
+    if (got == bytes.size()) {
+      if (got > limit) break;
+      bytes.resize(std::min(limit + 1, got * 2));
+    }
     ssize_t n = read(fd.get(), &bytes[got], bytes.size() - got);
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/command.h"
+#include "platform/picture.h"
 
 namespace plat {
 
@@ -43,6 +44,9 @@ class Frontend {
   virtual RunResult RunChild(const ChildRun& run) = 0;
   // Shows the forms as they stand now, in the middle of an event procedure.
   virtual void Refresh() = 0;
+  // The pictures over the whole screen until a key other than the arrows,
+  // which step through them; the forms are drawn anew afterwards.
+  virtual void ShowPictures(PictureShow& show) = 0;
 };
 
 void UseFrontend(Frontend& frontend);
@@ -54,6 +58,7 @@ inline int MsgBox(const std::string& text, int style, const std::string& title) 
 inline void Beep() { TheFrontend().Beep(); }
 inline RunResult RunChild(const ChildRun& run) { return TheFrontend().RunChild(run); }
 inline void Refresh() { TheFrontend().Refresh(); }
+inline void ShowPictures(PictureShow& show) { TheFrontend().ShowPictures(show); }
 
 inline std::string InputBox(const std::string& prompt, const std::string& title) {
   return TheFrontend().InputBox(prompt, title);

@@ -57,6 +57,39 @@ std::string TranslateOption(const std::string& word) {
   return word;
 }
 
+namespace {
+
+// povray 3.7's output formats by the letter after "+f", either case.
+const char* FormatExtension(char letter) {
+  switch (letter | 0x20) {
+    case 't': case 'c': return ".tga";
+    case 'n': return ".png";
+    case 'p': return ".ppm";
+    case 'b': return ".bmp";
+    case 'j': return ".jpg";
+    case 'e': return ".exr";
+    case 'h': return ".hdr";
+    default: return nullptr;
+  }
+}
+
+}  // namespace
+
+std::string TracerOutputFile(const TracerCommand& command) {
+  const char* extension = ".png";
+  std::vector<std::string> argv = TracerArgv(command, {});
+  for (const std::string& word : argv) {
+    if (word.size() < 2 || word[1] != 'f' || (word[0] != '+' && word[0] != '-')) continue;
+    if (word[0] == '-') extension = nullptr;
+    else extension = word.size() == 2 ? ".png" : FormatExtension(word[2]);
+  }
+  if (!extension) return "";
+  const std::string& name = command.output;
+  size_t n = std::strlen(extension);
+  if (name.size() >= n && name.compare(name.size() - n, n, extension) == 0) return name;
+  return name + extension;
+}
+
 std::optional<std::string> UnpassableName(const TracerCommand& command,
                                           const std::vector<std::string>& libraryDirs) {
   for (const std::string* name : {&command.scene, &command.output})

@@ -30,4 +30,10 @@ std::optional<std::string> UnpassableName(const TracerCommand& command,
 std::vector<std::string> TracerArgv(const TracerCommand& command,
                                     const std::vector<std::string>& libraryDirs);
 
+// The image file the installed tracer writes for the command, in the current
+// directory: the output name with the extension of the last "+f" option
+// (PNG without one) unless the name already ends with it; empty when the
+// last is "-f" (no image) or names no format it has.
+std::string TracerOutputFile(const TracerCommand& command);
+
 }  // namespace plat

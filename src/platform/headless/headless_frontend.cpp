@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
+#include "platform/screen/picture_steps.h"
 
 namespace headless {
 
@@ -36,6 +37,19 @@ plat::RunResult HeadlessFrontend::RunChild(const plat::ChildRun& run) {
   plat::TheDesktop().repaintAll = true;
   runs.push_back(record);
   return record.result;
+}
+
+void HeadlessFrontend::ShowPictures(plat::PictureShow& show) {
+  look::PictureSteps steps(show.Count());
+  shows.emplace_back();
+  for (;;) {
+    shows.back().push_back(show.Draw(steps.Index(), size.cols, size.rows, pictureKind));
+    if (pictureKeys_.empty()) break;
+    look::Input in = pictureKeys_.front();
+    pictureKeys_.pop_front();
+    if (!steps.Take(in)) break;
+  }
+  plat::TheDesktop().repaintAll = true;
 }
 
 void HeadlessFrontend::Send(const look::Input& in) { look::Dispatch(plat::TheDesktop(), in); }

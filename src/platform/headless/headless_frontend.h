@@ -2,6 +2,7 @@
 // fills, records every box and beep, and draws the forms without a terminal.
 #pragma once
 #include <deque>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -49,12 +50,18 @@ class HeadlessFrontend : public plat::Frontend {
   plat::RunResult RunChild(const plat::ChildRun& run) override;
   // Each frame shown in the middle of an event procedure is kept, drawn.
   void Refresh() override { refreshes.push_back(Draw()); }
+  // Each picture shown is kept; the keys queued by PictureKeys step through
+  // them, and the show ends at a key that ends it or when none is left.
+  void ShowPictures(plat::PictureShow& show) override;
 
   // The answer to the next message box; a box with none queued fails the test.
   void Answer(int result) { answers_.push_back(result); }
   // What the user types into the next input box ("" is also Cancel).
   void AnswerInput(std::string answer) { typed_.push_back(std::move(answer)); }
-  bool AllAnswered() const { return answers_.empty() && typed_.empty(); }
+  bool AllAnswered() const { return answers_.empty() && typed_.empty() && pictureKeys_.empty(); }
+  void PictureKeys(std::initializer_list<look::Input> keys) {
+    pictureKeys_.insert(pictureKeys_.end(), keys.begin(), keys.end());
+  }
 
   // A key or mouse report, delivered as the terminal would.
   void Send(const look::Input& in);
@@ -65,12 +72,15 @@ class HeadlessFrontend : public plat::Frontend {
   int beeps = 0;
   std::vector<RunRecord> runs;
   std::vector<look::Grid> refreshes;
+  std::vector<std::vector<plat::Picture>> shows;
+  plat::TerminalKind pictureKind;
   plat::ScreenSize size;
 
  private:
   bool beepPending_ = false;
   std::deque<int> answers_;
   std::deque<std::string> typed_;
+  std::deque<look::Input> pictureKeys_;
 };
 
 // Back to a program that has just started: no form shown, colour table

@@ -18,6 +18,7 @@
 #include <cwchar>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "platform/command.h"
 #include "platform/files.h"
@@ -410,6 +411,7 @@ void CursesTerminal::Suspend() {
 }
 
 std::vector<look::Input> CursesTerminal::ReadBatch() {
+  if (!typedMeanwhile_.empty()) return std::exchange(typedMeanwhile_, {});
   for (;;) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
     int ready = poll(fds, 2, decoder_.WaitMs());
@@ -441,6 +443,134 @@ std::vector<look::Input> CursesTerminal::ReadBatch() {
     std::vector<look::Input> inputs = decoder_.Feed(bytes);
     if (!inputs.empty()) return inputs;
   }
+}
+
+namespace {
+
+// A kitty graphics query, then the primary device attributes, which every
+// terminal answers (tmux itself): once that answer is in, the other has
+// come too if it ever will.
+constexpr std::string_view kGraphicsQuery = "\033_Gi=31,s=1,v=1,a=q,t=d,f=24;AAAA\033\\\033[c";
+constexpr int kQueryWaitMs = 300;
+
+// Takes the answer that begins with `start` and ends with `end` out of the
+// bytes; what it held, or none.
+std::optional<std::string> TakeAnswer(std::string& bytes, std::string_view start, std::string_view end) {
+  size_t at = bytes.find(start);
+  if (at == std::string::npos) return std::nullopt;
+  size_t stop = bytes.find(end, at + start.size());
+  if (stop == std::string::npos) return std::nullopt;
+  std::string inside = bytes.substr(at + start.size(), stop - at - start.size());
+  bytes.erase(at, stop + end.size() - at);
+  return inside;
+}
+
+// The device attributes answer "\033[?62;4;22c": 4 is sixel graphics.
+bool HasSixel(const std::string& attributes) {
+  std::string list = ";" + attributes + ";";
+  return list.find(";4;") != std::string::npos;
+}
+
+// The terminal's own name of a colour as a setaf/setab parameter, or the
+// SGR of a direct colour.
+std::string ColourBytes(bool back, int colour, plat::ColourDepth depth) {
+  if (colour < 0) return "";
+  if (depth == plat::ColourDepth::Direct)
+    return "\033[" + std::string(back ? "48" : "38") + ";2;" + std::to_string((colour >> 16) & 255) +
+           ";" + std::to_string((colour >> 8) & 255) + ";" + std::to_string(colour & 255) + "m";
+  const char* cap = Capability(back ? "setab" : "setaf");
+  return cap ? tiparm(cap, colour) : "";
+}
+
+std::string MoveTo(int row, int col) {
+  const char* cup = Capability("cup");
+  return cup ? tiparm(cup, row, col) : "";
+}
+
+}  // namespace
+
+plat::Graphics CursesTerminal::AskGraphics() {
+  WriteAll(kGraphicsQuery);
+  std::string bytes;
+  std::optional<std::string> attributes;
+  struct timespec start;
+  clock_gettime(CLOCK_MONOTONIC, &start);
+  for (;;) {
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    long waited = (now.tv_sec - start.tv_sec) * 1000 + (now.tv_nsec - start.tv_nsec) / 1000000;
+    if (waited >= kQueryWaitMs) break;
+    pollfd fd = {STDIN_FILENO, POLLIN, 0};
+    int ready = poll(&fd, 1, static_cast<int>(kQueryWaitMs - waited));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char buf[512];
+    ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (n <= 0) break;
+    bytes.append(buf, static_cast<size_t>(n));
+    if ((attributes = TakeAnswer(bytes, "\033[?", "c"))) break;
+  }
+  std::optional<std::string> kitty = TakeAnswer(bytes, "\033_G", "\033\\");
+  typedMeanwhile_ = decoder_.Feed(bytes);
+  if (kitty && kitty->find(";OK") != std::string::npos) return plat::Graphics::Kitty;
+  if (attributes && HasSixel(*attributes)) return plat::Graphics::Sixel;
+  return plat::Graphics::None;
+}
+
+plat::TerminalKind CursesTerminal::PictureKind() {
+  plat::TerminalKind kind;
+  const char* colourTerm = std::getenv("COLORTERM");
+  std::string_view direct = colourTerm ? colourTerm : "";
+  if (!has_colors()) kind.depth = plat::ColourDepth::None;
+  else if (direct == "truecolor" || direct == "24bit") kind.depth = plat::ColourDepth::Direct;
+  else if (COLORS >= 256) kind.depth = plat::ColourDepth::Indexed256;
+  else if (COLORS >= 16) kind.depth = plat::ColourDepth::Sixteen;
+  else kind.depth = plat::ColourDepth::Eight;
+  kind.utf8 = utf8_;
+  struct winsize ws;
+  if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 && ws.ws_row > 0 &&
+      ws.ws_xpixel >= ws.ws_col && ws.ws_ypixel >= ws.ws_row) {
+    kind.cellWidth = ws.ws_xpixel / ws.ws_col;
+    kind.cellHeight = ws.ws_ypixel / ws.ws_row;
+  }
+  if (!graphics_) graphics_ = AskGraphics();
+  kind.graphics = *graphics_;
+  return kind;
+}
+
+void CursesTerminal::PaintPicture(const plat::Picture& picture) {
+  if (cursorShown_) {
+    curs_set(0);
+    cursorShown_ = false;
+  }
+  plat::ColourDepth depth = PictureKind().depth;
+  std::string out;
+  if (const char* clear = Capability("clear")) out += clear;
+  if (!picture.graphics.empty()) {
+    out += MoveTo(picture.top, picture.left) + picture.graphics;
+  } else {
+    for (int r = 0; r < picture.rows; ++r) {
+      out += MoveTo(picture.top + r, picture.left);
+      int fore = -1, back = -1;
+      for (int c = 0; c < picture.cols; ++c) {
+        const plat::PictureCell& cell = picture.At(r, c);
+        if (cell.fore != fore || cell.back != back || c == 0) {
+          if (const char* sgr0 = Capability("sgr0")) out += sgr0;
+          out += ColourBytes(false, cell.fore, depth) + ColourBytes(true, cell.back, depth);
+          fore = cell.fore;
+          back = cell.back;
+        }
+        out += Printable(look::Utf8(cell.ch));
+      }
+      if (const char* sgr0 = Capability("sgr0")) out += sgr0;
+    }
+  }
+  std::string caption = picture.caption.substr(0, static_cast<size_t>(std::max(COLS - 1, 0)));
+  out += MoveTo(LINES - 1, 0) + Printable(caption);
+  WriteAll(out);
+  shown_ = look::Grid(0, 0);
+  wholeNext_ = true;
 }
 
 namespace {

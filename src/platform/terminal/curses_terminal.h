@@ -5,11 +5,13 @@
 // as it was on every way out.
 #pragma once
 #include <bitset>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/frontend.h"
+#include "platform/picture.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"
 #include "platform/screen/key_decoder.h"
@@ -34,6 +36,11 @@ class CursesTerminal {
   // whole: every cell is sent, whatever the terminal is thought to show.
   void Paint(const look::Grid& grid, bool whole);
   void PaintEnlargeRequest();
+  // What pictures the terminal shows; the first call asks the terminal
+  // whether it has sixel or kitty graphics.
+  plat::TerminalKind PictureKind();
+  // Over the whole screen, outside the grid: the next Paint is whole.
+  void PaintPicture(const plat::Picture& picture);
   // Waits until something arrives and gives all of it that arrived together,
   // decoded. Empty when the wait ended for a resize or a return from a stop:
   // the caller paints then.
@@ -52,6 +59,7 @@ class CursesTerminal {
   int PairFor(int fore, int back);
   bool TakeSignals();
   void UpdateSize();
+  plat::Graphics AskGraphics();
   // The terminal as the shell had it, and back to our own settings.
   void GiveBack();
   void TakeBack();
@@ -61,6 +69,9 @@ class CursesTerminal {
   look::KeyDecoder decoder_;
   bool cursorShown_ = true;
   bool wholeNext_ = false;
+  std::optional<plat::Graphics> graphics_;
+  // Typed while the terminal was being asked: given out by the next read.
+  std::vector<look::Input> typedMeanwhile_;
   std::bitset<257> pairsMade_;
   // What the terminal shows now, so that only changed cells go to curses.
   look::Grid shown_{0, 0};

@@ -1,11 +1,13 @@
 #include "platform/terminal/terminal_frontend.h"
 
 #include <chrono>
+#include <utility>
 
 #include "platform/forms.h"
 #include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
 #include "platform/screen/key_decoder.h"
+#include "platform/screen/picture_steps.h"
 
 namespace terminal {
 
@@ -108,6 +110,28 @@ plat::RunResult TerminalFrontend::RunChild(const plat::ChildRun& run) {
   plat::RunResult result = term_.HandOver(run);
   plat::TheDesktop().repaintAll = true;
   return result;
+}
+
+void TerminalFrontend::ShowPictures(plat::PictureShow& show) {
+  look::PictureSteps steps(show.Count());
+  plat::TerminalKind kind = term_.PictureKind();
+  // Keys typed ahead were meant for the show, whatever comes after it.
+  std::deque<look::Input> typed = std::exchange(waiting_, {});
+  for (bool showing = true; showing;) {
+    plat::ScreenSize size = term_.Size();
+    term_.PaintPicture(show.Draw(steps.Index(), size.cols, size.rows, kind));
+    if (typed.empty()) {
+      std::vector<look::Input> batch = term_.ReadBatch();
+      typed.assign(batch.begin(), batch.end());
+    }
+    // An empty batch is a resize or a return from a stop: drawn anew.
+    while (showing && !typed.empty()) {
+      look::Input in = typed.front();
+      typed.pop_front();
+      showing = TakenByTerminal(in) || steps.Take(in);
+    }
+  }
+  plat::TheDesktop().repaintAll = true;
 }
 
 void TerminalFrontend::Run() {

@@ -19,6 +19,7 @@ class TerminalFrontend : public plat::Frontend {
   plat::ScreenSize Screen() const override { return term_.Size(); }
   plat::RunResult RunChild(const plat::ChildRun& run) override;
   void Refresh() override { Paint(box_); }
+  void ShowPictures(plat::PictureShow& show) override;
 
   // Serves events until the program ends.
   void Run();

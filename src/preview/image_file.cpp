@@ -1,0 +1,116 @@
+#include "preview/image_file.h"
+
+#include <stb_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+
+#include "platform/files.h"
+
+namespace preview {
+
+namespace {
+
+// The bytes of the file, and whether the decoder asked for more than there
+// were: a TGA or PPM cut short decodes without a word from the decoder, its
+// missing pixels black. The decoder reads into a buffer of its own, the
+// first that it fills, and short reads there are the file's end; any other
+// read is for pixels that it needs whole.
+struct Source {
+  std::string_view bytes;
+  size_t at = 0;
+  bool ranOut = false;
+  const char* ownBuffer = nullptr;
+};
+
+int ReadSome(void* user, char* data, int size) {
+  Source& s = *static_cast<Source*>(user);
+  if (!s.ownBuffer) s.ownBuffer = data;
+  size_t n = std::min(static_cast<size_t>(size), s.bytes.size() - s.at);
+  if (n == 0 || (data != s.ownBuffer && n < static_cast<size_t>(size))) s.ranOut = true;
+  std::memcpy(data, s.bytes.data() + s.at, n);
+  s.at += n;
+  return static_cast<int>(n);
+}
+
+// n < 0 gives back the last -n bytes read.
+void Skip(void* user, int n) {
+  Source& s = *static_cast<Source*>(user);
+  if (n < 0) {
+    s.at -= std::min(s.at, static_cast<size_t>(-static_cast<long>(n)));
+    return;
+  }
+  size_t left = s.bytes.size() - s.at;
+  if (static_cast<size_t>(n) > left) s.ranOut = true;
+  s.at += std::min(left, static_cast<size_t>(n));
+}
+
+int AtEnd(void* user) {
+  const Source& s = *static_cast<Source*>(user);
+  return s.at >= s.bytes.size();
+}
+
+ImageRead Fault(std::string why) { return {std::nullopt, std::move(why)}; }
+
+// The decoder gives up on some damaged files without saying why.
+ImageRead DecoderFault() {
+  const char* why = stbi_failure_reason();
+  return Fault(why && *why ? why : "the image is damaged");
+}
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Debian's decoder reads the numbers of a PPM or PGM header into an int
+// with no bound, a signed overflow for a long one: such a header is refused
+// before it gets there. Nine digits are more than any size it takes.
+bool PnmNumbersFit(std::string_view b) {
+  if (b.size() < 2 || b[0] != 'P' || (b[1] != '5' && b[1] != '6')) return true;
+  size_t i = 2;
+  for (int number = 0; number < 3; ++number) {
+    for (;;) {
+      while (i < b.size() && Blank(b[i])) ++i;
+      if (i >= b.size() || b[i] != '#') break;
+      while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
+    }
+    size_t digits = 0;
+    while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i, ++digits;
+    if (digits > 9) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+ImageRead DecodeImage(std::string_view bytes) {
+  if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Fault("the file is too large");
+  if (!PnmNumbersFit(bytes)) return Fault("a number in its header is too long");
+  const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
+  int len = static_cast<int>(bytes.size());
+  int w = 0, h = 0, channels = 0;
+  if (!stbi_info_from_memory(data, len, &w, &h, &channels)) return DecoderFault();
+  if (w <= 0 || h <= 0) return Fault("the image has no pixels");
+  if (static_cast<long long>(w) * h > kMaxPixels)
+    return Fault("the image is " + std::to_string(w) + "x" + std::to_string(h) +
+                 " pixels, more than " + std::to_string(kMaxPixels) + " (4096x4096)");
+  Source source{bytes};
+  stbi_io_callbacks io{ReadSome, Skip, AtEnd};
+  std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
+      stbi_load_from_callbacks(&io, &source, &w, &h, &channels, 3), stbi_image_free);
+  if (!pixels) return DecoderFault();
+  if (source.ranOut) return Fault("the file ends before the image does");
+  Image image;
+  image.width = w;
+  image.height = h;
+  image.rgb.assign(pixels.get(), pixels.get() + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  return {std::move(image), ""};
+}
+
+ImageRead ReadImage(const std::string& path) {
+  plat::ReadResult read = plat::ReadFile(path, kMaxFileBytes);
+  if (!read.bytes) return Fault(read.reason);
+  if (!read.whole) return Fault("the file is larger than " + std::to_string(kMaxFileBytes >> 20) + " MB");
+  return DecodeImage(*read.bytes);
+}
+
+}  // namespace preview

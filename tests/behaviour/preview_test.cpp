@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "panel/last_images.h"
+#include "platform/tracer.h"
+#include "preview/image_file.h"
+#include "preview/image_picture.h"
+#include "support/fake_tracer.h"
+#include "support/panel_fixture.h"
+#include "support/test_images.h"
+
+namespace {
+
+using headless::BoxRecord;
+using namespace testing_support;
+using plat::ColourDepth;
+
+// The colour a cell shows all over, or -2 when it shows two.
+int Solid(const plat::PictureCell& c) {
+  if (c.ch == U' ') return c.back;
+  if (c.ch == U'█' || c.fore == c.back) return c.fore;
+  return -2;
+}
+
+struct Format {
+  const char* name;
+  std::string (*make)(int, int, const Colouring&);
+};
+std::string PlainTga(int w, int h, const Colouring& c) { return TgaImage(w, h, c, false); }
+std::string RunLengthTga(int w, int h, const Colouring& c) { return TgaImage(w, h, c, true); }
+const Format kFormats[] = {{"ppm", PpmImage}, {"tga", PlainTga}, {"rle.tga", RunLengthTga}, {"png", PngImage}};
+
+TEST(PreviewCells, EachFormatShowsRedCellsOnTheLeftAndBlueOnTheRight) {
+  struct Depth {
+    ColourDepth depth;
+    int red, blue;
+  };
+  const Depth depths[] = {{ColourDepth::Direct, 0xff0000, 0x0000ff},
+                          {ColourDepth::Indexed256, 196, 21},
+                          {ColourDepth::Sixteen, 9, 12},
+                          {ColourDepth::Eight, 1, 4}};
+  for (const Format& f : kFormats) {
+    preview::ImageRead read = preview::DecodeImage(f.make(64, 32, HalfRedHalfBlue(64)));
+    ASSERT_TRUE(read.image) << f.name << ": " << read.fault;
+    EXPECT_EQ(read.image->width, 64);
+    EXPECT_EQ(read.image->height, 32);
+    for (const Depth& d : depths) {
+      plat::TerminalKind kind;
+      kind.depth = d.depth;
+      plat::Picture p = preview::PictureOf(*read.image, 80, 24, kind);
+      ASSERT_EQ(p.cols, 80) << f.name;  // 64x32 pixels with cells twice as tall as wide
+      ASSERT_EQ(p.rows, 20) << f.name;
+      for (int r = 0; r < p.rows; ++r)
+        for (int c : {0, p.cols / 4, p.cols * 3 / 4, p.cols - 1})
+          EXPECT_EQ(Solid(p.At(r, c)), c < p.cols / 2 ? d.red : d.blue)
+              << f.name << " depth " << static_cast<int>(d.depth) << " cell " << r << "," << c;
+    }
+  }
+}
+
+TEST(PreviewCells, TheAspectIsKeptAndTheScreenFilled) {
+  struct Case {
+    int width, height, cols, rows, wantCols, wantRows;
+  };
+  const Case cases[] = {
+      {320, 200, 80, 24, 76, 24},  // as tall as the screen allows
+      {80, 60, 80, 24, 64, 24},    // small images grow
+      {400, 50, 80, 24, 80, 5},    // as wide as it allows
+  };
+  for (const Case& k : cases) {
+    preview::Image image{k.width, k.height,
+                         std::vector<uint8_t>(static_cast<size_t>(k.width * k.height * 3), 128)};
+    plat::Picture p = preview::PictureOf(image, k.cols, k.rows, plat::TerminalKind());
+    EXPECT_EQ(p.cols, k.wantCols) << k.width << "x" << k.height;
+    EXPECT_EQ(p.rows, k.wantRows) << k.width << "x" << k.height;
+  }
+}
+
+TEST(PreviewCells, WithoutColoursTheShapesAloneShowTheHalves) {
+  // Black on the left, white on the right: the terminal's own colours, and
+  // the blocks stand where the white is.
+  Colouring halves = [](int x, int) { return x < 32 ? Rgb{0, 0, 0} : Rgb{255, 255, 255}; };
+  preview::ImageRead read = preview::DecodeImage(PpmImage(64, 32, halves));
+  ASSERT_TRUE(read.image);
+  plat::TerminalKind kind;
+  kind.depth = ColourDepth::None;
+  plat::Picture p = preview::PictureOf(*read.image, 80, 24, kind);
+  for (const plat::PictureCell& c : p.cells) {
+    EXPECT_EQ(c.fore, -1);
+    EXPECT_EQ(c.back, -1);
+  }
+  EXPECT_NE(p.At(0, 0).ch, p.At(0, p.cols - 1).ch);
+}
+
+TEST(TracerOutputFile, TheNamesPovrayWrites) {
+  struct Case {
+    const char* output;
+    const char* options;
+    const char* file;
+  };
+  const Case cases[] = {
+      {"ball.tga", "-d +ft +w80 +h60 ", "ball.tga"},
+      {"ball", "-d +fC +w80 +h60 ", "ball.tga"},  // the combo's own text: compressed TGA
+      {"ball.TGA", "+ft ", "ball.TGA.tga"},
+      {"ball.qrt", "+fd ", "ball.qrt.ppm"},       // dump is written as PPM
+      {"ball.raw", "+fr ", "ball.raw.ppm"},
+      {"ball.png", "+w80 ", "ball.png"},          // PNG without a format option
+      {"ball", "+fn16 ", "ball.png"},
+      {"ball", "+ft +fp ", "ball.ppm"},           // the last one counts
+      {"ball", "+fn -f ", ""},                    // no image at all
+      {"ball", "+fQ ", ""},                       // no such format: the run fails
+  };
+  for (const Case& k : cases)
+    EXPECT_EQ(plat::TracerOutputFile({"ball.pov", k.output, k.options}), k.file) << k.output << " " << k.options;
+}
+
+class Preview : public PanelTest {
+ protected:
+  void LastImages(std::vector<std::string> files) { panel::TheLastImages() = {true, std::move(files)}; }
+  void PressF3() { Press(look::Key::F3); }
+  std::string Caption(size_t show, size_t picture) { return ui.shows.at(show).at(picture).caption; }
+};
+
+TEST_F(Preview, BeforeAnyTraceAndAfterOneThatWroteNothingF3Advises) {
+  StartPanel();
+  ui.Answer(plat::kResultOk);
+  PressF3();
+  LastImages({});
+  ui.Answer(plat::kResultOk);
+  PressF3();
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"No images yet: TRACE first.", 0, "ADVICE", false},
+                                              {"The last TRACE wrote no images.", 0, "ADVICE", false}}));
+  EXPECT_TRUE(ui.shows.empty());
+}
+
+TEST_F(Preview, ArrowsStepRoundTheImagesAndAnyOtherKeyEndsTheShow) {
+  dir.Write("one.tga", TgaImage(32, 16, HalfRedHalfBlue(32), true));
+  dir.Write("two.png", PngImage(40, 20, HalfRedHalfBlue(40)));
+  StartPanel();
+  LastImages({"one.tga", "two.png"});
+  using look::Input;
+  using look::Key;
+  ui.PictureKeys({Input::Press(Key::Right), Input::Press(Key::Right), Input::Press(Key::Left),
+                  Input::At(look::Mouse::Release, 3, 3), Input::Typed("q")});
+  PressF3();
+  ASSERT_EQ(ui.shows.size(), 1u);
+  std::vector<std::string> captions;
+  for (const plat::Picture& p : ui.shows[0]) captions.push_back(p.caption);
+  const std::string keys = "  Arrows: other image  Other keys: back";
+  EXPECT_EQ(captions, (std::vector<std::string>{"one.tga  32x16  1/2" + keys, "two.png  40x20  2/2" + keys,
+                                                "one.tga  32x16  1/2" + keys, "two.png  40x20  2/2" + keys,
+                                                "two.png  40x20  2/2" + keys}));
+  // Centred in the rows above the caption.
+  const plat::Picture& first = ui.shows[0][0];
+  EXPECT_EQ(first.top, (24 - first.rows) / 2);
+  EXPECT_EQ(first.left, (80 - first.cols) / 2);
+}
+
+TEST_F(Preview, UnreadableImagesAreNamedWithTheirReasonAndTheOthersShown) {
+  std::string png = PngImage(16, 8, HalfRedHalfBlue(16));
+  std::string tga = TgaImage(16, 8, HalfRedHalfBlue(16), false);
+  std::string rle = TgaImage(16, 8, HalfRedHalfBlue(16), true);
+  std::string ppm = PpmImage(16, 8, HalfRedHalfBlue(16));
+  dir.Write("cut.png", png.substr(0, png.size() / 2));
+  dir.Write("cut.tga", tga.substr(0, tga.size() - 1));
+  dir.Write("cut.rle.tga", rle.substr(0, rle.size() - 1));
+  dir.Write("cut.ppm", ppm.substr(0, ppm.size() - 1));
+  dir.Write("notes.tga", "#version 3.7;\n");
+  std::string huge = TgaImage(1, 1, HalfRedHalfBlue(1), false);
+  huge[12] = huge[13] = huge[14] = huge[15] = static_cast<char>(0xff);  // 65535x65535
+  dir.Write("huge.tga", huge);
+  dir.Write("long.ppm", "P6\n# the decoder would overflow\n33333333333 1\n255\n");
+  dir.Write("good.ppm", ppm);
+  StartPanel();
+  LastImages({"gone.tga", "cut.png", "cut.tga", "cut.rle.tga", "cut.ppm", "notes.tga", "huge.tga", "long.ppm", "good.ppm"});
+  ui.Answer(plat::kResultOk);
+  PressF3();
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{
+                          {"Cannot show gone.tga: No such file or directory.\r\n"
+                           "Cannot show cut.png: outofdata.\r\n"  // the decoder's own word
+                           "Cannot show cut.tga: the file ends before the image does.\r\n"
+                           "Cannot show cut.rle.tga: the file ends before the image does.\r\n"
+                           "Cannot show cut.ppm: the file ends before the image does.\r\n"
+                           "Cannot show notes.tga: unknown image type.\r\n"
+                           "Cannot show huge.tga: the image is 65535x65535 pixels, more than 16777216 (4096x4096).\r\n"
+                           "Cannot show long.ppm: a number in its header is too long.",
+                           0, "WARNING", true}}));
+  ASSERT_EQ(ui.shows.size(), 1u);
+  ASSERT_EQ(ui.shows[0].size(), 1u);
+  EXPECT_EQ(ui.shows[0][0].caption.substr(0, 20), "good.ppm  16x8  1/1 ");
+}
+
+TEST_F(Preview, NoImageReadableGivesTheWarningAndNoShow) {
+  StartPanel();
+  LastImages({"gone.png"});
+  ui.Answer(plat::kResultOk);
+  PressF3();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "Cannot show gone.png: No such file or directory.");
+  EXPECT_TRUE(ui.shows.empty());
+}
+
+TEST_F(Preview, TraceKeepsTheImagesOfTheRunsThatSucceeded) {
+  FakeTracerOnPath tracer;
+  StartPanel();
+  RAY::Work_Files[0] = "ball.pov";
+  RAY::Work_Files[1] = "glass.pov";
+  RAY::Work_Count = 2;
+  Ray1("File_Txt").SetText("ball.pov");
+  Ray1("For_Cmb").Choose(0);  // t Targa
+  Ray1("Res_Cmb").Choose(0);
+  Ray1("Tr_Cmd").Click();
+  EXPECT_EQ(panel::TheLastImages().files, (std::vector<std::string>{"ball.tga", "glass.tga"}));
+  tracer.Do("fail");
+  ui.Answer(plat::kResultOk);
+  Ray1("Tr_Cmd").Click();
+  EXPECT_TRUE(panel::TheLastImages().traced);
+  EXPECT_TRUE(panel::TheLastImages().files.empty());
+}
+
+}  // namespace

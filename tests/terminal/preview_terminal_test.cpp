@@ -1,0 +1,114 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "terminal_support.h"
+
+namespace {
+
+using testing_support::TerminalTest;
+
+constexpr term::Pos kBrowseWorkFile{15, 21}, kTrace{22, 21}, kResArrow{12, 47};
+constexpr term::Pos kAdd{7, 37}, kReturn{19, 40};
+constexpr int kFileRow = 6, kFileCol = 12;
+
+// A red ball that fills the middle of the image, lit by itself, on blue; and
+// a green image.
+const char* const kBall =
+    "background { rgb <0, 0, 1> }\n"
+    "camera { location <0, 0, -3> look_at 0 }\n"
+    "sphere { 0, 1 pigment { rgb <1, 0, 0> } finish { ambient 1 diffuse 0 } }\n";
+const char* const kGreen = "background { rgb <0, 1, 0> }\ncamera { location <0, 0, -3> look_at 0 }\n";
+
+bool IsPanel(const term::TmuxSession& s) { return s.Find("ORVALENT 1.2") && s.Find("About"); }
+
+// The colour a cell shows: its back for a blank, else its fore.
+int Shown(const term::Cell& c) { return c.ch == " " ? c.bg : c.fg; }
+
+class PreviewTerminal : public TerminalTest {
+ protected:
+  PreviewTerminal() {
+    dir.Write("ball.pov", kBall);
+    dir.Write("green.pov", kGreen);
+  }
+  term::TmuxSession& S() { return *session_; }
+  void Click(term::Pos p) { ASSERT_TRUE(S().Click(p.row, p.col)) << S().Dump(); }
+
+  // Both scenes traced by the real povray at 80x60, the format left as the
+  // panel starts (compressed TGA).
+  void TraceBoth(const std::string& termName) {
+    Launch("", dir.path(), 80, 25, termName);
+    ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+    Click(kBrowseWorkFile);
+    ASSERT_TRUE(S().WaitForText("WORK FILES")) << S().Dump();
+    for (int row : {0, 1}) {
+      Click({kFileRow + row, kFileCol});
+      Click(kAdd);
+    }
+    Click(kReturn);
+    ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+    Click(kResArrow);
+    Click({kResArrow.row + 1, kResArrow.col - 10});  // +w80 +h60
+    Click(kTrace);
+    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && t.Find("Trace 2 Complete"); },
+                            30000))
+        << S().Dump();
+  }
+  bool WaitForCaption(const std::string& caption) {
+    return S().WaitFor([&](const term::TmuxSession& t) {
+      auto at = t.Find(caption);
+      return at && at->row == 24 && at->col == 0;
+    });
+  }
+};
+
+TEST_F(PreviewTerminal, F3ShowsTheRenderedColoursArrowsStepAndAKeyReturns) {
+  TraceBoth("tmux-256color");
+  S().Keys("F3");
+  // 80x60 at 4:3 in 24 rows: 64 cells wide from column 8.
+  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2  Arrows: other image  Other keys: back")) << S().Dump();
+  EXPECT_EQ(Shown(S().CellAt(12, 40)), 196) << S().Dump();  // the red of the ball
+  EXPECT_EQ(Shown(S().CellAt(1, 9)), 21);                    // the blue around it
+  EXPECT_EQ(Shown(S().CellAt(1, 3)), term::kDefaultColour);  // beside the image
+  S().Keys("Right");
+  ASSERT_TRUE(WaitForCaption("green.tga  80x60  2/2")) << S().Dump();
+  EXPECT_EQ(Shown(S().CellAt(12, 40)), 46) << S().Dump();
+  S().Keys("Left");
+  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2")) << S().Dump();
+  S().Keys("x");
+  ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  EXPECT_FALSE(S().Find("80x60  1/2"));
+  // Redrawn at the new size after a resize, then the panel again.
+  S().Keys("F3");
+  ASSERT_TRUE(WaitForCaption("ball.tga")) << S().Dump();
+  S().Resize(100, 30);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    auto at = t.Find("ball.tga  80x60");
+    return at && at->row == 29;
+  })) << S().Dump();
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
+TEST_F(PreviewTerminal, AnUnreadableImageIsNamedAndTheOthersStillShow) {
+  TraceBoth("tmux-256color");
+  dir.Write("ball.tga", "not an image\n");
+  S().Keys("F3");
+  ASSERT_TRUE(S().WaitForText("Cannot show ball.tga: unknown image type.")) << S().Dump();
+  EXPECT_TRUE(S().Find("WARNING"));
+  S().Keys("Enter");
+  ASSERT_TRUE(WaitForCaption("green.tga  80x60  1/1")) << S().Dump();
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
+TEST_F(PreviewTerminal, OnEightColoursTheImageTakesTheNearestOfThem) {
+  TraceBoth("screen");
+  S().Keys("F3");
+  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2")) << S().Dump();
+  EXPECT_EQ(Shown(S().CellAt(12, 40)), 1) << S().Dump();
+  EXPECT_EQ(Shown(S().CellAt(1, 9)), 4);
+}
+
+}  // namespace
