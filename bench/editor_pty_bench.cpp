@@ -16,32 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "pty_program.h"
+#include "editor_pty.h"
 
 namespace {
 
+using namespace editor_pty;
+
 constexpr int kCols = 80, kRows = 25;
-constexpr int kFrameQuietMs = 150, kKeyQuietMs = 60, kTimeoutMs = 1000, kExitGraceMs = 2000;
+constexpr int kTimeoutMs = 1000;
 constexpr int kKeystrokes = 40;
 const char kRight[] = "\x1bOC", kDown[] = "\x1bOB";
 
-// A click as xterm reports it in the SGR encoding (rows and columns from 1).
-std::string Click(int row, int col) {
-  std::string at = std::to_string(col + 1) + ";" + std::to_string(row + 1);
-  return "\x1b[<0;" + at + "M\x1b[<0;" + at + "m";
-}
 
-void Settle(PtyProgram& p, const std::string& keys) {
-  p.Write(keys);
-  p.ReadUntilQuiet(kKeyQuietMs, kTimeoutMs);
-}
 
-double Answer(PtyProgram& p, const std::string& key) {
-  auto sent = Clock::now();
-  p.Write(key);
-  Burst b = p.ReadUntilQuiet(kKeyQuietMs, kTimeoutMs);
-  return b.bytes ? Ms(b.lastByte - sent) : -1;  // a key that changed nothing on the screen
-}
 
 struct Figures {
   std::vector<double> edit, typing, right, down;
@@ -52,16 +39,16 @@ struct Figures {
 void EditOnce(const std::string& program, Figures& f, bool keys) {
   PtyProgram p({program}, TerminalEnvironment(), kCols, kRows);
   p.ReadUntilQuiet(kFrameQuietMs, kTimeoutMs);
-  Settle(p, Click(15, 22));  // Br
-  Settle(p, Click(6, 12));   // the file list's first row
-  Settle(p, Click(7, 37));   // Add
-  Settle(p, Click(7, 50));   // the work list's entry
-  double edit = Answer(p, Click(15, 37));
+  Settle(p, Click(15, 22), kTimeoutMs);  // Br
+  Settle(p, Click(6, 12), kTimeoutMs);   // the file list's first row
+  Settle(p, Click(7, 37), kTimeoutMs);   // Add
+  Settle(p, Click(7, 50), kTimeoutMs);   // the work list's entry
+  double edit = Answer(p, Click(15, 37), kTimeoutMs);
   if (edit >= 0) f.edit.push_back(edit);
   if (keys) {
     auto measure = [&](const std::string& key, std::vector<double>& into) {
       for (int k = 0; k < kKeystrokes; ++k) {
-        double t = Answer(p, key);
+        double t = Answer(p, key, kTimeoutMs);
         if (t >= 0) into.push_back(t);
       }
     };
@@ -85,14 +72,6 @@ void Row(const char* what, const std::vector<double>& full, const std::vector<do
               full.size(), line.size());
 }
 
-std::string SceneDir(const std::string& work, const std::string& name, const std::string& bytes) {
-  std::string dir = work + "/" + name;
-  std::filesystem::create_directories(dir + "/scenes");
-  std::ofstream(dir + "/POVRAY.DEF", std::ios::binary)
-      << "+l/usr/share/povray/include \r\n+l" << dir << "/scenes \r\n";
-  std::ofstream(dir + "/scenes/" + name + ".POV", std::ios::binary) << bytes;
-  return dir;
-}
 
 }  // namespace
 

@@ -10,6 +10,7 @@ void Ray1_Load();
 void Help_Cmd_Click();
 void Ex_Cmd_Click();
 void About_Cmd_Click();
+void Ray1_F2_Key();  // the Last run view
 void B_Path_Cmd_Click();
 void Qual_Scroll_Change();
 void Aa_Scl_Change();

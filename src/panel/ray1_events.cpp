@@ -1,4 +1,5 @@
 #include "about/info.h"
+#include "lastrun/lastrun.h"
 #include "libpaths/dirpath.h"
 #include "libpaths/povray_def.h"
 #include "panel/panel_lists.h"
@@ -19,6 +20,8 @@ constexpr size_t kPathTail = 15;
 void Ray1_Load() {
   plat::Form& f = Ray1();
   RAY::ColourTheTitleBar();
+  f.BindFunctionKey(2, Ray1_F2_Key);
+  f.keyList = "F1 Help  F2 Last run  F3 Preview";
   f["File_Txt"].SetText(RAY::Work_Files[0]);
   FillLists(f);
   libpaths::PovrayDefRead def = libpaths::ReadPovrayDef();
@@ -63,6 +66,9 @@ void Ex_Cmd_Click() { plat::EndProgram(); }
 
 // Over the panel, which stays loaded; a box already loaded only comes forward.
 void About_Cmd_Click() { about::Info().Show(); }
+
+// The last batch's log, over the panel as the About box is.
+void Ray1_F2_Key() { lastrun::Lastrun().Show(); }
 
 void Qual_Scroll_Change() {
   plat::Form& f = Ray1();

@@ -1,5 +1,8 @@
 #include "panel/trace_run.h"
 
+#include <chrono>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "libpaths/povray_def.h"
@@ -7,8 +10,12 @@
 #include "panel/panel_lists.h"
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
+#include "panel/run_log.h"
 #include "platform/frontend.h"
+#include "platform/files.h"
 #include "platform/text.h"
+#include "platform/tracer_errors.h"
+#include "workfiles/filexxx.h"
 
 namespace panel {
 
@@ -76,6 +83,48 @@ bool LibraryDirs(std::vector<std::string>& dirs) {
   return true;
 }
 
+// The scene of the image directory that the tracer's error names, if it
+// names one there: the editor can open it.
+std::optional<std::string> SceneInImageDir(const plat::TracerError& e) {
+  if (e.file.empty() || e.line <= 0) return std::nullopt;
+  size_t slash = e.file.rfind('/');
+  std::string name = slash == std::string::npos ? e.file : e.file.substr(slash + 1);
+  auto named = plat::IdentityOf(e.file);
+  auto inImageDir = plat::IdentityOf(plat::JoinPath(RAY::Img_Path, name));
+  if (!named || !inImageDir || !named->SameFile(*inImageDir)) return std::nullopt;
+  return name;
+}
+
+// After the batch: the runs that failed, each with the tracer's first error,
+// a log that could not be written, and the editor offered at the first
+// error that stands in a scene of the image directory.
+void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::vector<LoggedRun>& log,
+                 const std::string& logFault) {
+  std::string failures;
+  std::optional<std::pair<std::string, long>> offer;
+  for (size_t k = 0; k < log.size(); ++k) {
+    const plat::RunResult& r = log[k].result;
+    if (!r.Failed()) continue;
+    failures += "\r\n" + commands[k].scene + " (" + plat::DescribeOutcome(r) + ")";
+    std::string output = r.output.Head() + std::string(r.output.Tail());
+    if (auto error = plat::FirstTracerError(output)) {
+      failures += "\r\n  " + error->message;
+      auto scene = SceneInImageDir(*error);
+      if (scene && !offer) offer = std::make_pair(*scene, error->line);
+    }
+  }
+  std::string text;
+  if (!failures.empty()) text = "The ray tracer failed on:" + failures + "\r\nF2 on the panel shows the last run.";
+  if (!logFault.empty())
+    text += (text.empty() ? "" : "\r\n") + std::string(kRunLogFile) + " could not be written: " + logFault;
+  if (text.empty()) return;
+  if (!offer) return plat::Warning(text);
+  text += "\r\nOpen " + offer->first + " at line " + std::to_string(offer->second) + " in the editor?";
+  if (RAY::Show_Msg(text, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk) return;
+  Ray1().Unload();
+  workfiles::EditSceneAtLine(offer->first, offer->second);
+}
+
 }  // namespace
 
 TraceSettings ReadTraceSettings(plat::Form& f) {
@@ -137,27 +186,32 @@ void Tr_Cmd_Click() {
       return plat::Warning("Cannot trace " + c.scene + ": the name " + *name +
                          " holds both kinds of quote.");
 
-  std::string failures;
   TheLastImages() = {true, {}};
+  std::vector<LoggedRun> log;
   for (size_t k = 0; k < commands.size(); ++k) {
     const plat::TracerCommand& c = commands[k];
     plat::ChildRun run;
     run.argv = plat::TracerArgv(c, dirs);
-    run.banner = {CommandLine(c), "started: " + Joined(run.argv)};
+    LoggedRun logged{CommandLine(c), Joined(run.argv), {}, 0};
+    run.banner = {logged.commandLine, "started: " + logged.started};
     run.failureNote = [&](const plat::RunResult& r) {
       return "The ray tracer failed on " + c.scene + " (" + plat::DescribeOutcome(r) +
              "). Press Enter to return to the panel.";
     };
     f.Hide();
     f.Clear();
-    plat::RunResult result = plat::RunChild(run);
+    auto start = std::chrono::steady_clock::now();
+    logged.result = plat::RunChild(run);
+    logged.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
-    if (result.Failed()) failures += "\r\n" + c.scene + " (" + plat::DescribeOutcome(result) + ")";
-    else TheLastImages().files.push_back(plat::TracerOutputFile(c));
+    if (!logged.result.Failed()) TheLastImages().files.push_back(plat::TracerOutputFile(c));
+    log.push_back(std::move(logged));
   }
-  if (!failures.empty()) plat::Warning("The ray tracer failed on:" + failures);
+  if (log.empty()) return;
+  std::string logFault = plat::ReplaceFile(kRunLogFile, RunLogText(log));
+  ReportBatch(commands, log, logFault);
 }
 
 }  // namespace panel

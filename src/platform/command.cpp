@@ -1,14 +1,25 @@
 #include "platform/command.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
+#include <optional>
+#include <utility>
+
+#include "platform/files.h"
+#include "platform/unique_fd.h"
 
 namespace plat {
 
@@ -24,26 +35,28 @@ int NotExecutable(const std::string& path) {
   return access(path.c_str(), X_OK) == 0 ? 0 : errno;
 }
 
-// Holds SIGINT and SIGQUIT ignored for its lifetime.
-class InterruptsIgnored {
+// Signal actions set for its lifetime; the old ones come back after.
+class ActionsWhileAlive {
  public:
-  InterruptsIgnored() {
-    struct sigaction ignore;
-    std::memset(&ignore, 0, sizeof ignore);
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    sigaction(SIGINT, &ignore, &int_);
-    sigaction(SIGQUIT, &ignore, &quit_);
+  ActionsWhileAlive(std::initializer_list<int> signals, void (*handler)(int), int flags = 0) {
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    for (int sig : signals) {
+      old_.emplace_back(sig, action);
+      sigaction(sig, &action, &old_.back().second);
+    }
   }
-  ~InterruptsIgnored() {
-    sigaction(SIGINT, &int_, nullptr);
-    sigaction(SIGQUIT, &quit_, nullptr);
+  ~ActionsWhileAlive() {
+    for (auto& [sig, old] : old_) sigaction(sig, &old, nullptr);
   }
-  InterruptsIgnored(const InterruptsIgnored&) = delete;
-  InterruptsIgnored& operator=(const InterruptsIgnored&) = delete;
+  ActionsWhileAlive(const ActionsWhileAlive&) = delete;
+  ActionsWhileAlive& operator=(const ActionsWhileAlive&) = delete;
 
  private:
-  struct sigaction int_, quit_;
+  std::vector<std::pair<int, struct sigaction>> old_;
 };
 
 // The signals that end this process or that it notes for later: held
@@ -61,6 +74,132 @@ constexpr int kCaught[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, S
   int err = errno;
   (void)!write(reportFd, &err, sizeof err);
   _exit(127);
+}
+
+// Wakes the relay when the program ends or stops, or the terminal's size
+// changes: each signal's number into a pipe.
+int wakePipe[2] = {-1, -1};
+
+void Wake(int sig) {
+  int saved = errno;
+  unsigned char b = static_cast<unsigned char>(sig);
+  (void)!write(wakePipe[1], &b, 1);
+  errno = saved;
+}
+
+// After the program has ended, its terminal quiet this long ends the relay,
+// and this long in all: what it left running may keep the terminal open.
+constexpr int kQuietMs = 100, kDrainMs = 1000;
+
+long NowMs() {
+  return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                               std::chrono::steady_clock::now().time_since_epoch())
+                               .count());
+}
+
+void CopySize(int from, int to) {
+  struct winsize ws;
+  if (ioctl(from, TIOCGWINSZ, &ws) == 0) ioctl(to, TIOCSWINSZ, &ws);
+}
+
+// flush: what was typed before is the panel's, not the program's.
+void MakeRaw(int fd, const struct termios& settings, bool flush) {
+  struct termios raw = settings;
+  cfmakeraw(&raw);
+  tcsetattr(fd, flush ? TCSAFLUSH : TCSADRAIN, &raw);
+}
+
+// Where the suspend key (Ctrl-Z) is among keys typed for the program, while
+// its terminal makes signals of keys. The program's process group has no
+// parent in its session, so the system discards the stop that the key would
+// make there: the relay stops the group itself.
+size_t SuspendKeyAt(int master, std::string_view keys) {
+  struct termios t;
+  if (tcgetattr(master, &t) != 0 || !(t.c_lflag & ISIG) || t.c_cc[VSUSP] == _POSIX_VDISABLE)
+    return std::string_view::npos;
+  return keys.find(static_cast<char>(t.c_cc[VSUSP]));
+}
+
+// Until the program has ended (its wait status comes back): keys to its
+// terminal, its output to ours and into what is kept, sizes on. A stop of
+// the program gives the user's terminal back as it was and stops us too.
+int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct termios>& user,
+            KeptOutput& kept) {
+  fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  int status = 0;
+  bool reaped = false, masterOpen = true, inputOpen = user.has_value();
+  long endedAt = 0;
+  std::string typed;  // not yet taken by the program's terminal
+  static char buf[1 << 16];
+  for (;;) {
+    if (!reaped) {
+      pid_t w = waitpid(pid, &status, WNOHANG | WUNTRACED);
+      if (w == pid && WIFSTOPPED(status)) {
+        if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
+        if (relay.stopped) relay.stopped();
+        if (user) {
+          // The shell may have changed the terminal's settings meanwhile.
+          struct termios now;
+          if (tcgetattr(relay.terminal, &now) == 0) user = now;
+          MakeRaw(relay.terminal, *user, false);
+          CopySize(relay.terminal, master);
+        }
+        pid_t group = tcgetpgrp(master);
+        kill(-(group > 0 ? group : pid), SIGCONT);
+        continue;
+      }
+      if (w == pid || (w < 0 && errno == ECHILD)) {
+        reaped = true;
+        runningChild = 0;
+        endedAt = NowMs();
+      }
+    }
+    if (reaped && (!masterOpen || NowMs() - endedAt >= kDrainMs)) break;
+    pollfd fds[3] = {{masterOpen ? master : -1, static_cast<short>(POLLIN | (typed.empty() ? 0 : POLLOUT)), 0},
+                     {wakePipe[0], POLLIN, 0},
+                     {inputOpen && !reaped ? relay.terminal : -1, POLLIN, 0}};
+    // The wait is bounded even before the end, in case a wake was lost.
+    int ready = poll(fds, 3, reaped ? kQuietMs : 250);
+    if (ready < 0 && errno != EINTR) masterOpen = inputOpen = false;
+    if (ready == 0 && reaped) break;
+    if (ready <= 0) continue;
+    if (fds[1].revents & POLLIN) {
+      unsigned char sig;
+      while (read(wakePipe[0], &sig, 1) == 1)
+        if (sig == SIGWINCH && user) CopySize(relay.terminal, master);
+    }
+    if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
+      ssize_t n = read(master, buf, sizeof buf);
+      if (n > 0) {
+        std::string_view bytes(buf, static_cast<size_t>(n));
+        kept.Append(bytes);
+        if (relay.output >= 0) WriteAll(relay.output, bytes);
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+        masterOpen = false;  // no program has the terminal open any more
+      }
+    }
+    if ((fds[0].revents & POLLOUT) && !typed.empty()) {
+      ssize_t n = write(master, typed.data(), typed.size());
+      if (n > 0) typed.erase(0, static_cast<size_t>(n));
+    }
+    if (fds[2].revents & (POLLIN | POLLHUP | POLLERR)) {
+      ssize_t n = read(relay.terminal, buf, sizeof buf);
+      if (n > 0) {
+        std::string_view keys(buf, static_cast<size_t>(n));
+        size_t suspend = SuspendKeyAt(master, keys);
+        typed.append(keys.substr(0, suspend));
+        if (suspend != std::string_view::npos) {
+          pid_t group = tcgetpgrp(master);
+          kill(-(group > 0 ? group : pid), SIGSTOP);
+        }
+      } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) inputOpen = false;
+    }
+  }
+  if (!reaped) {
+    while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  return status;
 }
 
 }  // namespace
@@ -89,7 +228,7 @@ std::string FindOnPath(const std::string& name, int* error) {
   }
 }
 
-RunResult RunProgram(const std::vector<std::string>& argv) {
+RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   RunResult result;
   if (argv.empty()) {
     result.code = EINVAL;
@@ -105,22 +244,34 @@ RunResult RunProgram(const std::vector<std::string>& argv) {
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
 
+  // The program's terminal starts as the user's is now, before it is made raw.
+  std::optional<struct termios> user;
+  struct winsize size = {25, 80, 0, 0};
+  if (relay.terminal >= 0) {
+    struct termios t;
+    if (tcgetattr(relay.terminal, &t) == 0) user = t;
+    ioctl(relay.terminal, TIOCGWINSZ, &size);
+  }
   // A pipe closed by a successful exec; a failed one writes its errno.
   int report[2];
   if (pipe2(report, O_CLOEXEC) != 0) {
     result.code = errno;
     return result;
   }
-  InterruptsIgnored ignored;
+  ActionsWhileAlive ignored({SIGINT, SIGQUIT}, SIG_IGN);
+  if (wakePipe[0] < 0) (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK);
+  ActionsWhileAlive wakes({SIGCHLD, SIGWINCH}, Wake, SA_RESTART);
   sigset_t held, before;
   sigemptyset(&held);
   for (int sig : kCaught) sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &before);
-  pid_t pid = fork();
+  int masterFd = -1;
+  pid_t pid = forkpty(&masterFd, nullptr, user ? &*user : nullptr, &size);
   if (pid == 0) ExecChild(path.c_str(), args.data(), report[1]);
   if (pid > 0) runningChild = pid;
   sigprocmask(SIG_SETMASK, &before, nullptr);
   close(report[1]);
+  UniqueFd master(masterFd);
   if (pid < 0) {
     result.code = errno;
     close(report[0]);
@@ -131,9 +282,9 @@ RunResult RunProgram(const std::vector<std::string>& argv) {
   while ((n = read(report[0], &execErr, sizeof execErr)) < 0 && errno == EINTR) {
   }
   close(report[0]);
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
+  if (user) MakeRaw(relay.terminal, *user, true);
+  int status = Relayed(master.get(), pid, relay, user, result.output);
+  if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
   runningChild = 0;
   if (n == static_cast<ssize_t>(sizeof execErr)) {
     result.code = execErr;

@@ -1,8 +1,12 @@
 // Running another program: found on PATH, started without a shell in the
-// current directory, waited for, with its exit status or signal.
+// current directory on a pseudo-terminal of ours, its output relayed and
+// kept, waited for, with its exit status or signal.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
+
+#include "platform/kept_output.h"
 
 namespace plat {
 
@@ -11,6 +15,7 @@ struct RunResult {
   Outcome outcome = Outcome::NotStarted;
   int code = 0;  // the exit status, the signal number, or the errno of the failed start
   std::string program;  // as argv[0] named it
+  KeptOutput output;    // what it wrote to its terminal, as it wrote it
   bool Failed() const { return !(outcome == Outcome::Exited && code == 0); }
 };
 
@@ -19,10 +24,25 @@ struct RunResult {
 // EACCES when no executable one follows it; none at all, ENOENT.
 std::string FindOnPath(const std::string& name, int* error = nullptr);
 
-// Runs argv (argv[0] looked up on PATH unless it holds a "/") and waits.
-// While it runs SIGINT and SIGQUIT are ignored here, as system() does; the
-// program gets them with their default actions.
-RunResult RunProgram(const std::vector<std::string>& argv);
+// How the program's pseudo-terminal meets the user's terminal. With none,
+// the program has a terminal of its own that nobody types into.
+struct Relay {
+  // The user's terminal: the program's starts with its settings and size and
+  // follows its size; meanwhile it is raw, so that every key (Ctrl-C, Ctrl-Z,
+  // Ctrl-\ too) reaches the program's terminal, which acts on it. -1: none.
+  int terminal = -1;
+  int output = -1;  // where the program's output goes besides being kept; -1: nowhere
+  // The program stopped (Ctrl-Z in its terminal): the terminal is as it was
+  // before the run. Returns when the program is to go on.
+  std::function<void()> stopped;
+};
+
+// Runs argv (argv[0] looked up on PATH unless it holds a "/") and waits
+// until it has ended and its terminal has been quiet a moment: a program
+// that it left running with the terminal open is not waited for. While it
+// runs SIGINT and SIGQUIT are ignored here, as system() does; the program
+// gets them with their default actions.
+RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay = {});
 
 // The program that RunProgram waits for, or 0; safe to read in a signal handler.
 int RunningChild();

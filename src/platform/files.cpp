@@ -43,7 +43,7 @@ std::string NotRegularReason(mode_t mode) {
   return std::string("Not a regular file but ") + KindOf(mode);
 }
 
-ReadResult ReadFile(const std::string& path, size_t limit) {
+ReadResult ReadFile(const std::string& path, size_t limit, Keep keep) {
   ReadResult r;
   // The kind first: opening a FIFO or a device can block, or never end.
   struct stat st;
@@ -73,10 +73,18 @@ ReadResult ReadFile(const std::string& path, size_t limit) {
     return r;
   }
   r.identity = IdentityFrom(opened);
+  off_t skipped = 0;
+  if (keep == Keep::Tail && opened.st_size > static_cast<off_t>(limit)) {
+    skipped = opened.st_size - static_cast<off_t>(limit);
+    if (lseek(fd.get(), skipped, SEEK_SET) < 0) {
+      r.reason = std::strerror(errno);
+      return r;
+    }
+  }
   // Room for the file as it stands, grown should it grow meanwhile: a large
   // limit costs nothing for a small file. One byte past the limit tells
   // whether more follows.
-  std::string bytes(std::min(limit, static_cast<size_t>(std::max<off_t>(opened.st_size, 0))) + 1, '\0');
+  std::string bytes(std::min(limit, static_cast<size_t>(std::max<off_t>(opened.st_size - skipped, 0))) + 1, '\0');
   size_t got = 0;
   for (;;) {
     if (got == bytes.size()) {
@@ -92,7 +100,7 @@ ReadResult ReadFile(const std::string& path, size_t limit) {
     if (n == 0) break;
     got += static_cast<size_t>(n);
   }
-  r.whole = got <= limit;
+  r.whole = got <= limit && skipped == 0;
   bytes.resize(std::min(got, limit));
   r.bytes = std::move(bytes);
   return r;

@@ -48,7 +48,9 @@ struct ReadResult {
 // Reads at most `limit` bytes of a regular file (after links). What is not a
 // regular file is refused before it is opened, so a FIFO or a device never
 // blocks or floods the program, and a huge file costs no more than `limit`.
-ReadResult ReadFile(const std::string& path, size_t limit);
+// Keep::Tail reads the last `limit` bytes instead of the first.
+enum class Keep { Head, Tail };
+ReadResult ReadFile(const std::string& path, size_t limit, Keep keep = Keep::Head);
 
 // Writes every byte, going on after interruptions; false on a failure.
 bool WriteAll(int fd, std::string_view bytes);

@@ -45,6 +45,12 @@ Form::Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> b
 }
 
 void Form::BindFunctionKey(int number, void (*procedure)()) {
+  // Bound again at each load: the key keeps one procedure.
+  for (auto& [n, bound] : functionKeys_)
+    if (n == number) {
+      bound = procedure;
+      return;
+    }
   functionKeys_.emplace_back(number, procedure);
 }
 

@@ -32,6 +32,8 @@ struct RowOptions {
   bool bordered = false;  // a text box with a border round its one line
   int min = 0, max = 0, smallChange = 1, largeChange = 1, value = 0;
   bool tabStop = true;
+  bool locked = false;  // a multi-line text box shows its text and takes no typing
+  bool cancel = false;  // the command button that Esc presses
   std::string in;  // the frame that holds the control; empty for the form itself
 
   RowOptions In(std::string frame) const { RowOptions o = *this; o.in = std::move(frame); return o; }
@@ -41,6 +43,8 @@ inline RowOptions Aligned(Align align) { RowOptions o; o.align = align; return o
 inline RowOptions Centred() { return Aligned(Align::Centre); }
 inline RowOptions LeftAligned() { return Aligned(Align::Left); }
 inline RowOptions SingleLineBordered() { RowOptions o; o.bordered = true; return o; }
+inline RowOptions Locked() { RowOptions o; o.locked = true; return o; }
+inline RowOptions CancelButton() { RowOptions o; o.cancel = true; return o; }
 inline RowOptions WithValue(int value) { RowOptions o; o.value = value; return o; }
 inline RowOptions Unchecked() { return WithValue(0); }
 // An option button's Value is -1 when it is the chosen one of its group.
@@ -178,6 +182,9 @@ class Form {
   const std::string& name() const { return spec_.name; }
   std::string caption;
   int top, left;
+  // The form's keys beyond its table, in one line that the look shows under
+  // the form where the screen has a row for it; empty for none.
+  std::string keyList;
   int Height() const { return spec_.height; }
   int Width() const { return spec_.width; }
 
@@ -204,6 +211,10 @@ class Form {
   // presses nothing where the form has not bound it.
   void BindFunctionKey(int number, void (*procedure)());
   bool PressFunctionKey(int number);
+  // Ctrl with a letter (Ctrl+F), kept with the function keys as the
+  // letter's negative code.
+  void BindCtrlKey(char letter, void (*procedure)()) { BindFunctionKey(-letter, procedure); }
+  bool PressCtrlKey(char letter) { return PressFunctionKey(-letter); }
 
  private:
   std::vector<Control*> TabOrder() const;

@@ -234,14 +234,20 @@ class MultiLineState : public KindState {
   void CaretLeft() override { text_.Left(false); }
   void CaretRight() override { text_.Right(false); }
   // Typing past the limit is refused with a beep.
+  // A locked one takes no typing, no paste and no deleting.
   void Type(std::string_view utf8) override {
-    if (!text_.ReplaceSelection(utf8)) Beep();
+    if (!Locked() && !text_.ReplaceSelection(utf8)) Beep();
   }
-  void Backspace() override { text_.Backspace(); }
-  void DeleteForward() override { text_.DeleteForward(); }
+  void Backspace() override {
+    if (!Locked()) text_.Backspace();
+  }
+  void DeleteForward() override {
+    if (!Locked()) text_.DeleteForward();
+  }
   MultiLineText& Lines() override { return text_; }
 
  private:
+  bool Locked() const { return spec().options.locked; }
   MultiLineText text_;
 };
 

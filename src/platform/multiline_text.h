@@ -1,14 +1,18 @@
 // The text of a multi-line text box: its bytes, where its lines start, the
-// caret and the selection, and the part of it that the box shows. Positions
-// count bytes; the caret steps over whole UTF-8 sequences and over a CR LF.
+// caret and the selection, the part of it that the box shows and the history
+// of its edits. Positions count bytes; the caret steps over whole characters
+// (a UTF-8 sequence with the combining characters after it) and over a CR LF.
 // A line ends at a line feed (a CR right before it belongs to the line end),
 // so a file with bare line feeds still shows one line per line feed.
+// Columns count cells: a tab reaches the next multiple of kTabCells, a wide
+// character takes two, anything not printable one (it shows a stand-in).
 #pragma once
 #include <algorithm>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "platform/edit_history.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -17,11 +21,13 @@ class MultiLineText {
  public:
   // The most bytes the text holds; typing past it is refused.
   static constexpr size_t kLimit = 65535;
+  static constexpr int kTabCells = 8;
 
   MultiLineText() { SetText(""); }
 
   const std::string& Text() const { return text_; }
-  // The caret goes to the start, the view to the top left.
+  // The caret goes to the start, the view to the top left; the history is
+  // forgotten.
   void SetText(std::string text);
 
   size_t Caret() const { return caret_; }
@@ -35,53 +41,75 @@ class MultiLineText {
   // The anchor stays where it is when extending; otherwise it follows the caret.
   void MoveCaret(size_t pos, bool extend);
 
-  // Typing and deleting: the selection is replaced. False when the text
-  // would pass the limit (nothing changes then).
-  bool ReplaceSelection(std::string_view bytes);
+  // Typing and deleting: the selection is replaced, and the change can be
+  // undone. False when the text would pass the limit (nothing changes then).
+  // A change of its own (not typing) is one step in the history by itself.
+  bool ReplaceSelection(std::string_view bytes, bool ownStep = false);
   void Backspace();
   void DeleteForward();
+  // Steps back and forth through the changes; false when there is none.
+  bool Undo();
+  bool Redo();
 
-  // Caret moves, one character, one line or to a line's ends. Without extend
-  // an arrow first collapses a selection to its near end.
+  // The line end that Enter inserts: LF alone where the first line ends so,
+  // CR LF otherwise (also in a text without line ends).
+  std::string_view LineBreak() const;
+  // A pasted text with its line ends made that one.
+  std::string WithOwnLineEnds(std::string_view pasted) const {
+    return LineBreak() == "\n" ? LfLineEnds(pasted) : CrLfLineEnds(pasted);
+  }
+
+  // Caret moves, one character, one line, a word, to a line's or the text's
+  // ends. Without extend an arrow first collapses a selection to its near end.
   void Left(bool extend);
   void Right(bool extend);
+  void WordLeft(bool extend);
+  void WordRight(bool extend);
   void Lines(int delta, bool extend);
   void Home(bool extend);
   void End(bool extend);
+  void TextStart(bool extend) { MoveCaret(0, extend); }
+  void TextEnd(bool extend) { MoveCaret(text_.size(), extend); }
 
   // Lines: [LineStart(i), LineEnd(i)) is what line i shows.
   int LineCount() const { return static_cast<int>(starts_.size()); }
   size_t LineStart(int line) const { return starts_[static_cast<size_t>(line)]; }
   size_t LineEnd(int line) const;
   int LineOf(size_t pos) const;
-  // The cells before pos on its line, and the position at a cell of a line.
-  // A line shorter than cell gives its end, and reached tells the cells it has.
+  // The cells before pos on its line, and the position of the character
+  // that covers a cell of a line (the line's end beyond it).
   int CellOf(size_t pos) const;
-  size_t PosAt(int line, int cell, int* reached = nullptr) const;
-  // The longest line, in bytes: an upper bound of its cells.
-  size_t LongestLine() const;
+  size_t PosAt(int line, int cell) const;
+  // The end of the character at pos, and the cells it takes at a cell.
+  size_t NextChar(size_t pos) const;
+  int CellsAt(size_t pos, int cell) const;
+  // The cells of the widest line.
+  int WidestLine() const;
 
-  // What the box shows: the first line and the first cell. The look keeps
-  // these; followCaret asks it to bring the caret into view.
-  mutable int topLine = 0, leftCell = 0;
-  mutable bool followCaret = true;
-  // A mouse press in the text started a selection that drags extend.
-  bool selecting = false;
+  // What the box shows: the first line and the first cell. followCaret asks
+  // the look to bring the caret into view before it shows or hit-tests.
+  struct View {
+    int topLine = 0, leftCell = 0;
+    bool followCaret = true;
+  } view;
+  // What a mouse press began and drags go on with: a selection in the text
+  // or a scroll bar's thumb.
+  enum class Drag { None, Text, VerticalThumb, HorizontalThumb };
+  Drag drag = Drag::None;
 
  private:
   void Replace(size_t pos, size_t removed, std::string_view bytes);
+  // An edit as the history keeps it; the caret then stands after it.
+  void Apply(const Edit& edit, bool backwards);
+  int LineCells(int line) const;
   size_t StepLeft(size_t pos) const;
   size_t StepRight(size_t pos) const;
-  // One character on: a plain ASCII byte without a call, as lines can be long.
-  size_t NextChar(size_t pos) const {
-    return static_cast<unsigned char>(text_[pos]) < 0x80 ? pos + 1 : NextCharEnd(text_, pos);
-  }
   std::string text_;
   std::vector<size_t> starts_;  // after every line feed, and 0
-  mutable size_t longest_ = 0;
-  mutable bool longestKnown_ = false;  // worked out again after an edit
+  std::vector<int> cells_;      // of every line
   size_t caret_ = 0, anchor_ = 0;
   int wantedCell_ = -1;  // the column that up and down keep
+  EditHistory history_;
 };
 
 }  // namespace plat

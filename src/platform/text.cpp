@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cwchar>
 
 namespace plat {
 
@@ -164,6 +165,21 @@ size_t NextCharEnd(std::string_view s, size_t pos) {
   return pos + (len ? len : 1);
 }
 
+char32_t DecodeUtf8(std::string_view s, size_t i, size_t len) {
+  unsigned char c = static_cast<unsigned char>(s[i]);
+  if (len == 1) return c;
+  char32_t cp = c & (0x3F >> (len - 1));
+  for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+  return cp;
+}
+
+int CharWidth(char32_t cp) {
+  if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return -1;
+  if (cp < 0x7F) return 1;
+  int w = wcwidth(static_cast<wchar_t>(cp));
+  return w < 0 ? -1 : std::min(w, 2);
+}
+
 std::string WithoutLineEnds(std::string_view text) {
   std::string out;
   for (char c : text)
@@ -171,18 +187,23 @@ std::string WithoutLineEnds(std::string_view text) {
   return out;
 }
 
-std::string CrLfLineEnds(std::string_view text) {
+namespace {
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' || text[i] == '\n') {
       if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-      out += "\r\n";
+      out += lineEnd;
     } else {
       out += text[i];
     }
   }
   return out;
 }
+}  // namespace
+
+std::string CrLfLineEnds(std::string_view text) { return WithLineEnds(text, "\r\n"); }
+std::string LfLineEnds(std::string_view text) { return WithLineEnds(text, "\n"); }
 
 std::string UpperCase(std::string_view s) {
   std::string out(s);

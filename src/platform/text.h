@@ -66,10 +66,17 @@ size_t Utf8SequenceLength(std::string_view s, size_t i);
 size_t PreviousCharStart(std::string_view s, size_t pos);
 size_t NextCharEnd(std::string_view s, size_t pos);
 
+// The code point of the valid UTF-8 sequence of length len at s[i].
+char32_t DecodeUtf8(std::string_view s, size_t i, size_t len);
+// The cells a character takes in the locale: 2 for a wide one, 0 for a
+// combining one, 1 for others; -1 for one that is not printable.
+int CharWidth(char32_t cp);
+
 // Text without its line ends (CR and LF), as a one-line field takes it.
 std::string WithoutLineEnds(std::string_view text);
-// Every line end (CR LF, a lone CR or a lone LF) made one CR LF.
+// Every line end (CR LF, a lone CR or a lone LF) made one CR LF, or one LF.
 std::string CrLfLineEnds(std::string_view text);
+std::string LfLineEnds(std::string_view text);
 
 // ASCII letters to upper case; every other byte stays.
 std::string UpperCase(std::string_view s);

@@ -22,5 +22,10 @@ void Command4_Click();  // Return to Control
 void Command5_Click();  // CANCEL
 void Command6_Click();  // RENAME
 void Command7_Click();  // SAVE FILE
+// The form's keys: Ctrl+F asks what to find, F3 finds it again, Ctrl+G asks
+// for a line to go to.
+void Filexxx_Find();
+void Filexxx_FindNext();
+void Filexxx_GoToLine();
 
 }  // namespace workfiles

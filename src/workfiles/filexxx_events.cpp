@@ -19,6 +19,9 @@ namespace {
 std::string loadedPath;
 std::optional<plat::FileIdentity> loadedIdentity;
 bool loadedInPart = false;
+// The text as it was loaded or last saved: "Return to Control" asks before
+// it drops a text that differs from it.
+std::string savedText;
 
 plat::Control& Text1() { return Filexxx()["Text1"]; }
 std::string CaptionPath() { return plat::JoinPath(RAY::Img_Path, Filexxx().caption); }
@@ -62,12 +65,21 @@ bool MayWriteOver(const std::string& path, bool& isLoadedFile) {
   return true;
 }
 
-// Where the selection is replaced by text: the caret stands before it.
+// Whether SAVE FILE under a new name would write over a file other than the
+// one the text came from.
+bool ReplacesAnotherFile(const std::string& name) {
+  std::string path = plat::JoinPath(RAY::Img_Path, name);
+  if (name == Filexxx().caption || !plat::FileExists(path)) return false;
+  std::optional<plat::FileIdentity> there = plat::IdentityOf(path);
+  return there && !(loadedIdentity && there->SameFile(*loadedIdentity));
+}
+
+// Where the selection is replaced by text: the caret stands before it. The
+// change is one step that Ctrl-Z undoes.
 void PutAtSelection(const std::string& inserted) {
   plat::Control& text1 = Text1();
-  std::string t = text1.Text();
-  size_t s = text1.SelStart(), l = text1.SelLength();
-  text1.SetText(t.substr(0, s) + inserted + t.substr(s + l));
+  size_t s = text1.SelStart();
+  text1.Lines().ReplaceSelection(inserted, true);
   text1.SetSelStart(s);
   Filexxx().SetFocus(text1);
 }
@@ -86,6 +98,7 @@ void Filexxx_Load() {
   // so the last line of cut bytes is never taken for the file's last line.
   plat::ReadResult read = plat::ReadFile(loadedPath, kLoadLimit);
   loadedIdentity = read.identity;
+  savedText.clear();
   if (!read.bytes) {
     // A missing file is a new one; any other failure leaves the file alone.
     if (read.missing) return;
@@ -96,6 +109,7 @@ void Filexxx_Load() {
   loadedInPart = loaded.cut != LoadedText::Cut::None;
   std::string notice = loadedInPart ? CutNotice(RAY::Edit_File, loaded) : std::string();
   Text1().SetText(std::move(loaded.text));
+  savedText = Text1().Text();
   if (loadedInPart) plat::MsgBox(notice, plat::kOkOnly, "ADVICE");
 }
 
@@ -137,13 +151,21 @@ void Command3_Click() {
 
 // Return to Control
 void Command4_Click() {
+  if (Text1().Text() != savedText &&
+      !Confirmed("The text has changed and is not saved.\r\nReturn without saving?"))
+    return;
   RAY::Work_Files[0] = Filexxx().caption;
   Filexxx().Unload();
   panel::Ray1().Show();
 }
 
 // CANCEL
-void Command5_Click() { Text1().SetText(""); }
+void Command5_Click() {
+  plat::Control& text1 = Text1();
+  text1.SetSelStart(0);
+  text1.SetSelLength(text1.Text().size());
+  text1.Lines().ReplaceSelection("", true);
+}
 
 // RENAME
 void Command6_Click() {
@@ -154,6 +176,9 @@ void Command6_Click() {
                                 Filexxx().caption + ".");
   if (name.find('/') != std::string::npos)
     return Warn(name + " names a directory:\r\ngive a file name without \"/\".");
+  if (ReplacesAnotherFile(name) &&
+      !Confirmed(name + " exists already: SAVE FILE would replace it.\r\nTake this name?"))
+    return;
   Filexxx().caption = name;
 }
 
@@ -164,6 +189,7 @@ void Command7_Click() {
   if (!MayWriteOver(path, isLoadedFile)) return;
   std::string reason = plat::ReplaceFile(path, SceneFileBytes(Text1().Text()));
   if (!reason.empty()) return Warn("Cannot write " + path + ":\r\n" + reason);
+  savedText = Text1().Text();
   if (isLoadedFile) {
     // The file now holds the text: no more questions about it.
     loadedIdentity = plat::IdentityOf(path);

@@ -31,6 +31,13 @@ Form& Filexxx() {
           {"Command7", Event::Click, Command7_Click},
       },
       Filexxx_Load);
+  static const bool keysBound = [] {
+    form.BindCtrlKey('F', Filexxx_Find);
+    form.BindFunctionKey(3, Filexxx_FindNext);
+    form.BindCtrlKey('G', Filexxx_GoToLine);
+    return true;
+  }();
+  (void)keysBound;
   return form;
 }
 

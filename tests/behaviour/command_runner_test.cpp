@@ -2,6 +2,9 @@
 #include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
+
 #include "platform/command.h"
 #include "support/temp_dir.h"
 
@@ -71,6 +74,27 @@ TEST(CommandRunner, InterruptsReachTheChildWhileThisProcessIgnoresThem) {
   EXPECT_EQ(r.code, SIGINT);
   sigaction(SIGINT, nullptr, &after);
   EXPECT_EQ(after.sa_handler, before.sa_handler) << "the old action is back";
+}
+
+TEST(CommandRunner, TheProgramWritesToATerminalWhoseOutputIsKeptByteForByte) {
+  RunResult r = RunProgram({"sh", "-c", "test -t 1 && test -t 0 && printf 'a\\nb\\033[2J\\377'; echo err >&2"});
+  EXPECT_EQ(r.outcome, Outcome::Exited);
+  EXPECT_EQ(r.output.Head(), "a\r\nb\x1b[2J\xff" "err\r\n") << "its terminal makes line ends CR LF";
+}
+
+TEST(CommandRunner, AChildLeftRunningWithTheTerminalOpenIsNotWaitedFor) {
+  testing_support::TempDir dir;
+  auto start = std::chrono::steady_clock::now();
+  RunResult r = RunProgram({"sh", "-c", "(trap '' HUP; exec sleep 30) & echo $! >left.pid; echo done"});
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  pid_t left = 0;
+  std::ifstream("left.pid") >> left;
+  ASSERT_GT(left, 0);
+  EXPECT_EQ(kill(left, 0), 0) << "it still runs";
+  kill(left, SIGKILL);
+  EXPECT_EQ(r.outcome, Outcome::Exited);
+  EXPECT_EQ(r.output.Head(), "done\r\n");
+  EXPECT_LT(seconds, 10) << "the run ends with its program, not with what it left";
 }
 
 }  // namespace

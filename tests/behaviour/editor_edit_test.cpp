@@ -19,6 +19,13 @@ const std::string kScene = "camera{}\r\nsphere{}\r\n";
 
 std::string Clipboard() { return plat::TheClipboard().Text(); }
 
+// A question before something is lost or replaced: OK and Cancel, Cancel first.
+void ExpectQuestion(const headless::BoxRecord& box, const std::string& text) {
+  EXPECT_EQ(box.text, text);
+  EXPECT_EQ(box.style, 257);
+  EXPECT_EQ(box.title, "WARNING");
+}
+
 TEST_F(EditorEdit, CutCopyPasteAndCancel) {
   struct Case {
     const char* what;
@@ -135,6 +142,12 @@ TEST_F(EditorEdit, ReturnToControlHandsTheNameToThePanelOnly) {
   ui.AnswerInput("new.pov");
   ClickButton("Command6");
   Text1().Type("changed");
+  ui.Answer(2);
+  ClickButton("Command4");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  ExpectQuestion(ui.boxes[0], "The text has changed and is not saved.\r\nReturn without saving?");
+  EXPECT_TRUE(workfiles::Filexxx().Visible()) << "Cancel keeps the editor";
+  ui.Answer(1);
   ClickButton("Command4");
   EXPECT_FALSE(workfiles::Filexxx().Loaded());
   EXPECT_TRUE(panel::Ray1().Visible());
@@ -234,6 +247,93 @@ TEST_F(EditorEdit, AReadOnlyFileInAReadOnlyDirectoryIsLeftAsItWas) {
   if (WIFEXITED(status) && WEXITSTATUS(status) == 77) GTEST_SKIP() << "no ordinary user to be had";
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
   EXPECT_EQ(dir.Read("SCENE.POV"), kScene);
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+F asks, selects the next match after the caret and wraps with a
+// beep; F3 finds the same again; a word that is nowhere says so.
+TEST_F(EditorEdit, FindAndFindNext) {
+  OpenEditor("SCENE.POV", std::string("sphere{}\r\nbox{}\r\nsphere{}\r\n"));
+  ui.AnswerInput("sphere");
+  Send(Key::Find);
+  ASSERT_EQ(ui.inputBoxes.size(), 1u);
+  EXPECT_EQ(ui.inputBoxes[0].prompt, "Find: ");
+  EXPECT_EQ(ui.inputBoxes[0].title, "Find");
+  EXPECT_EQ(Text1().SelStart(), 0u);
+  EXPECT_EQ(Text1().SelText(), "sphere");
+  Send(Key::F3);
+  EXPECT_EQ(Text1().SelStart(), 17u) << "the next one, after the selection";
+  EXPECT_EQ(ui.beeps, 0);
+  Send(Key::F3);
+  EXPECT_EQ(Text1().SelStart(), 0u) << "from the start again";
+  EXPECT_EQ(ui.beeps, 1);
+  ui.AnswerInput("torus");
+  ui.Answer(1);
+  Send(Key::Find);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].text, "\"torus\" was not found.");
+  EXPECT_EQ(ui.boxes[0].style, 0);
+  EXPECT_EQ(ui.boxes[0].title, "ADVICE");
+  EXPECT_EQ(ui.beeps, 1) << "a notice, no beep of its own";
+  EXPECT_EQ(Text1().SelText(), "sphere") << "the selection stays";
+  ui.AnswerInput("");
+  Send(Key::Find);
+  EXPECT_EQ(ui.boxes.size(), 1u) << "a cancelled Find does nothing";
+  EXPECT_EQ(workfiles::Filexxx().Focused(), &Text1());
+}
+
+TEST_F(EditorEdit, GoToLineTakesANumberAndRefusesAnythingElse) {
+  OpenEditor("SCENE.POV", std::string("a\r\nbb\r\nccc\r\n"));
+  struct Case { const char* answer; size_t caret; int beeps; };
+  const Case cases[] = {
+      {"2", 3, 0}, {" 3 ", 7, 0}, {"99", 7, 0}, {"1", 0, 0},
+      {"0", 0, 1}, {"-2", 0, 1}, {"two", 0, 1}, {"2.5", 0, 1}, {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    ui.beeps = 0;
+    Text1().SetSelStart(0);
+    ui.AnswerInput(c.answer);
+    Send(Key::GoToLine);
+    EXPECT_EQ(ui.inputBoxes.back().prompt, "Line: ");
+    EXPECT_EQ(Text1().Caret(), c.caret) << c.answer;
+    EXPECT_EQ(ui.beeps, c.beeps) << c.answer;
+  }
+}
+
+TEST_F(EditorEdit, RenameToAnotherExistingFileAsksFirst) {
+  dir.Write("OTHER.POV", "theirs\r\n");
+  OpenEditor("SCENE.POV", kScene);
+  ui.AnswerInput("other.pov");
+  ui.Answer(2);
+  ClickButton("Command6");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  ExpectQuestion(ui.boxes[0], "OTHER.POV exists already: SAVE FILE would replace it.\r\nTake this name?");
+  EXPECT_EQ(workfiles::Filexxx().caption, "SCENE.POV") << "Cancel keeps the name";
+  ui.AnswerInput("other.pov");
+  ui.Answer(1);
+  ClickButton("Command6");
+  EXPECT_EQ(workfiles::Filexxx().caption, "OTHER.POV");
+  ui.AnswerInput("new.pov");
+  ClickButton("Command6");
+  EXPECT_EQ(ui.boxes.size(), 2u) << "no question for a name that is free";
+}
+
+TEST_F(EditorEdit, ReturnAsksOnlyWhenTheTextDiffersFromTheSavedOne) {
+  OpenEditor("SCENE.POV", kScene);
+  Text1().Type("x");
+  Send(Key::Suspend);  // undone: the text is as loaded again
+  ClickButton("Command4");
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_FALSE(workfiles::Filexxx().Loaded());
+  OpenEditor("SCENE.POV", kScene);
+  Text1().Type("x");
+  ClickButton("Command7");
+  ClickButton("Command4");
+  EXPECT_TRUE(ui.boxes.empty()) << "saved: no question";
+  EXPECT_FALSE(workfiles::Filexxx().Loaded());
 }
 
 }  // namespace

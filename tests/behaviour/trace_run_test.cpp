@@ -191,7 +191,8 @@ TEST_F(TraceRun, FailedRunsCountAsRunsAndAreReportedTogether) {
             "The ray tracer failed on A.POV (exit status 3). Press Enter to return to the panel.");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"
-                                    "B.POV (exit status 3)", 0, "WARNING", true}));
+                                    "B.POV (exit status 3)\r\nF2 on the panel shows the last run.",
+                                    0, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
 }
 
@@ -202,7 +203,8 @@ TEST_F(TraceRun, AKilledTracerIsReportedByItsSignal) {
   ui.Answer(1);
   Trace();
   EXPECT_EQ(Counter(), " 1");
-  EXPECT_EQ(ui.boxes.back().text, "The ray tracer failed on:\r\nA.POV (signal SIGKILL)");
+  EXPECT_EQ(ui.boxes.back().text, "The ray tracer failed on:\r\nA.POV (signal SIGKILL)\r\n"
+                                     "F2 on the panel shows the last run.");
 }
 
 TEST_F(TraceRun, ATracerThatCannotStartIsNamedWithTheReasonAndCountedAsARun) {
@@ -221,7 +223,8 @@ TEST_F(TraceRun, ATracerThatCannotStartIsNamedWithTheReasonAndCountedAsARun) {
     ui.Answer(1);
     Trace();
     EXPECT_EQ(Counter(), " 1");
-    EXPECT_EQ(ui.boxes.back().text, std::string("The ray tracer failed on:\r\nA.POV (") + c.reason + ")");
+    EXPECT_EQ(ui.boxes.back().text, std::string("The ray tracer failed on:\r\nA.POV (") + c.reason +
+                                         ")\r\nF2 on the panel shows the last run.");
     EXPECT_EQ(ui.runs.back().failureNote, std::string("The ray tracer failed on A.POV (") + c.reason +
                                               "). Press Enter to return to the panel.");
     EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());

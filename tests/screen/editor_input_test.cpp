@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/screen/multiline_view.h"
 #include "support/editor_fixture.h"
 
 namespace {
@@ -15,6 +16,7 @@ constexpr int kTextRow = 8, kTextCol = 2, kVBarCol = 76;
 class EditorInput : public EditorTest {
  protected:
   size_t Caret() { return Text1().Lines().Caret(); }
+  plat::MultiLineText::View ShownView() { return look::ShownView(Text1()); }
 };
 
 TEST_F(EditorInput, TypingEnterAndDeletingEditAtTheCaret) {
@@ -106,7 +108,7 @@ TEST_F(EditorInput, ADragPastTheBoxScrollsAndAMouseSelectionFeedsCopy) {
   }
   Mouse(Mouse::Release, 23, kTextCol);
   EXPECT_EQ(Text1().Lines().LineOf(Caret()), 17) << "one line further per report, the release too";
-  EXPECT_EQ(Text1().Lines().topLine, 3);
+  EXPECT_EQ(ShownView().topLine, 4) << "the view then shows the caret's line";
   Click(5, 35);  // COPY, with the mouse
   EXPECT_EQ(plat::TheClipboard().Text(), file.substr(0, Text1().Lines().LineStart(17)));
 }
@@ -116,17 +118,17 @@ TEST_F(EditorInput, TheWheelAndTheScrollBarsMoveTheViewNotTheCaret) {
   for (int k = 0; k < 30; ++k) file += std::string(100, 'a' + k % 26) + "\r\n";
   OpenEditor("SCENE.POV", file);
   Mouse(Mouse::WheelDown, kTextRow + 2, kTextCol + 2);
-  EXPECT_EQ(Text1().Lines().topLine, 3);
+  EXPECT_EQ(ShownView().topLine, 3);
   Click(21, kVBarCol);  // the down arrow
-  EXPECT_EQ(Text1().Lines().topLine, 4);
+  EXPECT_EQ(ShownView().topLine, 4);
   Click(20, kVBarCol);  // the track below the thumb: a page
-  EXPECT_EQ(Text1().Lines().topLine, 17) << "clamped: the last line stands at the bottom";
+  EXPECT_EQ(ShownView().topLine, 17) << "clamped: the last line stands at the bottom";
   Click(kTextRow, kVBarCol);  // the up arrow
-  EXPECT_EQ(Text1().Lines().topLine, 16);
+  EXPECT_EQ(ShownView().topLine, 16);
   Mouse(Mouse::WheelUp, kTextRow, kTextCol);
-  EXPECT_EQ(Text1().Lines().topLine, 13);
+  EXPECT_EQ(ShownView().topLine, 13);
   Click(22, 75);  // the horizontal bar's right arrow
-  EXPECT_EQ(Text1().Lines().leftCell, 1);
+  EXPECT_EQ(ShownView().leftCell, 1);
   EXPECT_EQ(Caret(), 0u);
   look::Grid g = ui.Draw();
   EXPECT_FALSE(g.cursor.visible) << "the caret is out of view";
@@ -141,6 +143,148 @@ TEST_F(EditorInput, TypingPastTheTextLimitBeepsAndChangesNothing) {
   TypeKeys("y");
   EXPECT_EQ(Text1().Text().size(), 65535u);
   EXPECT_EQ(ui.beeps, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// Each move key from a caret, with and without Shift: where the caret goes
+// and what it selects, on short lines, a long one and lines with tabs.
+TEST_F(EditorInput, MovesTable) {
+  std::string longLine(300, 'w');
+  const std::string text = "ab cd_1, ef\r\n\tx\r\n" + longLine + "\r\nz\r\n";
+  const size_t tabLine = 13, longStart = 17, lastLine = longStart + 302;
+  struct Case { const char* what; size_t from; Input key; size_t to; };
+  const Case cases[] = {
+      {"Ctrl+Right to the next word", 0, Input::Press(Key::Right, false, true), 3},
+      {"Ctrl+Right over a word with digits and _", 3, Input::Press(Key::Right, false, true), 7},
+      {"Ctrl+Right over signs and blanks", 7, Input::Press(Key::Right, false, true), 9},
+      {"Ctrl+Right at a line end: over it", 11, Input::Press(Key::Right, false, true), tabLine},
+      {"Ctrl+Left to the word's start", 5, Input::Press(Key::Left, false, true), 3},
+      {"Ctrl+Left over blanks to the word before", 9, Input::Press(Key::Left, false, true), 7},
+      {"Ctrl+Left at a line start: over the line end", tabLine, Input::Press(Key::Left, false, true), 11},
+      {"Ctrl+Home", longStart + 40, Input::Press(Key::Home, false, true), 0},
+      {"Ctrl+End", 4, Input::Press(Key::End, false, true), text.size()},
+      {"Right over a tab", tabLine, Input::Press(Key::Right), tabLine + 1},
+      {"Down keeps the cell past a tab", 2, Input::Press(Key::Down), tabLine},
+      {"Down from cell 9 lands after the tab's x", 9, Input::Press(Key::Down), tabLine + 2},
+      {"Up from a long line's end to a short line's end", longStart + 300, Input::Press(Key::Up), tabLine + 2},
+      {"End on the long line", longStart + 5, Input::Press(Key::End), longStart + 300},
+      {"Home on the long line", longStart + 250, Input::Press(Key::Home), longStart},
+      {"PgDn to the last line", 0, Input::Press(Key::PageDown), text.size()},
+      {"PgUp to the first line", lastLine, Input::Press(Key::PageUp), 0},
+  };
+  OpenEditor("SCENE.POV", text);
+  for (const Case& c : cases) {
+    for (bool shift : {false, true}) {
+      Text1().SetSelStart(c.from);
+      Input in = c.key;
+      in.shift = shift;
+      ui.Send(in);
+      EXPECT_EQ(Caret(), c.to) << c.what << (shift ? " with Shift" : "");
+      size_t lo = std::min(c.from, c.to), hi = std::max(c.from, c.to);
+      EXPECT_EQ(Text1().SelText(), shift ? text.substr(lo, hi - lo) : "") << c.what << (shift ? " with Shift" : "");
+      look::Grid g = ui.Draw();
+      EXPECT_TRUE(g.cursor.visible) << c.what << ": the caret stays in view";
+    }
+  }
+}
+
+TEST_F(EditorInput, PagesMoveTheViewAsFarAsTheCaret) {
+  std::string file;
+  for (int k = 0; k < 400; ++k) file += "line " + std::to_string(k) + "\r\n";
+  OpenEditor("SCENE.POV", file);
+  Send(Key::Down);
+  Send(Key::Down);
+  Send(Key::PageDown);
+  EXPECT_EQ(ShownView().topLine, 14) << "a page of 14 rows";
+  EXPECT_EQ(ui.Draw().cursor.row, kTextRow + 2) << "the caret keeps its row";
+  Send(Key::PageUp);
+  EXPECT_EQ(ShownView().topLine, 0);
+  ui.Send(Input::Press(Key::End, false, true));
+  EXPECT_EQ(ShownView().topLine, 400 - 14 + 1) << "Ctrl+End: the last, empty line at the bottom";
+}
+
+TEST_F(EditorInput, EnterInsertsTheLineEndTheTextUses) {
+  struct Case { const char* what; std::string file, after; };
+  const Case cases[] = {
+      {"lines ending in LF", "ab\ncd\r\n", "a\nb\ncd\r\n"},
+      {"lines ending in CR LF", "ab\r\ncd\n", "a\r\nb\r\ncd\n"},
+      {"a new file", "", "\r\n"},
+  };
+  for (const Case& c : cases) {
+    OpenEditor("SCENE.POV", c.file);
+    if (!c.file.empty()) Send(Key::Right);
+    Send(Key::Enter);
+    EXPECT_EQ(Text1().Text(), c.after) << c.what;
+    ui.Send(Input::Pasted("1\r\n2\r3\n"));
+    std::string lineEnd = c.after.find("\r\n") < c.after.find('\n') ? "\r\n" : "\n";
+    EXPECT_NE(Text1().Text().find("1" + lineEnd + "2" + lineEnd + "3" + lineEnd), std::string::npos)
+        << c.what << ": a paste takes the same line end";
+    workfiles::Filexxx().Unload();
+  }
+}
+
+TEST_F(EditorInput, UndoAndRedoStepThroughTypingCutPasteAndCancel) {
+  OpenEditor("SCENE.POV", std::string("sphere{}\r\n"));
+  auto undo = [&] { Send(Key::Suspend); };
+  auto redo = [&] { Send(Key::Redo); };
+  Send(Key::End);
+  TypeKeys("abc");
+  Send(Key::Backspace);
+  Send(Key::Backspace);
+  EXPECT_EQ(Text1().Text(), "sphere{}a\r\n");
+  undo();
+  EXPECT_EQ(Text1().Text(), "sphere{}abc\r\n") << "Backspaces in a row are one step";
+  undo();
+  EXPECT_EQ(Text1().Text(), "sphere{}\r\n") << "so is typing in a row";
+  redo();
+  EXPECT_EQ(Text1().Text(), "sphere{}abc\r\n");
+  Select(0, 6);
+  ClickButton("Command1");  // CUT
+  Send(Key::End);
+  ClickButton("Command3");  // PASTE
+  EXPECT_EQ(Text1().Text(), "{}abcsphere\r\n");
+  ClickButton("Command5");  // CANCEL
+  EXPECT_EQ(Text1().Text(), "");
+  undo();
+  EXPECT_EQ(Text1().Text(), "{}abcsphere\r\n");
+  EXPECT_EQ(Text1().SelText(), "{}abcsphere\r\n") << "what comes back is selected";
+  undo();
+  EXPECT_EQ(Text1().Text(), "{}abc\r\n");
+  undo();
+  EXPECT_EQ(Text1().Text(), "sphere{}abc\r\n");
+  undo();
+  EXPECT_EQ(Text1().Text(), "sphere{}\r\n") << "the Backspaces undone went with the CUT";
+  EXPECT_EQ(ui.beeps, 0);
+  undo();
+  EXPECT_EQ(ui.beeps, 1) << "nothing more to undo";
+  for (int k = 0; k < 4; ++k) redo();
+  EXPECT_EQ(Text1().Text(), "");
+  redo();
+  EXPECT_EQ(ui.beeps, 2) << "nothing more to redo";
+  undo();
+  TypeKeys("X");
+  redo();
+  EXPECT_EQ(ui.beeps, 3) << "a new change drops what was undone";
+}
+
+TEST_F(EditorInput, TheHistoryKeepsItsBudget) {
+  OpenEditor("SCENE.POV", std::string());
+  plat::MultiLineText& t = Text1().Lines();
+  std::string big(60000, 'x');
+  for (int k = 0; k < 40; ++k) {
+    t.SetSelStart(0);
+    t.ReplaceSelection(big, true);
+    t.SetSelStart(0);
+    t.SetSelLength(big.size());
+    t.ReplaceSelection("", true);
+  }
+  int undone = 0;
+  while (t.Undo()) ++undone;
+  EXPECT_GT(undone, 4);
+  EXPECT_LT(undone, 80) << "the oldest steps are gone";
 }
 
 }  // namespace

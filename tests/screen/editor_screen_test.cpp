@@ -44,16 +44,57 @@ TEST_F(EditorScreen, TheFormWithItsNameButtonsAndText) {
   EXPECT_EQ(g.cursor.col, kTextCol);
 }
 
-TEST_F(EditorScreen, LinesBreakAtCrLfAndBareLineFeedsAndOddBytesShowAsStandIns) {
+TEST_F(EditorScreen, CharactersTakeTheirCellsTabsReachTheNextStopOddBytesShowStandIns) {
+  struct Case { const char* what; std::string line, shown; int endCell; };
+  const Case cases[] = {
+      {"a tab at the start", "\tx", "        x", 9},
+      {"a tab after three", "abc\tx", "abc     x", 9},
+      {"a tab at the stop's last cell", "abcdefg\tx", "abcdefg x", 9},
+      {"a tab at a stop", "abcdefgh\tx", "abcdefgh        x", 17},
+      {"two tabs", "\t\tx", "                x", 17},
+      {"wide characters take two cells", "\xe6\x97\xa5\xe6\x9c\xac|", "\xe6\x97\xa5\xe6\x9c\xac|", 5},
+      {"a combining character stays on its base", "e\xcc\x81x", "e\xcc\x81x", 2},
+      {"a combining character with no base", "\xcc\x81x", "\xef\xbf\xbdx", 2},
+      {"bytes that are no UTF-8", "bad\xff\xc3(", "bad\xef\xbf\xbd\xef\xbf\xbd(", 6},
+      {"control characters and a lone CR", "cr\x01\rx", "cr\xef\xbf\xbd\xef\xbf\xbdx", 5},
+  };
   OpenEditor("SCENE.POV", std::string());
-  Text1().SetText("a\tb\nbad\xff\xc3(\r\nlone\rcr\x01\r\n\xe6\xbc\xa2 caf\xc3\xa9\r\n");
+  for (const Case& c : cases) {
+    Text1().SetText(c.line + "\r\nnext\r\n");
+    Send(Key::End);
+    Grid g = ui.Draw();
+    EXPECT_EQ(plat::TrimRight(CellsAt(g, kTextRow, kTextCol, 20)), c.shown) << c.what;
+    EXPECT_EQ(g.cursor.col, kTextCol + c.endCell) << c.what << ": the caret after End";
+    EXPECT_EQ(CellsAt(g, kTextRow + 1, kTextCol, 5), "next ") << c.what;
+  }
+  Text1().SetText("\xe6\x97\xa5x");
   Grid g = ui.Draw();
-  EXPECT_EQ(CellsAt(g, kTextRow, kTextCol, 4), "a�b ");
-  EXPECT_EQ(CellsAt(g, kTextRow + 1, kTextCol, 7), "bad��( ");
-  EXPECT_EQ(CellsAt(g, kTextRow + 2, kTextCol, 9), "lone�cr� ");
-  EXPECT_EQ(CellsAt(g, kTextRow + 3, kTextCol, 7), "� café ") << "a wide character takes one stand-in cell";
-  EXPECT_EQ(CellsAt(g, kTextRow + 4, kTextCol, 3), "   ") << "a last line end starts an empty line";
-  EXPECT_EQ(CellsAt(g, 7, 1, 1), "┌") << "nothing spills over the border";
+  EXPECT_EQ(g.At(kTextRow, kTextCol + 1).part, look::Cell::WideRight);
+  Send(Key::Right);
+  EXPECT_EQ(ui.Draw().cursor.col, kTextCol + 2) << "the caret steps over a wide character at once";
+  Text1().SetText("a\tb\nlf\r\n");
+  g = ui.Draw();
+  EXPECT_EQ(CellsAt(g, kTextRow, kTextCol, 10), "a       b ") << "a bare line feed ends a line";
+  EXPECT_EQ(CellsAt(g, kTextRow + 1, kTextCol, 3), "lf ");
+}
+
+TEST_F(EditorScreen, TheViewScrollsInCellsAndClicksLandOnTheCellsCharacter) {
+  std::string e100;
+  for (int k = 0; k < 100; ++k) e100 += "\xc3\xa9";
+  OpenEditor("SCENE.POV", e100 + "\r\n\tx\xe6\x97\xa5y\r\n");
+  Send(Key::End);
+  Grid g = ui.Draw();
+  EXPECT_EQ(g.cursor.col, 75) << "100 cells: the view is scrolled by 27";
+  EXPECT_EQ(CellsAt(g, kTextRow, kTextCol, 2), "\xc3\xa9\xc3\xa9") << "no empty area";
+  EXPECT_EQ(CellsAt(g, kHBarRow, 74, 1), "\xe2\x96\x88") << "the thumb at the end of its track";
+  Send(Key::Down);
+  g = ui.Draw();
+  EXPECT_EQ(CellsAt(g, kTextRow + 1, kTextCol + 7, 5), " x\xe6\x97\xa5y") << "the short line from its start";
+  EXPECT_EQ(g.cursor.col, kTextCol + 12) << "the caret in view, after the line's end";
+  Click(kTextRow + 1, kTextCol + 3);
+  EXPECT_EQ(Text1().Caret(), 202u) << "a cell of a tab: before the tab";
+  Click(kTextRow + 1, kTextCol + 10);
+  EXPECT_EQ(Text1().Caret(), 204u) << "the right half of a wide character: before it";
 }
 
 TEST_F(EditorScreen, TheSelectionStaysMarkedWhileAButtonHasTheFocus) {

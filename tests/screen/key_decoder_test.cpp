@@ -25,9 +25,10 @@ std::string Word(const Input& in) {
   }
   const char* k[] = {"char",  "tab",    "btab",   "enter", "esc",      "bs",       "del",
                      "up",    "down",   "left",   "right", "home",     "end",      "pgup",
-                     "pgdn",  "open",   "help",   "f2",     "f3",       "redraw",   "suspend"};
+                     "pgdn",  "open",   "help",   "f2",     "f3",       "redraw",   "suspend",
+                     "redo",  "find",   "goto"};
   if (in.key == Key::Char) return "'" + in.text + "'";
-  return std::string(k[static_cast<int>(in.key)]) + (in.shift ? "+shift" : "");
+  return std::string(k[static_cast<int>(in.key)]) + (in.shift ? "+shift" : "") + (in.ctrl ? "+ctrl" : "");
 }
 
 std::vector<std::string> Words(const std::vector<Input>& inputs) {
@@ -53,6 +54,7 @@ TEST(KeyDecoder, KeysOfXtermAndItsKin) {
       {"typing", "ab ", {"'a'", "'b'", "' '"}},
       {"UTF-8 characters whole", "\xc3\xa9\xe6\x97\xa5", {"'\xc3\xa9'", "'\xe6\x97\xa5'"}},
       {"control keys", "\t\r\x7f\x08\x0c\x1a\n", {"tab", "enter", "bs", "bs", "redraw", "suspend", "enter"}},
+      {"the editor's control keys", "\x19\x06\x07", {"redo", "find", "goto"}},
       {"CR LF is one line end", "a\r\nb", {"'a'", "enter", "'b'"}},
       {"other control keys mean nothing", "\x01\x03\x1c", {}},
       {"cursor keys, CSI and SS3", "\x1b[A\x1b[B\x1bOC\x1bOD", {"up", "down", "right", "left"}},
@@ -64,7 +66,9 @@ TEST(KeyDecoder, KeysOfXtermAndItsKin) {
        {"help", "help", "help", "f2", "f2", "f2", "f3", "f3", "f3", "open", "open", "open"}},
       {"Alt+Down opens a list, as modifier or Esc prefix", "\x1b[1;3B\x1b\x1b[B\x1b\x1bOB", {"open", "open", "open"}},
       {"Alt with anything else is dropped whole", "\x1b\x1b[A\x1bx\x1b\xc3\xa9z", {"'z'"}},
-      {"Ctrl or Meta with keys means nothing yet", "\x1b[1;5C\x1b[1;5H\x1b[1;9Z\x1b[1;9A", {}},
+      {"Ctrl with arrows, Home and End", "\x1b[1;5C\x1b[1;5H\x1b[1;6D\x1bO5F",
+       {"right+ctrl", "home+ctrl", "left+shift+ctrl", "end+ctrl"}},
+      {"Ctrl with other keys, or Meta, means nothing", "\x1b[5;5~\x1b[3;5~\x1b[1;9Z\x1b[1;9A", {}},
       {"a lone Esc is the Escape key", "\x1b", {"esc"}},
       {"unknown sequences are dropped whole", "\x1b[99~\x1b[?25h\x1b[>0c\x1b[I\x1bO5Xq", {"'q'"}},
       {"a sequence broken off keeps no byte", "\x1b[12\x01x", {"'x'"}},

@@ -15,16 +15,20 @@ class FakeTracerOnPath {
     setenv("PATH", (dir + ":" + old_).c_str(), 1);
     unsetenv("FAKE_POVRAY_DO");
     unsetenv("FAKE_POVRAY_LOG");
+    unsetenv("FAKE_POVRAY_SAY");
   }
   ~FakeTracerOnPath() {
     setenv("PATH", old_.c_str(), 1);
     unsetenv("FAKE_POVRAY_DO");
+    unsetenv("FAKE_POVRAY_SAY");
   }
   FakeTracerOnPath(const FakeTracerOnPath&) = delete;
   FakeTracerOnPath& operator=(const FakeTracerOnPath&) = delete;
 
-  // What the next runs do: "fail" (exit 3), "kill" (SIGKILL), "flood".
+  // What the next runs do: "fail" (exit 3), "kill" (SIGKILL), "flood", "linger".
   void Do(const char* what) { setenv("FAKE_POVRAY_DO", what, 1); }
+  // What they write first, with printf's backslash escapes ("\\033", "\\n").
+  void Say(const char* text) { setenv("FAKE_POVRAY_SAY", text, 1); }
 
  private:
   std::string old_;

@@ -98,19 +98,19 @@ TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
   term::TmuxSession& s = StartWithScene("UNIX.POV", "one\ntwo\tx\n");
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "UNIX.POV"));
   ASSERT_TRUE(WaitForLine(kTextRow, "one")) << s.Dump();
-  EXPECT_TRUE(WaitForLine(kTextRow + 1, "two\xef\xbf\xbdx")) << "a bare line feed breaks the line, a tab shows a stand-in\n"
-                                                  << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "two     x")) << "a bare line feed breaks the line, a tab reaches the next stop\n"
+                                                << s.Dump();
   s.Keys("S-Right S-Right S-Right");
   s.Keys("Tab Enter");  // CUT, and the focus is back in the text
   ASSERT_TRUE(WaitForLine(kTextRow, "   ")) << s.Dump();
   s.Keys("Down Down End");
   s.Type("<");
-  s.Keys("Enter");
+  s.Keys("Enter");  // a line feed alone, as the file's lines end
   s.Keys("Tab Tab Tab Enter");  // PASTE
   ASSERT_TRUE(WaitForLine(kTextRow + 3, "one")) << s.Dump();
   s.Keys("BTab");  // back from the text to SAVE FILE
   s.Keys("Enter");
-  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\r\none\r\n")) << dir.Read("scenes/UNIX.POV");
+  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\none\r\n")) << dir.Read("scenes/UNIX.POV");
 
   s.Keys("BTab Enter");  // RENAME
   ASSERT_TRUE(s.WaitForText("New Name: ")) << s.Dump();
@@ -145,8 +145,9 @@ TEST_F(EditorTerminal, TheWheelAndTheScrollBarScrollALongFile) {
   s.Keys("PageDown");  // the caret, still on the first line, moves a page: into the view
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{18, 2}; }))
       << s.Dump();
-  s.Keys("PageDown");  // and out of it: the view follows
-  EXPECT_TRUE(WaitForLine(21, "line 28")) << s.Dump();
+  s.Keys("PageDown");  // and again: the view moves with it, the caret keeps its row
+  EXPECT_TRUE(WaitForLine(21, "line 31")) << s.Dump();
+  EXPECT_EQ(s.CursorPos(), (term::Pos{18, 2}));
   EXPECT_TRUE(s.CursorVisible());
 }
 
@@ -161,12 +162,12 @@ TEST_F(EditorTerminal, APasteOfIndentedLinesIsTextWithOneBreakPerLineEnd) {
     s.Paste(lines, marked);
     s.Paste("\r\n", marked);
   }
-  const std::string tab = "\xef\xbf\xbd";
+  const std::string tab(8, ' ');
   ASSERT_TRUE(WaitForLine(kTextRow + 4, tab + "one {")) << s.Dump();
   EXPECT_TRUE(WaitForLine(kTextRow + 1, tab + tab + "two")) << s.Dump();
   EXPECT_TRUE(WaitForLine(kTextRow + 2, "three")) << s.Dump();
-  EXPECT_TRUE(WaitForLine(kTextRow + 3, "}" + tab)) << s.Dump();
-  EXPECT_TRUE(WaitForLine(kTextRow + 7, "}" + tab)) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 3, "}       ")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 7, "}       ")) << s.Dump();
   EXPECT_TRUE(s.Find(" NEW.POV ")) << "still in the editor";
   ASSERT_TRUE(s.Click(kButtons, kSaveCol));
   const std::string saved = "\tone {\r\n\t\ttwo\r\nthree\r\n}\t\r\n";
@@ -183,6 +184,107 @@ TEST_F(EditorTerminal, AnUnmarkedPasteCutOverReadsIsTextToTheEnd) {
   ASSERT_TRUE(WaitForLine(kTextRow + 2, " }")) << s.Dump();
   ASSERT_TRUE(s.Click(kButtons, kSaveCol));
   EXPECT_TRUE(WaitForFile("scenes/NEW.POV", first + "\t\t\r\n }\r\n")) << dir.Read("scenes/NEW.POV");
+}
+
+// Both thumbs follow the pointer while the button is held.
+TEST_F(EditorTerminal, TheThumbsCanBeDragged) {
+  std::string file = std::string(150, 'x') + "END\r\n";
+  for (int k = 1; k < 60; ++k) file += "line " + std::to_string(k) + "\r\n";
+  term::TmuxSession& s = StartWithScene("LONG.POV", file);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "LONG.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow + 1, "line 1")) << s.Dump();
+  ASSERT_TRUE(s.Drag(22, 3, 22, 74));  // the horizontal thumb to the end of its track
+  EXPECT_TRUE(WaitForCells(kTextRow, 72, "END")) << s.Dump();
+  ASSERT_TRUE(s.Drag(22, 74, 22, 3));
+  ASSERT_TRUE(s.Drag(9, 76, 20, 76));  // the vertical one
+  EXPECT_TRUE(WaitForLine(kTextRow, "line 47")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(20, "line 59")) << s.Dump();
+  ASSERT_TRUE(s.Drag(20, 76, 14, 76));
+  EXPECT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(14, 76).ch == "\xe2\x96\x88"; }))
+      << "the thumb stays where it was let go\n" << s.Dump();
+}
+
+// However the terminal groups its reports: a press and its first motion in
+// one read select; a press and release in one read end the drag.
+TEST_F(EditorTerminal, AQuickDragSelectsAndAClickEndsIt) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "camera")) << s.Dump();
+  s.Paste("\x1b[<0;3;9M\x1b[<32;9;9M", false);  // press at the text's first cell, on to "camera" end
+  s.Paste("\x1b[<0;9;9m", false);
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(kTextRow, 7).bg == 4; })) << s.Dump();
+  EXPECT_NE(s.CellAt(kTextRow, 8).bg, 4);
+  s.Paste("\x1b[<0;3;10M\x1b[<0;3;10m", false);  // a click on the next line
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{kTextRow + 1, 2}; }))
+      << s.Dump();
+  s.Paste("\x1b[<32;12;11M", false);  // a motion after it selects nothing
+  s.Type("Q");
+  ASSERT_TRUE(WaitForLine(kTextRow + 1, "Qsphere")) << s.Dump();
+  EXPECT_NE(s.CellAt(kTextRow + 1, 4).bg, 4);
+  EXPECT_TRUE(WaitForLine(kTextRow, "camera {")) << "the first line whole\n" << s.Dump();
+}
+
+TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutAndPaste) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "camera")) << s.Dump();
+  s.Keys("C-f");
+  ASSERT_TRUE(s.WaitForText("Find: ")) << s.Dump();
+  s.Type("sphere");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
+    return !t.Find("Find: ") && t.CellAt(kTextRow + 1, 2).bg == 4 && t.CellAt(kTextRow + 1, 7).bg == 4;
+  })) << s.Dump();
+  EXPECT_NE(s.CellAt(kTextRow + 1, 8).bg, 4);
+  s.Keys("C-g");
+  ASSERT_TRUE(s.WaitForText("Line: ")) << s.Dump();
+  s.Type("3");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{kTextRow + 2, 2}; }))
+      << s.Dump();
+  s.Keys("S-Right S-Right S-Right S-Right S-Right");  // "light"
+  ASSERT_TRUE(s.Click(kButtons, kCutCol));
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "_source")) << s.Dump();
+  s.Keys("C-z");
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "light_source")) << "the CUT undone\n" << s.Dump();
+  EXPECT_TRUE(s.Find(" BALL.POV ")) << "Ctrl-Z in the text does not suspend";
+  s.Keys("C-y");
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "_source")) << "and redone\n" << s.Dump();
+  s.Keys("C-Home");
+  ASSERT_TRUE(s.Click(kButtons, kPasteCol));
+  ASSERT_TRUE(WaitForLine(kTextRow, "lightcamera")) << s.Dump();
+  s.Keys("C-z");
+  ASSERT_TRUE(WaitForLine(kTextRow, "camera {")) << "the PASTE undone\n" << s.Dump();
+  s.Keys("C-y");
+  EXPECT_TRUE(WaitForLine(kTextRow, "lightcamera")) << "and redone\n" << s.Dump();
+}
+
+TEST_F(EditorTerminal, ReturnWithAChangedTextAsksFirst) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  s.Type("x");
+  ASSERT_TRUE(WaitForLine(kTextRow, "xcamera")) << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kReturnCol));
+  ASSERT_TRUE(s.WaitForText("The text has changed and is not saved.")) << s.Dump();
+  EXPECT_TRUE(s.Find("Return without saving?"));
+  EXPECT_TRUE(s.Find("WARNING"));
+  s.Keys("Enter");  // Cancel is the default
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("WARNING"); })) << s.Dump();
+  EXPECT_TRUE(s.Find(" BALL.POV ")) << "still in the editor";
+  ASSERT_TRUE(s.Click(kButtons, kSaveCol));
+  ASSERT_TRUE(WaitForFile("scenes/BALL.POV", "x" + kScene));
+  ASSERT_TRUE(s.Click(kButtons, kReturnCol));
+  EXPECT_TRUE(s.WaitForText("ORVALENT 1.2")) << "saved: no question\n" << s.Dump();
+}
+
+TEST_F(EditorTerminal, EnterInAnLfFileAddsOnlyALineFeed) {
+  term::TmuxSession& s = StartWithScene("UNIX.POV", "one\ntwo\n");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "UNIX.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow + 1, "two")) << s.Dump();
+  s.Keys("End Enter");
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "two")) << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kSaveCol));
+  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "one\n\ntwo\n")) << dir.Read("scenes/UNIX.POV");
 }
 
 }  // namespace

@@ -124,7 +124,7 @@ TEST_F(PanelTerminal, ResizedWhileAMessageBoxIsOpen) {
 
 TEST_F(PanelTerminal, EscapeSequencesAndBurstsDoNoHarm) {
   term::TmuxSession& s = StartPanel();
-  s.Type("\x1b[99~\x1b[1;9Z\x1bOQ");
+  s.Type("\x1b[99~\x1b[1;9Z\x1b[15~");
   s.Keys("Escape");
   s.Type(std::string(200, 'x'));
   // The box shows the last 15 and the caret after them.

@@ -486,4 +486,69 @@ TEST_F(TraceTerminal, CtrlZDuringARunStopsThePanelWithTheTracer) {
   Click(kExit);
 }
 
+TEST_F(TraceTerminal, AParseErrorEndsInTheFailureBoxWhoseOkOpensTheEditorOnItsLine) {
+  dir.Write("scenes/broken.pov",
+            "camera { location <0, 2, -5> look_at 0 }\n"
+            "light_source { <2, 4, -3> color rgb 1 }\n"
+            "sphere { 0, 1\n"
+            "  pigment { color rgb 1 }\n"
+            "plane { y, 0 }\n");
+  Start(false);
+  ChooseWorkFiles({1});  // ball.pov, broken.pov, ...
+  ChooseItem(kResArrow, 0);
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).", 30000)) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("Open broken.pov at line 5 in the editor?")) << S().Dump();
+  EXPECT_TRUE(S().Find("broken.pov (exit status 1)")) << S().Dump();
+  EXPECT_TRUE(S().Find("Parse Error:")) << S().Dump();
+  auto ok = S().Find("[ OK ]");
+  ASSERT_TRUE(ok) << S().Dump();
+  Click({ok->row, ok->col + 2});
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    auto line = t.Find("│plane { y, 0 }");
+    term::Pos at = t.CursorPos();
+    return t.Find("SAVE FILE") && t.CursorVisible() && line && line->row == at.row && line->col + 1 == at.col;
+  })) << S().Dump();
+  EXPECT_TRUE(S().Find("broken.pov")) << "the editor's caption names the scene\n" << S().Dump();
+}
+
+TEST_F(TraceTerminal, F2AfterAGoodRenderShowsTheTracersStatistics) {
+  Start(false);
+  ChooseWorkFiles({0});
+  ChooseItem(kResArrow, 0);
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  S().Keys("F2");
+  ASSERT_TRUE(S().WaitForText("Last run")) << S().Dump();
+  EXPECT_TRUE(S().WaitForText("POV-Ray finished")) << S().Dump();
+  EXPECT_TRUE(S().Find("Trace Time:")) << S().Dump();
+  EXPECT_TRUE(S().Find("Ended: exit status 0, after")) << S().Dump();
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Last run"); })) << S().Dump();
+  EXPECT_TRUE(IsPanel(S()));
+}
+
+TEST_F(TraceTerminal, CtrlCStopsALongRenderThroughItsTerminalAndTheBatchGoesOn) {
+  dir.Write("scenes/a-long.pov",
+            "#declare I = 0;\n#while (I < 1000000000)\n  #declare I = I + 1;\n#end\nsphere { 0, 1 }\n");
+  Start(false);
+  ChooseWorkFiles({0, 1});  // a-long.pov, then ball.pov
+  ChooseItem(kResArrow, 0);
+  ChooseItem(kForArrow, 0);
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("[Parsing...]", 30000)) << S().Dump();
+  usleep(300 * 1000);
+  S().Keys("C-c");
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on a-long.pov (exit status 2)", 30000)) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on:", 30000)) << S().Dump();
+  EXPECT_FALSE(S().Find("ball.pov (")) << "the next scene rendered\n" << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }))
+      << S().Dump();
+  ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
+}
+
 }  // namespace

@@ -116,6 +116,21 @@ void ClickHelp(plat::Form& form) {
     if (c->kind() == Kind::CommandButton && c->Caption() == "Help") return c->Click();
 }
 
+// Esc: the form's cancel button, where it has one.
+bool PressCancel(plat::Form& form) {
+  for (auto& c : form.Controls())
+    if (c->kind() == Kind::CommandButton && c->spec().options.cancel) {
+      c->Click();
+      return true;
+    }
+  return false;
+}
+
+// The keys that change a text; a locked one takes only the others.
+bool Edits(const Input& in) {
+  return in.key == Key::Char || in.key == Key::Enter || in.key == Key::Backspace || in.key == Key::Delete;
+}
+
 // A paste is text for where the focus is, never keys: nothing of it moves
 // the focus or presses a control.
 void PasteOnForm(plat::Form& form, const Input& in) {
@@ -125,7 +140,7 @@ void PasteOnForm(plat::Form& form, const Input& in) {
     case Kind::TextBox: case Kind::DropDownCombo: case Kind::SimpleCombo:
       c->Type(plat::WithoutLineEnds(in.text));
       break;
-    case Kind::MultiLineTextBox: c->Type(plat::CrLfLineEnds(in.text)); break;
+    case Kind::MultiLineTextBox: c->Type(c->Lines().WithOwnLineEnds(in.text)); break;
     default: break;
   }
 }
@@ -136,7 +151,12 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     form.PressFunctionKey(in.key == Key::F2 ? 2 : 3);
     return;
   }
+  if (in.key == Key::Find || in.key == Key::GoToLine) {
+    form.PressCtrlKey(in.key == Key::Find ? 'F' : 'G');
+    return;
+  }
   Control* c = form.Focused();
+  if (in.key == Key::Escape && !(c && c->Dropped()) && PressCancel(form)) return;
   if (in.key == Key::Tab || in.key == Key::BackTab) {
     if (c) c->CloseList();
     form.FocusNext(in.key == Key::BackTab);
@@ -158,7 +178,9 @@ void KeyOnForm(plat::Form& form, const Input& in) {
     case Kind::TextBox: LineFieldKey(*c, in); break;
     case Kind::DropDownCombo: ComboKey(*c, in); break;
     case Kind::HScrollBar: ScrollKey(*c, in); break;
-    case Kind::MultiLineTextBox: MultiLineKey(*c, in); break;
+    case Kind::MultiLineTextBox:
+      if (!(c->spec().options.locked && Edits(in))) MultiLineKey(*c, in);
+      break;
     case Kind::DirectoryList: DirListKey(*c, in); break;
     case Kind::FileListBox: OpenListMove(*c, in); break;
     case Kind::SimpleCombo: SimpleComboKey(*c, in); break;
@@ -240,7 +262,9 @@ Control* DroppedCombo(plat::Form& form) {
 
 Control* SelectingText(plat::Form& form) {
   Control* c = form.Focused();
-  return c && c->kind() == Kind::MultiLineTextBox && c->Lines().selecting ? c : nullptr;
+  return c && c->kind() == Kind::MultiLineTextBox && c->Lines().drag != plat::MultiLineText::Drag::None
+             ? c
+             : nullptr;
 }
 
 void MouseOnForm(plat::Form& form, const Input& in) {

@@ -13,6 +13,8 @@ PressTarget PressTargetAt(plat::Desktop& desktop, int row, int col);
 // Whether a burst of typing with tabs and line ends is taken as a paste:
 // it is where the focus is in a multi-line text.
 bool TakesBursts(const plat::Desktop& desktop);
+// Whether Ctrl-Z undoes rather than suspends: there too.
+inline bool UndoesOnCtrlZ(const plat::Desktop& desktop) { return TakesBursts(desktop); }
 
 // What every list control shares: keys that move the marked item, the wheel
 // that scrolls the window, and the item under a row (-1 for none).

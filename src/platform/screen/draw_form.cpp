@@ -56,6 +56,9 @@ void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Deskt
     if (c->Dropped()) dropped = c.get();
   }
   if (dropped) DrawOpenList(grid, *dropped);
+  int below = r.row + r.height;
+  if (!form.keyList.empty() && below < grid.Rows())
+    grid.Text(below, r.col, form.keyList, 7, kDesktopBack, std::min(r.width, grid.Cols() - r.col));
 }
 
 void DrawDesktop(Grid& grid, const plat::Desktop& desktop) {

@@ -53,6 +53,12 @@ int ThumbFor(int value, int min, int max, int cells) {
   return ((value - min) * (cells - 1) + span / 2) / span;
 }
 
+int ValueAtThumb(int cell, int min, int max, int cells) {
+  if (cells <= 1 || max <= min) return min;
+  cell = std::clamp(cell, 0, cells - 1);
+  return min + (cell * (max - min) + (cells - 1) / 2) / (cells - 1);
+}
+
 BarPart BarPartAt(int cell, int length, int thumb) {
   if (cell <= 0) return BarPart::Back;
   if (cell >= length - 1) return BarPart::Forward;

@@ -28,6 +28,9 @@ int TrackCells(const plat::Control& bar);
 int ThumbCell(const plat::Control& bar);  // 0-based within the track
 // The thumb's cell in a track of that many cells for a value in [min, max].
 int ThumbFor(int value, int min, int max, int cells);
+// The value whose thumb stands at that cell of the track: where a dragged
+// thumb puts the bar.
+int ValueAtThumb(int cell, int min, int max, int cells);
 
 // What a cell of a scroll bar does, counted from its first arrow.
 enum class BarPart { Back, PageBack, Thumb, PageForward, Forward };

@@ -1,7 +1,6 @@
 #include "platform/screen/grid.h"
 
 #include <algorithm>
-#include <cwchar>
 
 #include "platform/text.h"
 
@@ -28,21 +27,8 @@ void Grid::Standout(int row, int col, int height, int width) {
 }
 
 namespace {
-char32_t Decode(std::string_view s, size_t i, size_t len) {
-  unsigned char c = static_cast<unsigned char>(s[i]);
-  if (len == 1) return c;
-  char32_t cp = c & (0x3F >> (len - 1));
-  for (size_t k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  return cp;
-}
-
 // A character that takes exactly one cell, or the stand-in.
-char32_t OneCell(char32_t cp) {
-  if (cp < 0x20 || cp == 0x7F || (cp >= 0x80 && cp < 0xA0)) return kStandIn;
-  if (cp < 0x7F) return cp;
-  int w = wcwidth(static_cast<wchar_t>(cp));
-  return w == 1 ? cp : kStandIn;
-}
+char32_t OneCell(char32_t cp) { return plat::CharWidth(cp) == 1 ? cp : kStandIn; }
 }  // namespace
 
 char32_t ShownCharAt(std::string_view utf8, size_t i, size_t& length) {
@@ -56,7 +42,7 @@ char32_t ShownCharAt(std::string_view utf8, size_t i, size_t& length) {
     length = 1;
     return kStandIn;
   }
-  return OneCell(Decode(utf8, i, length));
+  return OneCell(plat::DecodeUtf8(utf8, i, length));
 }
 
 std::u32string ShownChars(std::string_view utf8) {
@@ -99,9 +85,49 @@ std::string Utf8(char32_t ch) {
   return out;
 }
 
-std::string Grid::RowText(int row) const {
+bool Grid::SameRow(int row, const Grid& other) const {
+  if (std::memcmp(&cells_[Index(row, 0)], &other.cells_[Index(row, 0)], sizeof(Cell) * cols_) != 0)
+    return false;
+  for (int c = 0; c < cols_; ++c)
+    if (At(row, c).part == Cell::Marked && Marks(row, c) != other.Marks(row, c)) return false;
+  return true;
+}
+
+void Grid::CopyCell(const Grid& from, int row, int col) {
+  if (!Inside(row, col)) return;
+  cells_[Index(row, col)] = from.At(row, col);
+  if (from.At(row, col).part == Cell::Marked) marks_[Index(row, col)] = from.Marks(row, col);
+}
+
+void Grid::PutWide(int row, int col, char32_t ch, int fore, int back) {
+  if (!Inside(row, col + 1)) return Put(row, col, kStandIn, fore, back);
+  Put(row, col, ch, fore, back);
+  Put(row, col + 1, U' ', fore, back);
+  cells_[Index(row, col + 1)].part = Cell::WideRight;
+}
+
+void Grid::AddMark(int row, int col, char32_t mark) {
+  if (!Inside(row, col)) return;
+  Cell& cell = cells_[Index(row, col)];
+  std::u32string& marks = marks_[Index(row, col)];
+  if (cell.part != Cell::Marked) marks.clear();
+  cell.part = Cell::Marked;
+  marks += mark;
+}
+
+std::u32string Grid::Marks(int row, int col) const {
+  if (!Inside(row, col) || At(row, col).part != Cell::Marked) return std::u32string();
+  auto it = marks_.find(Index(row, col));
+  return it == marks_.end() ? std::u32string() : it->second;
+}
+
+std::string Grid::CellsText(int row, int col, int n) const {
   std::string out;
-  for (int c = 0; c < cols_; ++c) out += Utf8(At(row, c).ch);
+  for (int c = col; c < col + n && c < cols_; ++c) {
+    if (At(row, c).part == Cell::WideRight) continue;
+    out += Utf8(At(row, c).ch);
+    for (char32_t mark : Marks(row, c)) out += Utf8(mark);
+  }
   return out;
 }
 

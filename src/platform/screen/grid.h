@@ -2,6 +2,7 @@
 #pragma once
 #include <cstdint>
 #include <cstring>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,10 +15,13 @@ struct Cell {
   // What colour alone marks out (the focus, the chosen row, the selection,
   // the active title bar), so that a terminal without colours can show it too.
   bool standout = false;
+  // The right half of the wide character in the cell before, or a cell
+  // whose character has combining characters after it (the grid keeps them).
+  enum Part : uint8_t { Whole, WideRight, Marked };
+  Part part = Whole;
   // Eight bytes, every one of them set: rows of cells compare as memory.
-  uint8_t unused = 0;
   bool operator==(const Cell& o) const {
-    return ch == o.ch && fore == o.fore && back == o.back && standout == o.standout;
+    return ch == o.ch && fore == o.fore && back == o.back && standout == o.standout && part == o.part;
   }
 };
 static_assert(sizeof(Cell) == 8, "a cell is eight bytes with no padding");
@@ -34,9 +38,7 @@ class Grid {
   int Rows() const { return rows_; }
   const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
   // Whether a row holds the same cells as that row of another grid as wide.
-  bool SameRow(int row, const Grid& other) const {
-    return std::memcmp(&cells_[Index(row, 0)], &other.cells_[Index(row, 0)], sizeof(Cell) * cols_) == 0;
-  }
+  bool SameRow(int row, const Grid& other) const;
   bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
 
   // Drawing is clipped to the grid.
@@ -47,14 +49,24 @@ class Grid {
   void Put(int row, int col, const Cell& cell) {
     if (Inside(row, col)) cells_[Index(row, col)] = cell;
   }
+  // The cell of another grid, its combining characters with it.
+  void CopyCell(const Grid& from, int row, int col);
+  // A character two cells wide: it takes the cell after col too.
+  void PutWide(int row, int col, char32_t ch, int fore, int back);
+  // A combining character on the character of a cell.
+  void AddMark(int row, int col, char32_t mark);
+  // The combining characters on a cell's character.
+  std::u32string Marks(int row, int col) const;
   void Fill(int row, int col, int height, int width, int fore, int back);
   // Marks the cells of a rectangle as standing out.
   void Standout(int row, int col, int height, int width);
   // Puts the characters of utf8 from col on, at most maxCells of them; bytes
   // that are no valid UTF-8 and control characters show as a stand-in.
   void Text(int row, int col, std::string_view utf8, int fore, int back, int maxCells);
-  // The characters of a row, UTF-8 encoded (for tests and diagnostics).
-  std::string RowText(int row) const;
+  // The characters of n cells of a row, UTF-8 encoded, as a terminal shows
+  // them: a wide character once, combining characters after their base.
+  std::string CellsText(int row, int col, int n) const;
+  std::string RowText(int row) const { return CellsText(row, 0, cols_); }
 
   Cursor cursor;
 
@@ -62,6 +74,7 @@ class Grid {
   size_t Index(int row, int col) const { return static_cast<size_t>(row) * cols_ + col; }
   int cols_, rows_;
   std::vector<Cell> cells_;
+  std::map<size_t, std::u32string> marks_;  // by cell index, for Marked cells
 };
 
 constexpr char32_t kStandIn = U'\uFFFD';

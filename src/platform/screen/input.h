@@ -13,7 +13,10 @@ enum class Key {
   Help,      // F1
   F2, F3,    // the form's own, where it binds them
   Redraw,    // Ctrl-L
-  Suspend,   // Ctrl-Z
+  Suspend,   // Ctrl-Z: in an editable text it undoes
+  Redo,      // Ctrl-Y
+  Find,      // Ctrl-F
+  GoToLine,  // Ctrl-G
 };
 
 // DoubleClick is the second press of a double click; the first came as Press.
@@ -25,13 +28,15 @@ struct Input {
   Key key = Key::Char;
   std::string text;  // the typed character or the pasted text, UTF-8
   bool shift = false;
+  bool ctrl = false;  // with the arrows, Home and End
   Mouse mouse = Mouse::Press;
   int row = 0, col = 0;
 
-  static Input Press(Key key, bool shift = false) {
+  static Input Press(Key key, bool shift = false, bool ctrl = false) {
     Input in;
     in.key = key;
     in.shift = shift;
+    in.ctrl = ctrl;
     return in;
   }
   static Input Typed(std::string text) {

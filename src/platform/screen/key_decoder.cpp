@@ -80,6 +80,16 @@ bool TildeKey(int n, Key& key) {
   }
 }
 
+// Ctrl goes with the keys that move a caret; with any other key it is
+// dropped, as the key means nothing then.
+bool TakesCtrl(Key key) {
+  switch (key) {
+    case Key::Left: case Key::Right: case Key::Up: case Key::Down: case Key::Home: case Key::End:
+      return true;
+    default: return false;
+  }
+}
+
 Input MouseAt(Mouse m, int x, int y, bool shift) {
   Input in = Input::At(m, std::max(0, y - 1), std::max(0, x - 1));
   in.shift = shift;
@@ -227,8 +237,8 @@ KeyDecoder::Step KeyDecoder::Csi(std::string_view buf, size_t at, size_t& used,
     if (!LetterKey(static_cast<char>(final), key)) return Step::Done;
     m = ModifiersOf(At(n, 1));
   }
-  if (m.ctrl) return Step::Done;
-  Emit(out, Input::Press(key, m.shift), alt || m.alt);
+  if (m.ctrl && !TakesCtrl(key)) return Step::Done;
+  Emit(out, Input::Press(key, m.shift, m.ctrl), alt || m.alt);
   return Step::Done;
 }
 
@@ -242,8 +252,8 @@ KeyDecoder::Step KeyDecoder::Ss3(std::string_view buf, size_t at, size_t& used,
   Key key;
   if (buf[i] == 'M') key = Key::Enter;  // the keypad's Enter
   else if (!LetterKey(buf[i], key)) return Step::Done;
-  if (m.ctrl) return Step::Done;
-  Emit(out, Input::Press(key, m.shift), alt || m.alt);
+  if (m.ctrl && !TakesCtrl(key)) return Step::Done;
+  Emit(out, Input::Press(key, m.shift, m.ctrl), alt || m.alt);
   return Step::Done;
 }
 
@@ -291,6 +301,9 @@ KeyDecoder::Step KeyDecoder::Character(std::string_view buf, size_t at, size_t& 
       case 0x7F: case 0x08: out.push_back(Input::Press(Key::Backspace)); break;
       case 0x0C: out.push_back(Input::Press(Key::Redraw)); break;
       case 0x1A: out.push_back(Input::Press(Key::Suspend)); break;
+      case 0x19: out.push_back(Input::Press(Key::Redo)); break;
+      case 0x06: out.push_back(Input::Press(Key::Find)); break;
+      case 0x07: out.push_back(Input::Press(Key::GoToLine)); break;
       default: break;  // other control keys mean nothing here
     }
     return Step::Done;

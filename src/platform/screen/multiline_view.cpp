@@ -2,79 +2,137 @@
 
 #include <algorithm>
 
+#include "platform/frontend.h"
 #include "platform/screen/draw.h"
 
 namespace look {
 
 namespace {
 
+using plat::MultiLineText;
+
 constexpr int kSelectFore = 15, kSelectBack = 1;
 constexpr int kWheelLines = 3;
 
+// The view that the next act starts from is the one the user sees.
+void Settle(plat::Control& box) { box.Lines().view = ShownView(box); }
 
-void ScrollView(const plat::Control& box, int lines, int cells) {
-  const plat::MultiLineText& t = box.Lines();
-  t.topLine = std::clamp(t.topLine + lines, 0, MaxTopLine(box));
-  t.leftCell = std::clamp(t.leftCell + cells, 0, MaxLeftCell(box));
+void ScrollView(plat::Control& box, int lines, int cells) {
+  Settle(box);
+  MultiLineText::View& v = box.Lines().view;
+  v.topLine = std::clamp(v.topLine + lines, 0, MaxTopLine(box));
+  v.leftCell = std::clamp(v.leftCell + cells, 0, MaxLeftCell(box));
+}
+
+// One character in the cells [cell, cell + width) of its line, clipped to
+// the view: a tab as blanks, a wide character whole or as a blank where the
+// view cuts it, combining characters on their base.
+void DrawChar(Grid& grid, const MultiLineText& t, size_t pos, int cell, int width, int row,
+              const Rect& area, int left, int fore, int back) {
+  int col = area.col + cell - left;
+  bool whole = cell >= left && cell + width <= left + area.width;
+  const std::string& text = t.Text();
+  if (text[pos] == '\t' || (width == 2 && !whole)) {
+    for (int k = 0; k < width; ++k)
+      if (col + k >= area.col && col + k < area.col + area.width) grid.Put(row, col + k, U' ', fore, back);
+    return;
+  }
+  size_t length;
+  char32_t ch = width == 2 ? 0 : ShownCharAt(text, pos, length);
+  if (width == 2) {
+    length = plat::Utf8SequenceLength(text, pos);
+    grid.PutWide(row, col, plat::DecodeUtf8(text, pos, length), fore, back);
+  } else {
+    grid.Put(row, col, ch, fore, back);
+    if (ch == kStandIn) return;  // marks on a stand-in would mean nothing
+  }
+  for (size_t at = pos + length, end = t.NextChar(pos); at < end; at += length) {
+    length = plat::Utf8SequenceLength(text, at);
+    grid.AddMark(row, col, plat::DecodeUtf8(text, at, length));
+  }
 }
 
 // One row of text from the first cell shown; the selected cells marked, and
 // the line end as one marked blank when the selection takes it.
-void DrawRow(Grid& grid, const plat::Control& box, int line, int row, const Rect& area) {
-  const plat::MultiLineText& t = box.Lines();
-  const std::string& text = t.Text();
+void DrawRow(Grid& grid, const plat::Control& box, int line, int row, const Rect& area, int left) {
+  const MultiLineText& t = box.Lines();
   size_t selStart = t.SelStart(), selEnd = selStart + t.SelLength();
-  int reached;
-  size_t pos = t.PosAt(line, t.leftCell, &reached), end = t.LineEnd(line);
-  if (reached < t.leftCell) return;
   int fore = ControlFore(box.spec()), back = ControlBack(box.spec());
-  int col = area.col;
-  for (; col < area.col + area.width && pos < end; ++col) {
-    size_t length;
-    char32_t ch = ShownCharAt(text, pos, length);
-    bool selected = pos >= selStart && pos < selEnd;
-    grid.Put(row, col, ch, selected ? kSelectFore : fore, selected ? kSelectBack : back);
-    if (selected) grid.Standout(row, col, 1, 1);
-    pos += length;
+  size_t pos = t.LineStart(line), end = t.LineEnd(line);
+  int cell = 0;
+  for (; pos < end && cell < left + area.width; pos = t.NextChar(pos)) {
+    int width = t.CellsAt(pos, cell);
+    if (cell + width > left) {
+      bool selected = pos >= selStart && pos < selEnd;
+      DrawChar(grid, t, pos, cell, width, row, area, left, selected ? kSelectFore : fore,
+               selected ? kSelectBack : back);
+      if (selected) grid.Standout(row, area.col + std::max(cell - left, 0), 1, width);
+    }
+    cell += width;
   }
+  int col = area.col + cell - left;
   bool breakSelected = line + 1 < t.LineCount() && end >= selStart && end < selEnd;
-  if (pos == end && breakSelected && col < area.col + area.width) {
+  if (pos == end && breakSelected && col >= area.col && col < area.col + area.width) {
     grid.Put(row, col, U' ', kSelectFore, kSelectBack);
     grid.Standout(row, col, 1, 1);
   }
 }
 
-void ScrollBarPress(const plat::Control& box, const Input& in) {
+void ScrollBarPress(plat::Control& box, const Input& in) {
   MultiLineRects p = MultiLineParts(box);
+  const MultiLineText::View v = ShownView(box);
   if (p.vbar.Contains(in.row, in.col)) {
-    int thumb = ThumbFor(box.Lines().topLine, 0, MaxTopLine(box), p.vbar.height - 2);
+    int thumb = ThumbFor(v.topLine, 0, MaxTopLine(box), p.vbar.height - 2);
     switch (BarPartAt(in.row - p.vbar.row, p.vbar.height, thumb)) {
       case BarPart::Back: return ScrollView(box, -1, 0);
       case BarPart::PageBack: return ScrollView(box, -p.text.height, 0);
       case BarPart::PageForward: return ScrollView(box, p.text.height, 0);
       case BarPart::Forward: return ScrollView(box, 1, 0);
-      case BarPart::Thumb: return;
+      case BarPart::Thumb: box.Lines().drag = MultiLineText::Drag::VerticalThumb; return;
     }
   }
   if (p.hbar.Contains(in.row, in.col)) {
-    int thumb = ThumbFor(box.Lines().leftCell, 0, MaxLeftCell(box), p.hbar.width - 2);
+    int thumb = ThumbFor(v.leftCell, 0, MaxLeftCell(box), p.hbar.width - 2);
     switch (BarPartAt(in.col - p.hbar.col, p.hbar.width, thumb)) {
       case BarPart::Back: return ScrollView(box, 0, -1);
       case BarPart::PageBack: return ScrollView(box, 0, -p.text.width);
       case BarPart::PageForward: return ScrollView(box, 0, p.text.width);
       case BarPart::Forward: return ScrollView(box, 0, 1);
-      case BarPart::Thumb: return;
+      case BarPart::Thumb: box.Lines().drag = MultiLineText::Drag::HorizontalThumb; return;
     }
   }
 }
 
+// A dragged thumb follows the pointer along its track.
+void DragThumb(plat::Control& box, const Input& in) {
+  MultiLineRects p = MultiLineParts(box);
+  MultiLineText::View& v = box.Lines().view;
+  if (box.Lines().drag == MultiLineText::Drag::VerticalThumb)
+    v.topLine = ValueAtThumb(in.row - p.vbar.row - 1, 0, MaxTopLine(box), p.vbar.height - 2);
+  else
+    v.leftCell = ValueAtThumb(in.col - p.hbar.col - 1, 0, MaxLeftCell(box), p.hbar.width - 2);
+}
+
 // The text position under a cell; cells beyond the text give the nearest line.
 size_t PosUnder(const plat::Control& box, int row, int col) {
-  const plat::MultiLineText& t = box.Lines();
+  const MultiLineText& t = box.Lines();
+  MultiLineText::View v = ShownView(box);
   Rect area = MultiLineParts(box).text;
-  int line = std::clamp(t.topLine + std::clamp(row - area.row, -1, area.height), 0, t.LineCount() - 1);
-  int cell = std::max(0, t.leftCell + std::clamp(col - area.col, -1, area.width));
+  int line = std::clamp(v.topLine + std::clamp(row - area.row, -1, area.height), 0, t.LineCount() - 1);
+  int cell = std::max(0, v.leftCell + std::clamp(col - area.col, -1, area.width));
   return t.PosAt(line, cell);
+}
+
+// PgUp and PgDn: the view moves as far as the caret, so the caret keeps its
+// row; a caret out of view moves alone and the view follows it.
+void Page(plat::Control& box, int lines, bool extend) {
+  Settle(box);
+  MultiLineText& t = box.Lines();
+  int before = t.LineOf(t.Caret());
+  bool inView = before >= t.view.topLine && before < t.view.topLine + MultiLineParts(box).text.height;
+  t.Lines(lines, extend);
+  if (inView)
+    t.view.topLine = std::clamp(t.view.topLine + t.LineOf(t.Caret()) - before, 0, MaxTopLine(box));
 }
 
 }  // namespace
@@ -94,18 +152,25 @@ int MaxTopLine(const plat::Control& box) {
 }
 
 int MaxLeftCell(const plat::Control& box) {
-  int longest = static_cast<int>(box.Lines().LongestLine());
-  return std::max(0, longest + 1 - MultiLineParts(box).text.width);
+  return std::max(0, box.Lines().WidestLine() + 1 - MultiLineParts(box).text.width);
 }
 
-void FollowCaret(const plat::Control& box) {
-  const plat::MultiLineText& t = box.Lines();
-  if (!t.followCaret) return;
-  t.followCaret = false;
+MultiLineText::View ShownView(const plat::Control& box) {
+  const MultiLineText& t = box.Lines();
+  MultiLineText::View v = t.view;
   Rect area = MultiLineParts(box).text;
-  int line = t.LineOf(t.Caret()), cell = t.CellOf(t.Caret());
-  t.topLine = std::clamp(t.topLine, std::max(0, line - area.height + 1), line);
-  t.leftCell = std::clamp(t.leftCell, std::max(0, cell - area.width + 1), cell);
+  if (v.followCaret) {
+    v.followCaret = false;
+    int line = t.LineOf(t.Caret()), cell = t.CellOf(t.Caret());
+    v.topLine = std::clamp(v.topLine, std::max(0, line - area.height + 1), line);
+    // Out on the left the view goes back far enough to show what leads to
+    // the caret, and to the line's start where the caret is near it.
+    if (cell < v.leftCell) v.leftCell = cell < area.width ? 0 : cell - area.width / 2;
+    if (cell >= v.leftCell + area.width) v.leftCell = cell - area.width + 1;
+  }
+  v.topLine = std::clamp(v.topLine, 0, MaxTopLine(box));
+  v.leftCell = std::clamp(v.leftCell, 0, MaxLeftCell(box));
+  return v;
 }
 
 void DrawMultiLine(Grid& grid, const plat::Control& box, bool focused) {
@@ -113,54 +178,56 @@ void DrawMultiLine(Grid& grid, const plat::Control& box, bool focused) {
   Rect r = ControlRect(box);
   grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
   DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
-  FollowCaret(box);
-  ScrollView(box, 0, 0);  // a shorter text may leave the view past its end
-  const plat::MultiLineText& t = box.Lines();
+  const MultiLineText& t = box.Lines();
+  MultiLineText::View v = ShownView(box);
   MultiLineRects p = MultiLineParts(box);
-  for (int k = 0; k < p.text.height && t.topLine + k < t.LineCount(); ++k)
-    DrawRow(grid, box, t.topLine + k, p.text.row + k, p.text);
-  DrawBar(grid, p.vbar, true, ThumbFor(t.topLine, 0, MaxTopLine(box), p.vbar.height - 2));
-  DrawBar(grid, p.hbar, false, ThumbFor(t.leftCell, 0, MaxLeftCell(box), p.hbar.width - 2));
-  int row = t.LineOf(t.Caret()) - t.topLine, col = t.CellOf(t.Caret()) - t.leftCell;
+  for (int k = 0; k < p.text.height && v.topLine + k < t.LineCount(); ++k)
+    DrawRow(grid, box, v.topLine + k, p.text.row + k, p.text, v.leftCell);
+  DrawBar(grid, p.vbar, true, ThumbFor(v.topLine, 0, MaxTopLine(box), p.vbar.height - 2));
+  DrawBar(grid, p.hbar, false, ThumbFor(v.leftCell, 0, MaxLeftCell(box), p.hbar.width - 2));
+  int row = t.LineOf(t.Caret()) - v.topLine, col = t.CellOf(t.Caret()) - v.leftCell;
   if (focused && row >= 0 && row < p.text.height && col >= 0 && col < p.text.width)
     grid.cursor = {true, p.text.row + row, p.text.col + col};
 }
 
 bool MultiLineKey(plat::Control& box, const Input& in) {
-  plat::MultiLineText& t = box.Lines();
+  MultiLineText& t = box.Lines();
   int page = MultiLineParts(box).text.height;
   switch (in.key) {
     case Key::Char: box.Type(in.text); return true;
-    case Key::Enter: box.Type("\r\n"); return true;
+    case Key::Enter: box.Type(t.LineBreak()); return true;
     case Key::Backspace: t.Backspace(); return true;
     case Key::Delete: t.DeleteForward(); return true;
-    case Key::Left: t.Left(in.shift); return true;
-    case Key::Right: t.Right(in.shift); return true;
+    case Key::Left: in.ctrl ? t.WordLeft(in.shift) : t.Left(in.shift); return true;
+    case Key::Right: in.ctrl ? t.WordRight(in.shift) : t.Right(in.shift); return true;
     case Key::Up: t.Lines(-1, in.shift); return true;
     case Key::Down: t.Lines(1, in.shift); return true;
-    case Key::PageUp: t.Lines(-page, in.shift); return true;
-    case Key::PageDown: t.Lines(page, in.shift); return true;
-    case Key::Home: t.Home(in.shift); return true;
-    case Key::End: t.End(in.shift); return true;
+    case Key::PageUp: Page(box, -page, in.shift); return true;
+    case Key::PageDown: Page(box, page, in.shift); return true;
+    case Key::Home: in.ctrl ? t.TextStart(in.shift) : t.Home(in.shift); return true;
+    case Key::End: in.ctrl ? t.TextEnd(in.shift) : t.End(in.shift); return true;
+    case Key::Suspend: if (!t.Undo()) plat::Beep(); return true;
+    case Key::Redo: if (!t.Redo()) plat::Beep(); return true;
     default: return false;
   }
 }
 
 void MultiLineMouse(plat::Control& box, const Input& in) {
-  plat::MultiLineText& t = box.Lines();
-  FollowCaret(box);  // the view as the user last saw it
+  MultiLineText& t = box.Lines();
+  Settle(box);
   switch (in.mouse) {
     case Mouse::Press:
     case Mouse::DoubleClick:
+      t.drag = MultiLineText::Drag::None;
       if (!MultiLineParts(box).text.Contains(in.row, in.col)) return ScrollBarPress(box, in);
       t.MoveCaret(PosUnder(box, in.row, in.col), in.shift);
-      t.selecting = true;
+      t.drag = MultiLineText::Drag::Text;
       return;
     case Mouse::Drag:
     case Mouse::Release:
-      if (!t.selecting) return;
-      t.MoveCaret(PosUnder(box, in.row, in.col), true);
-      t.selecting = in.mouse == Mouse::Drag;
+      if (t.drag == MultiLineText::Drag::Text) t.MoveCaret(PosUnder(box, in.row, in.col), true);
+      else if (t.drag != MultiLineText::Drag::None) DragThumb(box, in);
+      if (in.mouse == Mouse::Release) t.drag = MultiLineText::Drag::None;
       return;
     case Mouse::WheelUp: return ScrollView(box, -kWheelLines, 0);
     case Mouse::WheelDown: return ScrollView(box, kWheelLines, 0);

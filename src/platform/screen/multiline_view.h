@@ -18,14 +18,16 @@ MultiLineRects MultiLineParts(const plat::Control& box);
 int MaxTopLine(const plat::Control& box);
 int MaxLeftCell(const plat::Control& box);
 
-// Brings the caret into the view after it moved; the view stays put else.
-void FollowCaret(const plat::Control& box);
+// The view as the box shows it: the stored one, brought to the caret when
+// the caret moved, kept within the text. Drawing and hit-testing both use
+// it, so what a click lands on never depends on when the box was drawn.
+plat::MultiLineText::View ShownView(const plat::Control& box);
 
 void DrawMultiLine(Grid& grid, const plat::Control& box, bool focused);
 
 bool MultiLineKey(plat::Control& box, const Input& in);
-// Presses, drags, releases and the wheel; a drag that began in the text
-// goes on selecting outside the box.
+// Presses, drags, releases and the wheel; a drag that began in the text or
+// on a thumb goes on outside the box.
 void MultiLineMouse(plat::Control& box, const Input& in);
 
 }  // namespace look

@@ -147,6 +147,18 @@ class StopsWithTheJob {
   struct sigaction ours_;
 };
 
+// The whole job stops, as Ctrl-Z stops it in the shell, and goes on when
+// the shell continues it with its own settings on the terminal. In a
+// process group that no shell watches, the system discards the stop and we
+// go on at once.
+void StopTheJob() {
+  {
+    StopsWithTheJob stops;
+    kill(0, SIGTSTP);
+  }
+  tcgetattr(STDIN_FILENO, &shellTermios);
+}
+
 void WriteModes(bool on) {
   if (on) {
     WriteCapability("smkx");
@@ -297,18 +309,27 @@ void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
       look::Cell cell = grid.At(r, c);
       // With colours, standing out is colour alone: nothing more to send.
       if (colours_ != Colours::None) cell.standout = false;
-      if (!fresh && cell == shown_.At(r, c)) continue;
+      std::u32string marks = grid.Marks(r, c);
+      if (!fresh && cell == shown_.At(r, c) && marks == shown_.Marks(r, c)) continue;
+      shown_.CopyCell(grid, r, c);
       shown_.Put(r, c, cell);
+      // The wide character to the left covers this cell, where the locale
+      // can write it.
+      if (cell.part == look::Cell::WideRight && utf8_) continue;
       attr_t attr = A_NORMAL;
       if (colours_ == Colours::Eight && cell.fore >= 8) attr |= A_BOLD;
       if (colours_ == Colours::None && cell.standout) attr |= A_REVERSE;
       short pair = static_cast<short>(PairFor(cell.fore, cell.back));
-      wchar_t wch[2] = {0, 0};
+      wchar_t wch[CCHARW_MAX + 1] = {};
       if (chtype line = utf8_ ? 0 : LineDrawing(cell.ch)) {
         wch[0] = static_cast<wchar_t>(line & A_CHARTEXT);
         attr |= line & A_ATTRIBUTES;
+      } else if (utf8_) {
+        wch[0] = static_cast<wchar_t>(cell.ch);
+        for (size_t k = 0; k < marks.size() && k + 1 < CCHARW_MAX; ++k)
+          wch[k + 1] = static_cast<wchar_t>(marks[k]);
       } else {
-        wch[0] = utf8_ ? static_cast<wchar_t>(cell.ch) : InLocale(cell.ch);
+        wch[0] = InLocale(cell.ch);
       }
       cchar_t cc;
       setcchar(&cc, wch, attr, pair, nullptr);
@@ -400,13 +421,7 @@ void CursesTerminal::GiveBack() {
 
 void CursesTerminal::Suspend() {
   GiveBack();
-  {
-    // The whole job stops, as Ctrl-Z stops it in the shell. In a process
-    // group that no shell watches, the system discards the stop and we go on.
-    StopsWithTheJob stops;
-    kill(0, SIGTSTP);
-  }
-  tcgetattr(STDIN_FILENO, &shellTermios);
+  StopTheJob();
   TakeBack();
 }
 
@@ -601,12 +616,14 @@ plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
   std::string banner;
   for (const std::string& line : run.banner) banner += Printable(line) + "\n";
   WriteAll(banner);
-  plat::RunResult result;
-  {
-    // Ctrl-Z stops us together with the child.
-    StopsWithTheJob stops;
-    result = plat::RunProgram(run.argv);
-  }
+  // The tracer on a terminal of ours that we relay: ^Z in it stops only the
+  // tracer, in its own session; we follow, so that the whole job stops as
+  // the shell's Ctrl-Z would stop it, and go on with it on fg.
+  plat::Relay relay;
+  relay.terminal = STDIN_FILENO;
+  relay.output = STDOUT_FILENO;
+  relay.stopped = [] { StopTheJob(); };
+  plat::RunResult result = plat::RunProgram(run.argv, relay);
   // Debian's povray drawing into the terminal leaves it raw with the cursor
   // hidden; a child may leave its input non-blocking or the mouse on. Keys
   // typed for it are not ours.

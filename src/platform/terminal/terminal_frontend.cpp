@@ -46,7 +46,10 @@ bool TerminalFrontend::TakenByTerminal(const look::Input& in) {
   if (in.type != look::Input::Type::Key) return false;
   switch (in.key) {
     case look::Key::Redraw: term_.Redraw(); return true;
-    case look::Key::Suspend: term_.Suspend(); return true;
+    case look::Key::Suspend:
+      if (!box_ && look::UndoesOnCtrlZ(plat::TheDesktop())) return false;
+      term_.Suspend();
+      return true;
     default: return false;
   }
 }

@@ -1,0 +1,17 @@
+// The Last run view Lastrun: the last batch's log, read only, over the panel.
+#pragma once
+#include <cstddef>
+
+#include "platform/forms.h"
+
+namespace lastrun {
+
+plat::Form& Lastrun();
+
+// What the view shows of a longer log: its end.
+constexpr size_t kShownBytes = 65535;
+
+void Lastrun_Load();
+void Command1_Click();  // Close
+
+}  // namespace lastrun

@@ -1,0 +1,46 @@
+#include "panel/run_log.h"
+
+#include <cstdio>
+
+namespace panel {
+
+namespace {
+
+std::string Seconds(double s) {
+  char buf[32];
+  std::snprintf(buf, sizeof buf, "%.2f s", s);
+  return buf;
+}
+
+// The output, and where its middle was left out, a line that says how much.
+std::string OutputText(const plat::KeptOutput& out) {
+  std::string text = out.Head();
+  if (out.LeftOut() > 0)
+    text += "\r\n[... " + std::to_string(out.LeftOut()) + " bytes of output left out here ...]\r\n";
+  text += out.Tail();
+  if (!text.empty() && text.back() != '\n') text += "\r\n";
+  return text;
+}
+
+std::string Ending(const plat::RunResult& r, double seconds) {
+  using Outcome = plat::RunResult::Outcome;
+  bool ran = r.outcome == Outcome::Exited || r.outcome == Outcome::Signalled;
+  return (ran ? "Ended: " : "Not started: ") + plat::DescribeOutcome(r) + ", after " + Seconds(seconds);
+}
+
+}  // namespace
+
+std::string RunLogText(const std::vector<LoggedRun>& runs) {
+  std::string log;
+  for (size_t k = 0; k < runs.size(); ++k) {
+    const LoggedRun& run = runs[k];
+    log += "Run " + std::to_string(k + 1) + " of " + std::to_string(runs.size()) + "\r\n";
+    log += "Command line: " + run.commandLine + "\r\n";
+    log += "Started: " + run.started + "\r\n";
+    log += "Output:\r\n" + OutputText(run.result.output);
+    log += Ending(run.result, run.seconds) + "\r\n\r\n";
+  }
+  return log;
+}
+
+}  // namespace panel

@@ -1,0 +1,23 @@
+// The log of the last batch, ORVALENT.LOG in the current directory: for each
+// run the panel's command line, the command started, everything the tracer
+// wrote, how it ended and how long it took.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/command.h"
+
+namespace panel {
+
+constexpr const char* kRunLogFile = "ORVALENT.LOG";
+
+struct LoggedRun {
+  std::string commandLine, started;  // as the banner before the run shows them
+  plat::RunResult result;
+  double seconds = 0;
+};
+
+// The log's bytes: the tracer's output as it wrote it, the rest in CR LF lines.
+std::string RunLogText(const std::vector<LoggedRun>& runs);
+
+}  // namespace panel

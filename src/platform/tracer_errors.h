@@ -1,0 +1,20 @@
+// The errors in what the ray tracer (Debian's povray 3.7) writes: the first
+// of them, with the file and line it names.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace plat {
+
+struct TracerError {
+  std::string message;  // the tracer's line, with the lines it was wrapped onto
+  std::string file;     // as the tracer names it; empty when it names none
+  long line = 0;        // 1 for the first; 0 when it names none
+};
+
+// The first error line of the output (parse errors, files not found, option
+// errors, fatal errors), none when there is none.
+std::optional<TracerError> FirstTracerError(std::string_view output);
+
+}  // namespace plat

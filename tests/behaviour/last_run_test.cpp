@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "lastrun/lastrun.h"
+#include "support/panel_fixture.h"
+
+namespace {
+
+using testing_support::PanelTest;
+
+class LastRun : public PanelTest {
+ protected:
+  plat::Form& OpenView() {
+    StartPanel();
+    Press(look::Key::F2);
+    EXPECT_EQ(plat::TheDesktop().Active(), &View());
+    return View();
+  }
+  plat::Form& View() { return lastrun::Lastrun(); }
+  const std::string& Shown() { return View()["Text1"].Text(); }
+  const std::string& Notice() { return View()["Label1"].Caption(); }
+};
+
+TEST_F(LastRun, NoLogOrAnEmptyOneSaysSo) {
+  OpenView();
+  EXPECT_EQ(View().caption, "Last run");
+  EXPECT_EQ(Shown(), "No run yet.");
+  EXPECT_EQ(Notice(), "ORVALENT.LOG");
+  View().Unload();
+  dir.Write("ORVALENT.LOG", "");
+  OpenView();
+  EXPECT_EQ(Shown(), "No run yet.");
+}
+
+TEST_F(LastRun, ShowsTheLogWithItsEndInViewAndTakesNoTyping) {
+  const std::string log = "Run 1 of 1\r\nOutput:\r\n\x1b[2J\x01\xff" "Render Statistics\r\nEnded: exit status 0, after 0.71 s\r\n\r\n";
+  dir.Write("ORVALENT.LOG", log);
+  plat::Form& f = OpenView();
+  plat::Control& text1 = f["Text1"];
+  EXPECT_EQ(Shown(), log);
+  EXPECT_EQ(text1.Caret(), log.size());
+  EXPECT_EQ(f.Focused(), &text1);
+  TypeKeys("x");
+  Press(look::Key::Enter);
+  Press(look::Key::Backspace);
+  Press(look::Key::Up);
+  Press(look::Key::Delete);
+  ui.Send(look::Input::Pasted("pasted"));
+  EXPECT_EQ(Shown(), log) << "read only";
+  // The bytes show as stand-ins: nothing of them reaches the terminal.
+  look::Grid g = ui.Draw();
+  bool standIn = false;
+  for (int r = 0; r < g.Rows(); ++r)
+    for (int c = 0; c < g.Cols(); ++c) {
+      char32_t ch = g.At(r, c).ch;
+      EXPECT_FALSE(ch < 0x20 || ch == 0x7f) << "a control character in the cells at " << r << "," << c;
+      standIn = standIn || ch == look::kStandIn;
+    }
+  EXPECT_TRUE(standIn);
+}
+
+TEST_F(LastRun, ALogOfMegabytesShowsItsLastBytesAndSaysSo) {
+  std::string log;
+  for (int i = 0; log.size() < 10u * 1024 * 1024; ++i) log += "fake povray output line " + std::to_string(i) + "\r\n";
+  dir.Write("ORVALENT.LOG", log);
+  OpenView();
+  EXPECT_EQ(Notice(), "ORVALENT.LOG: only its last 65,535 bytes are shown.");
+  EXPECT_EQ(Shown(), log.substr(log.size() - lastrun::kShownBytes));
+}
+
+TEST_F(LastRun, EscOrCloseLeavesItBackToThePanel) {
+  OpenView();
+  Press(look::Key::Escape);
+  EXPECT_FALSE(View().Loaded());
+  EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+  OpenView();
+  View()["Command1"].Click();
+  EXPECT_FALSE(View().Loaded());
+  EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+  // A log that cannot be read says why.
+  ASSERT_EQ(mkdir("ORVALENT.LOG", 0755), 0);
+  OpenView();
+  EXPECT_EQ(Shown(), "ORVALENT.LOG could not be read: Not a regular file but a directory");
+}
+
+TEST_F(LastRun, TallerScreensListThePanelsKeysUnderIt) {
+  ui.size = {80, 30};
+  StartPanel();
+  look::Grid tall = ui.Draw();
+  EXPECT_EQ(tall.RowText(25).substr(0, 32), "F1 Help  F2 Last run  F3 Preview");
+  EXPECT_EQ(tall.RowText(26).find_first_not_of(' '), std::string::npos);
+  ui.size = {80, 25};
+  EXPECT_EQ(ui.Draw().RowText(24).find("F1 Help"), std::string::npos);
+}
+
+}  // namespace
