@@ -2,43 +2,20 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <filesystem>
-
-#include "support/panel_fixture.h"
-#include "workfiles/filepath.h"
+#include "support/work_files_fixture.h"
 #include "workfiles/filexxx.h"
 
 namespace {
 
 using headless::BoxRecord;
-using testing_support::PanelTest;
+using testing_support::WorkFilesTest;
 
-class WorkFiles : public PanelTest {
+class WorkFiles : public WorkFilesTest {
  protected:
-  // The image directory "img" beside POVRAY.DEF, holding these files.
-  void ImageDirectory(const std::vector<std::string>& names) {
-    mkdir((dir.path() + "/img").c_str(), 0755);
-    for (const std::string& n : names) dir.Write("img/" + n, "// scene\n");
-    RAY::Img_Path = dir.path() + "/img";
-  }
-  plat::Form& Browse() {
-    StartPanel();
-    Ray1("B_Fil_Cmd").Click();
-    return workfiles::Filepath();
-  }
-  plat::Control& C(const char* name) { return workfiles::Filepath()[name]; }
   std::vector<std::string> Items(const char* name) {
     std::vector<std::string> v;
-    for (int i = 0; i < C(name).ListCount(); ++i) v.push_back(C(name).List(i));
+    for (int i = 0; i < Filepath(name).ListCount(); ++i) v.push_back(Filepath(name).List(i));
     return v;
-  }
-  // Chooses the file in the left list and clicks Add.
-  void Add(const std::string& name) {
-    auto& items = C("File1").Items().items;
-    auto it = std::find(items.begin(), items.end(), name);
-    ASSERT_NE(it, items.end()) << name;
-    C("File1").Choose(static_cast<int>(it - items.begin()));
-    C("Add_Cmd").Click();
   }
 };
 
@@ -56,9 +33,9 @@ TEST_F(WorkFiles, BrowseUnloadsThePanelAndListsTheRegularVisibleFilesInByteOrder
   EXPECT_EQ(f.caption, "WORK FILES");
   EXPECT_EQ(plat::TheDesktop().colours[plat::kTitleBack], 5);
   EXPECT_EQ(Items("File1"), (V{"B.POV", "_x", "a b.pov", "b.pov", "link.pov", "\xff" "raw.pov"}));
-  EXPECT_EQ(C("File1").FileName(), "");
-  EXPECT_EQ(C("File_Cmb").ListCount(), 0);
-  EXPECT_EQ(C("File_Cmb").Text(), "");
+  EXPECT_EQ(Filepath("File1").FileName(), "");
+  EXPECT_EQ(Filepath("File_Cmb").ListCount(), 0);
+  EXPECT_EQ(Filepath("File_Cmb").Text(), "");
   EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -72,7 +49,7 @@ TEST_F(WorkFiles, MissingImageDirectoryGivesAnEmptyListAndAWarningNamingIt) {
   RAY::Img_Path = dir.path() + "/gone";
   ui.Answer(1);
   Browse();
-  EXPECT_EQ(C("File1").ListCount(), 0);
+  EXPECT_EQ(Filepath("File1").ListCount(), 0);
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"Cannot list the image directory " + RAY::Img_Path +
                                         ": No such file or directory", 0, "WARNING", true}));
@@ -90,7 +67,7 @@ TEST_F(WorkFiles, AddAppendsUpToFiveNamesAndRefusesTheSixth) {
   Add("B.pov");
   EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"Up to 5 Files only may be selected!", 0, "WARNING", true}}));
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(C("File_Cmb").ListCount(), 5);
+  EXPECT_EQ(Filepath("File_Cmb").ListCount(), 5);
 }
 
 TEST_F(WorkFiles, NonSceneNamesAreAddedWithAdviceThatBeeps) {
@@ -102,37 +79,33 @@ TEST_F(WorkFiles, NonSceneNamesAreAddedWithAdviceThatBeeps) {
   }
   EXPECT_EQ(Items("File_Cmb"), (V{"README.TXT", "SCENE.INC", "ov", "x.pova"}));
   const BoxRecord advice{"This is not a .POV file.\r\nIt may be edited,but not traced.", 0, "ADVICE", true};
-  ASSERT_EQ(ui.boxes.size(), 4u);
-  for (size_t i = 0; i < 4; ++i) {
-    EXPECT_EQ(ui.boxes[i], advice);
-    EXPECT_EQ(ui.boxes[i].beeped, true);
-  }
+  EXPECT_EQ(ui.boxes, std::vector<BoxRecord>(4, advice));
 }
 
 TEST_F(WorkFiles, AddWithNoFileChosenIsRefused) {
   ImageDirectory({"A.POV"});
   Browse();
-  C("File_Cmb").Type("A.POV");  // Add takes its name from the file list only
+  Filepath("File_Cmb").Type("A.POV");  // Add takes its name from the file list only
   ui.Answer(1);
-  C("Add_Cmd").Click();
+  Filepath("Add_Cmd").Click();
   EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"No file selected in the file list!", 0, "WARNING", true}}));
   EXPECT_EQ(ui.beeps, 1);
-  EXPECT_EQ(C("File_Cmb").ListCount(), 0);
+  EXPECT_EQ(Filepath("File_Cmb").ListCount(), 0);
 }
 
 TEST_F(WorkFiles, RemoveTakesTheSelectedNameAndNothingWhenNoneIs) {
   ImageDirectory({"A.POV", "B.POV", "C.POV"});
   Browse();
   for (const char* n : {"A.POV", "B.POV", "C.POV"}) Add(n);
-  C("Rem_Cmd").Click();
-  EXPECT_EQ(C("File_Cmb").ListCount(), 3);
-  C("File_Cmb").Choose(1);
-  EXPECT_EQ(C("File_Cmb").Text(), "B.POV");
-  C("Rem_Cmd").Click();
+  Filepath("Rem_Cmd").Click();
+  EXPECT_EQ(Filepath("File_Cmb").ListCount(), 3);
+  Filepath("File_Cmb").Choose(1);
+  EXPECT_EQ(Filepath("File_Cmb").Text(), "B.POV");
+  Filepath("Rem_Cmd").Click();
   EXPECT_EQ(Items("File_Cmb"), (V{"A.POV", "C.POV"}));
-  EXPECT_EQ(C("File_Cmb").ListIndex(), -1);
-  C("Rem_Cmd").Click();
-  EXPECT_EQ(C("File_Cmb").ListCount(), 2);
+  EXPECT_EQ(Filepath("File_Cmb").ListIndex(), -1);
+  Filepath("Rem_Cmd").Click();
+  EXPECT_EQ(Filepath("File_Cmb").ListCount(), 2);
 }
 
 TEST_F(WorkFiles, CancelEmptiesTheListAndLeavesTheSharedListAlone) {
@@ -142,8 +115,8 @@ TEST_F(WorkFiles, CancelEmptiesTheListAndLeavesTheSharedListAlone) {
   Browse();
   Add("A.POV");
   Add("A.POV");
-  C("Can_Fil_Sel_Cmd").Click();
-  EXPECT_EQ(C("File_Cmb").ListCount(), 0);
+  Filepath("Can_Fil_Sel_Cmd").Click();
+  EXPECT_EQ(Filepath("File_Cmb").ListCount(), 0);
   EXPECT_TRUE(workfiles::Filepath().Visible());
   EXPECT_EQ(RAY::Work_Files[0], "OLD.POV");
   EXPECT_EQ(RAY::Work_Count, 1);
@@ -155,7 +128,7 @@ TEST_F(WorkFiles, ReturnCopiesTheListAndLeavesLaterEntriesAsTheyWere) {
   RAY::Work_Count = 5;
   Browse();
   for (const char* n : {"C.POV", "A.POV", "C.POV"}) Add(n);
-  C("Ok_Fil_Sel_Cmd").Click();
+  Filepath("Ok_Fil_Sel_Cmd").Click();
   EXPECT_EQ(RAY::Work_Files, (std::array<std::string, 5>{"C.POV", "A.POV", "C.POV", "4.POV", "5.POV"}));
   EXPECT_EQ(RAY::Work_Count, 3);
   EXPECT_FALSE(workfiles::Filepath().Loaded());
@@ -168,7 +141,7 @@ TEST_F(WorkFiles, ReturnWithAnEmptyListKeepsEveryEntry) {
   RAY::Work_Files = {"OLD.POV", "", "", "", ""};
   RAY::Work_Count = 1;
   Browse();
-  C("Ok_Fil_Sel_Cmd").Click();
+  Filepath("Ok_Fil_Sel_Cmd").Click();
   EXPECT_EQ(RAY::Work_Count, 0);
   EXPECT_EQ(RAY::Work_Files[0], "OLD.POV");
   EXPECT_EQ(Ray1("File_Txt").Text(), "OLD.POV");
@@ -178,29 +151,29 @@ TEST_F(WorkFiles, TheWorkListStartsEmptyAtEveryVisit) {
   ImageDirectory({"A.POV"});
   Browse();
   Add("A.POV");
-  C("Ok_Fil_Sel_Cmd").Click();
+  Filepath("Ok_Fil_Sel_Cmd").Click();
   Ray1("B_Fil_Cmd").Click();
-  EXPECT_EQ(C("File_Cmb").ListCount(), 0);
-  EXPECT_EQ(C("File1").FileName(), "");
+  EXPECT_EQ(Filepath("File_Cmb").ListCount(), 0);
+  EXPECT_EQ(Filepath("File1").FileName(), "");
 }
 
 TEST_F(WorkFiles, EditChecksItsFieldStoresTheNameAndOpensTheEditor) {
   Browse();
   ui.Answer(1);
-  C("Fil_Ed_Cmd").Click();
+  Filepath("Fil_Ed_Cmd").Click();
   EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Edit File not selected", 0, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
   EXPECT_EQ(RAY::Edit_File, "");
   for (const char* name : {"GAME.EXE", "CMD.COM"}) {
-    C("File_Cmb").SetText(name);
+    Filepath("File_Cmb").SetText(name);
     ui.Answer(1);
-    C("Fil_Ed_Cmd").Click();
+    Filepath("Fil_Ed_Cmd").Click();
     EXPECT_EQ(ui.boxes.back(), (BoxRecord{"Unable to edit - NOT Text File!", 0, "ADVICE", true}));
     EXPECT_EQ(RAY::Edit_File, name);
   }
   EXPECT_EQ(ui.beeps, 3);
-  C("File_Cmb").SetText("game.exe");
-  C("Fil_Ed_Cmd").Click();
+  Filepath("File_Cmb").SetText("game.exe");
+  Filepath("Fil_Ed_Cmd").Click();
   EXPECT_EQ(ui.boxes.size(), 3u);
   EXPECT_EQ(RAY::Edit_File, "game.exe");
   EXPECT_FALSE(workfiles::Filepath().Loaded());
@@ -211,7 +184,7 @@ TEST_F(WorkFiles, EditChecksItsFieldStoresTheNameAndOpensTheEditor) {
 TEST_F(WorkFiles, HelpShowsFourteenLinesWithoutABeep) {
   Browse();
   ui.Answer(1);
-  C("Help_Cmd").Click();
+  Filepath("Help_Cmd").Click();
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0].title, "WORK FILES Help");
   EXPECT_EQ(ui.boxes[0].style, 0);

@@ -120,7 +120,6 @@ TEST_F(LibraryPaths, ExistingPovrayDefIsReplacedOnlyAfterOk) {
   Dirpath("WriteDef_Cmd").Click();
   EXPECT_EQ(dir.Read("POVRAY.DEF"), old);
   ASSERT_EQ(ui.boxes, std::vector<BoxRecord>{kOverwrite});
-  EXPECT_EQ(ui.boxes[0].beeped, true);
 
   ui.Answer(plat::kResultOk);
   ui.Answer(plat::kResultOk);
@@ -170,16 +169,6 @@ TEST_F(LibraryPaths, HelpShowsFifteenLinesWithoutABeep) {
       "                   'Write .DEF'\r\n"
       "Return to Control  Click on 'Return to Control'";
   EXPECT_EQ(ui.boxes[0].text, want);
-  const size_t lengths[] = {37, 37, 43, 40, 38, 41, 40, 38, 0, 37, 37, 44, 44, 31, 47};
-  std::vector<std::string> lines;
-  for (size_t at = 0;;) {
-    size_t end = want.find("\r\n", at);
-    lines.push_back(want.substr(at, end - at));
-    if (end == std::string::npos) break;
-    at = end + 2;
-  }
-  ASSERT_EQ(lines.size(), 15u);
-  for (size_t k = 0; k < lines.size(); ++k) EXPECT_EQ(lines[k].size(), lengths[k]) << k + 1;
 }
 
 // Root is not stopped by permission bits: a directory standing where the
@@ -192,7 +181,6 @@ TEST_F(LibraryPaths, UnwritablePovrayDefGivesTheReasonAndKeepsTheOldFile) {
   const BoxRecord refused{"POVRAY.DEF could not be written:\r\nNot a regular file but a directory", 0,
                           "WARNING", true};
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
-  EXPECT_EQ(ui.boxes[0].beeped, true);
   rmdir("POVRAY.DEF");
 
   ASSERT_EQ(mkdir("gone", 0755), 0);

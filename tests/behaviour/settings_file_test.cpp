@@ -125,7 +125,6 @@ TEST_F(SettingsFile, ExistingFileIsReplacedOnlyAfterOk) {
   Ray1("Wr_Cfg_Cmd").Click();
   EXPECT_EQ(dir.Read("ORVALENT.CFG"), old);
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{kOverwrite});
-  EXPECT_EQ(ui.boxes[0].beeped, true);
   ui.Answer(plat::kResultOk);
   ui.Answer(plat::kResultOk);
   Ray1("Wr_Cfg_Cmd").Click();
@@ -161,13 +160,9 @@ TEST_F(SettingsFile, DamagedFileIsNotAppliedAndTheWarningNamesTheFault) {
     ui.Answer(plat::kResultOk);
     StartPanel();
     ExpectInitialState();
-    ASSERT_EQ(ui.boxes.size(), 1u);
-    EXPECT_EQ(ui.boxes[0].text,
-              "ORVALENT.CFG is damaged and was not applied:\r\n" + c.fault +
-                  "\r\n'Write .CFG' will replace it.");
-    EXPECT_EQ(ui.boxes[0].title, "WARNING");
-    EXPECT_EQ(ui.boxes[0].style, 0);
-    EXPECT_EQ(ui.boxes[0].beeped, true);
+    EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"ORVALENT.CFG is damaged and was not applied:\r\n" + c.fault +
+                                                     "\r\n'Write .CFG' will replace it.",
+                                                 0, "WARNING", true}}));
     ui.Draw();
     panel::Ray1().Unload();
   }
@@ -218,7 +213,6 @@ TEST_F(SettingsFile, UnwritableFileGivesTheReasonAndNoAdvice) {
   const BoxRecord refused{"ORVALENT.CFG could not be written:\r\nNot a regular file but a directory", 0,
                           "WARNING", true};
   EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
-  EXPECT_EQ(ui.boxes[0].beeped, true);
 }
 
 TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {

@@ -6,6 +6,7 @@
 namespace {
 
 using testing_support::CellsAt;
+using testing_support::ExpectCells;
 using testing_support::PanelTest;
 
 class AboutScreen : public PanelTest {};
@@ -15,20 +16,14 @@ TEST_F(AboutScreen, TheBoxStandsOverThePanelWhichIsDrawnAroundIt) {
   Ray1("About_Cmd").Click();
   look::Grid g = ui.Draw();
   EXPECT_EQ(CellsAt(g, 5, 8, 3), "┌──") << "border style 1 is a single line";
-  EXPECT_EQ(CellsAt(g, 5, 29, 20), " About Orvalent 1.2 ");
-  EXPECT_EQ(g.At(5, 30).back, 5) << "the box is the active form";
+  ExpectCells(g, {5, 29, " About Orvalent 1.2 ", 15, 5});  // the box is the active form
   EXPECT_EQ(g.At(0, 40).back, 7) << "the panel's title bar is not";
   EXPECT_EQ(CellsAt(g, 0, 34, 12), "ORVALENT 1.2");
   EXPECT_EQ(CellsAt(g, 22, 3, 12), "│Write .CFG│") << "the panel shows around the box";
-  EXPECT_EQ(CellsAt(g, 13, 26, 22), " Version 1.2 - 4/7/93 ");
-  EXPECT_EQ(g.At(13, 26).back, 3);
-  EXPECT_EQ(g.At(13, 27).fore, 1);
-  EXPECT_EQ(CellsAt(g, 9, 17, 43), "    Written by the Orvalent developers     ")
-      << "centred in its 43 cells with floor((43 - 34) / 2) blanks on the left";
-  EXPECT_EQ(g.At(9, 17).back, 2);
-  EXPECT_EQ(CellsAt(g, 17, 34, 10), "    OK    ");
-  EXPECT_EQ(g.At(17, 38).fore, 15) << "OK has the focus";
-  EXPECT_EQ(g.At(17, 38).back, 3);
+  ExpectCells(g, {13, 26, " Version 1.2 - 4/7/93 ", 1, 3});
+  // Centred in its 43 cells with floor((43 - 34) / 2) blanks on the left.
+  ExpectCells(g, {9, 17, "    Written by the Orvalent developers     ", 0, 2});
+  ExpectCells(g, {17, 34, "    OK    ", 15, 3});  // OK has the focus
   EXPECT_FALSE(g.cursor.visible);
 }
 

@@ -2,8 +2,8 @@
 #include <sys/stat.h>
 
 #include "platform/screen/grid.h"
-#include "support/grid_cells.h"
 #include "platform/screen/input.h"
+#include "support/grid_cells.h"
 #include "support/library_paths_fixture.h"
 
 namespace {
@@ -37,9 +37,8 @@ TEST_F(DirpathScreen, ControlsStandAtTheirCellsAndFramedOptionsInsideTheFrame) {
   MakeDirs({"inc"});
   Browse();
   look::Grid g = ui.Draw();
-  struct Expect { int row, col; const char* text; int fore, back; };
   // The form's border is at screen row 3, column 3; its client area starts at 4, 4.
-  const Expect expected[] = {
+  const testing_support::CellRun expected[] = {
       {3, 3, "╔═══", 15, 5},
       {3, 32, " LIBRARY PATHS ", 15, 5},
       {5, 5, " Select Directories ", 0, 14},
@@ -59,11 +58,7 @@ TEST_F(DirpathScreen, ControlsStandAtTheirCellsAndFramedOptionsInsideTheFrame) {
       {18, 52, "│  Cancel  │", 0, 7},
       {20, 3, "╚═══", 0, 7},
   };
-  for (const Expect& e : expected) {
-    EXPECT_EQ(CellsAt(g, e.row, e.col, look::ShownChars(e.text).size()), e.text) << e.row << "," << e.col;
-    EXPECT_EQ(g.At(e.row, e.col + 1).fore, e.fore) << e.text;
-    EXPECT_EQ(g.At(e.row, e.col + 1).back, e.back) << e.text;
-  }
+  for (const testing_support::CellRun& e : expected) testing_support::ExpectCells(g, e);
   // The shown directory is marked, and the cursor stands on it: the list has the focus.
   int here = RowOf(dir.RealPath().substr(dir.RealPath().rfind('/') + 1));
   EXPECT_EQ(g.At(ScreenRow(here), 6).back, 1);

@@ -1,5 +1,7 @@
 // Reading a drawn grid back in tests.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
 
 #include "platform/screen/grid.h"
@@ -9,6 +11,28 @@ namespace testing_support {
 // The characters of n cells from (row, col), UTF-8 encoded.
 inline std::string CellsAt(const look::Grid& g, int row, int col, size_t n) {
   return g.CellsText(row, col, static_cast<int>(n));
+}
+
+// A run of cells a person sees: its characters from (row, col) on, all in
+// one pair of colours.
+struct CellRun {
+  int row, col;
+  const char* text;
+  int fore, back;
+};
+
+// The run's characters, and the colours of each of its cells. A blank shows
+// no fore colour, so only its back colour counts.
+inline void ExpectCells(const look::Grid& g, const CellRun& run) {
+  const std::u32string want = look::ShownChars(run.text);
+  EXPECT_EQ(CellsAt(g, run.row, run.col, want.size()), run.text) << "at " << run.row << "," << run.col;
+  for (size_t k = 0; k < want.size(); ++k) {
+    const look::Cell& cell = g.At(run.row, run.col + static_cast<int>(k));
+    EXPECT_EQ(cell.back, run.back) << run.text << ", cell " << k;
+    if (cell.ch != U' ') {
+      EXPECT_EQ(cell.fore, run.fore) << run.text << ", cell " << k;
+    }
+  }
 }
 
 }  // namespace testing_support
