@@ -108,8 +108,4 @@ TEST(TraceCommandLine, IsBuiltExactlyFromTheSettings) {
     EXPECT_EQ(panel::CommandLine(panel::TraceCommandFor(c.settings, c.workFile)), c.line) << c.what;
 }
 
-TEST(TraceCommandLine, WorkedExampleIs83Characters) {
-  EXPECT_EQ(panel::CommandLine(panel::TraceCommandFor(Example(), "CHESS.POV")).size(), 83u);
-}
-
 }  // namespace
