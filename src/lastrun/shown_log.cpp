@@ -1,22 +1,18 @@
 #include "lastrun/shown_log.h"
 
+#include "platform/text.h"
+
 namespace lastrun {
 
 std::string ShownLog(std::string_view log) {
   std::string shown;
   shown.reserve(log.size());
-  size_t start = 0;
-  while (start < log.size()) {
-    size_t lf = log.find('\n', start);
-    size_t end = lf == std::string_view::npos ? log.size() : lf + 1;
-    // The CR of a CR LF line end is no return to the line's start.
-    size_t body = end > start && log[end - 1] == '\n' ? end - 1 : end;
-    if (body > start && log[body - 1] == '\r') --body;
-    size_t cr = log.substr(start, body - start).rfind('\r');
-    size_t from = cr == std::string_view::npos ? start : start + cr + 1;
-    shown.append(log.substr(from, end - from));
-    start = end;
+  for (std::string_view line : plat::ShownLines(log)) {
+    shown.append(line);
+    shown.append("\r\n");
   }
+  // The last line without a line end stays without one.
+  if (!log.empty() && log.back() != '\n' && !shown.empty()) shown.resize(shown.size() - 2);
   return shown;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "lastrun/lastrun.h"
 #include "libpaths/povray_def.h"
 #include "panel/last_images.h"
 #include "panel/panel_lists.h"
@@ -106,23 +107,34 @@ void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::ve
     const plat::RunResult& r = log[k].result;
     if (!r.Failed()) continue;
     failures += "\r\n" + commands[k].scene + " (" + plat::DescribeOutcome(r) + ")";
-    std::string output = r.output.Head() + std::string(r.output.Tail());
-    if (auto error = plat::FirstTracerError(output)) {
+    // Where bytes were left out between the head and the tail, no line is
+    // made of both.
+    std::optional<plat::TracerError> error;
+    if (r.output.LeftOut() == 0) error = plat::FirstTracerError(r.output.Head() + std::string(r.output.Tail()));
+    else if (!(error = plat::FirstTracerError(r.output.Head()))) error = plat::FirstTracerError(r.output.Tail());
+    if (error) {
       failures += "\r\n  " + error->message;
       auto scene = SceneInImageDir(*error);
       if (scene && !offer) offer = std::make_pair(*scene, error->line);
     }
   }
   std::string text;
-  if (!failures.empty()) text = "The ray tracer failed on:" + failures + "\r\nF2 on the panel shows the last run.";
+  if (!failures.empty()) text = "The ray tracer failed on:" + failures;
   if (!logFault.empty())
     text += (text.empty() ? "" : "\r\n") + std::string(kRunLogFile) + " could not be written: " + logFault;
   if (text.empty()) return;
-  if (!offer) return plat::Warning(text);
-  text += "\r\nOpen " + offer->first + " at line " + std::to_string(offer->second) + " in the editor?";
-  if (RAY::Show_Msg(text, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk) return;
-  Ray1().Unload();
-  workfiles::EditSceneAtLine(offer->first, offer->second);
+  // A failure offers where to look next: its line in the editor, else the
+  // log in the Last run view.
+  if (offer) {
+    text += "\r\nF2 on the panel shows the last run.\r\nOpen " + offer->first + " at line " +
+            std::to_string(offer->second) + " in the editor?";
+    if (RAY::Show_Msg(text, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk) return;
+    Ray1().Unload();
+    return workfiles::EditSceneAtLine(offer->first, offer->second);
+  }
+  if (failures.empty() || !logFault.empty()) return plat::Warning(text);
+  if (RAY::Show_Msg(text + "\r\nShow the last run?", plat::kOkCancelDefaultCancel, "WARNING") == plat::kResultOk)
+    lastrun::Lastrun().Show();
 }
 
 }  // namespace
@@ -195,8 +207,9 @@ void Tr_Cmd_Click() {
     LoggedRun logged{CommandLine(c), Joined(run.argv), {}, 0};
     run.banner = {logged.commandLine, "started: " + logged.started};
     run.failureNote = [&](const plat::RunResult& r) {
-      return "The ray tracer failed on " + c.scene + " (" + plat::DescribeOutcome(r) +
-             "). Press Enter to return to the panel.";
+      return std::vector<std::string>{
+          "The ray tracer failed on " + c.scene + " (" + plat::DescribeOutcome(r) + ").",
+          "Press Enter to return to the panel."};
     };
     f.Hide();
     f.Clear();

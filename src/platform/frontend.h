@@ -26,9 +26,9 @@ struct ScreenSize {
 struct ChildRun {
   std::vector<std::string> argv;
   std::vector<std::string> banner;  // lines shown before it starts
-  // After a failed run: the line shown under its output, before the user
+  // After a failed run: the lines shown under its output, before the user
   // presses Enter to come back.
-  std::function<std::string(const RunResult&)> failureNote;
+  std::function<std::vector<std::string>(const RunResult&)> failureNote;
 };
 
 class Frontend {

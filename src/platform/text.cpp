@@ -180,6 +180,20 @@ int CharWidth(char32_t cp) {
   return w < 0 ? -1 : std::min(w, 2);
 }
 
+std::vector<std::string_view> ShownLines(std::string_view output) {
+  std::vector<std::string_view> lines;
+  while (!output.empty()) {
+    size_t end = output.find('\n');
+    std::string_view line = output.substr(0, end);
+    output.remove_prefix(end == std::string_view::npos ? output.size() : end + 1);
+    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    size_t cr = line.rfind('\r');
+    if (cr != std::string_view::npos) line.remove_prefix(cr + 1);
+    lines.push_back(line);
+  }
+  return lines;
+}
+
 std::string WithoutLineEnds(std::string_view text) {
   std::string out;
   for (char c : text)

@@ -74,6 +74,10 @@ int CharWidth(char32_t cp);
 
 // Text without its line ends (CR and LF), as a one-line field takes it.
 std::string WithoutLineEnds(std::string_view text);
+// The lines of a program's output as a terminal showed them, without their
+// line ends: a carriage return inside a line (a progress counter) went back
+// to the line's start, so only what followed the last one was left.
+std::vector<std::string_view> ShownLines(std::string_view output);
 // Every line end (CR LF, a lone CR or a lone LF) made one CR LF, or one LF.
 std::string CrLfLineEnds(std::string_view text);
 std::string LfLineEnds(std::string_view text);

@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/text.h"
+
 namespace plat {
 
 namespace {
@@ -13,22 +15,6 @@ constexpr std::string_view kMarks[] = {
     "Failed to parse command-line option",
     "Fatal error",
 };
-
-// The output's lines as the terminal showed them: a carriage return alone
-// starts the line over, as the progress lines do.
-std::vector<std::string_view> ShownLines(std::string_view output) {
-  std::vector<std::string_view> lines;
-  while (!output.empty()) {
-    size_t end = output.find('\n');
-    std::string_view line = output.substr(0, end);
-    output.remove_prefix(end == std::string_view::npos ? output.size() : end + 1);
-    while (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    size_t cr = line.rfind('\r');
-    if (cr != std::string_view::npos) line.remove_prefix(cr + 1);
-    lines.push_back(line);
-  }
-  return lines;
-}
 
 // The tracer wraps a long message at 80 columns: the rest follows on lines
 // that begin with one blank.

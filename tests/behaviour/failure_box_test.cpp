@@ -64,11 +64,9 @@ TEST_F(FailureBox, CancelStaysOnThePanelAndAnIncludeOutsideTheImageDirectoryIsNa
   EXPECT_EQ(ui.boxes.back(), (BoxRecord{"The ray tracer failed on:\r\nUSEBAD.POV (exit status 1)\r\n"
                                         "  File '" + dir.path() + "/incl/bad.inc' line 1: Parse Error: "
                                         "Expected 'RValue to declare', ; found instead\r\n"
-                                        "F2 on the panel shows the last run.",
-                                        plat::kOkOnly, "WARNING", true}));
-  EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
-  // The whole log is a key away.
-  Press(look::Key::F2);
+                                        "Show the last run?",
+                                        plat::kOkCancelDefaultCancel, "WARNING", true}));
+  // OK shows the whole log.
   plat::Form& view = lastrun::Lastrun();
   ASSERT_EQ(plat::TheDesktop().Active(), &view);
   EXPECT_NE(view["Text1"].Text().find("bad.inc' line 1: Parse Error:"), std::string::npos);

@@ -41,10 +41,10 @@ TEST(ShownLog, ALineKeepsWhatFollowsItsLastCarriageReturn) {
       {"progress counts overwrite each other",
        "Rendered 1 of 4\rRendered 4 of 4\r\nDone\r\n", "Rendered 4 of 4\r\nDone\r\n"},
       {"CR LF line ends stay", "a\r\nb\r\n", "a\r\nb\r\n"},
-      {"line feeds alone stay", "a\nb\n", "a\nb\n"},
+      {"line feeds alone end lines as CR LF does", "a\nb\n", "a\r\nb\r\n"},
       {"a counter left at the end without a line end", "x\r\n1%\r2%", "x\r\n2%"},
-      {"a return at a line's start", "\rabc\n", "abc\n"},
-      {"a return left before the end", "abc\r", "abc\r"},
+      {"a return at a line's start", "\rabc\n", "abc\r\n"},
+      {"a return at the very end goes back to the line's start, which stays", "abc\r", "abc"},
       {"empty", "", ""},
   };
   for (const Case& c : cases) EXPECT_EQ(lastrun::ShownLog(c.log), c.shown) << c.what;

@@ -93,7 +93,6 @@ TEST_F(RunLog, AFloodIsKeptWholeAndALogThatCannotBeWrittenIsReportedOnce) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{
                              "The ray tracer failed on:\r\nA.POV (exit status 3)\r\nB.POV (exit status 3)\r\n"
-                             "F2 on the panel shows the last run.\r\n"
                              "ORVALENT.LOG could not be written: Not a regular file but a directory",
                              0, "WARNING", true}));
   panel::Ray1().Unload();

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "lastrun/lastrun.h"
 #include "support/fake_tracer.h"
 #include "support/panel_fixture.h"
 
@@ -188,12 +189,19 @@ TEST_F(TraceRun, FailedRunsCountAsRunsAndAreReportedTogether) {
   EXPECT_EQ(Counter(), " 2");
   ASSERT_EQ(ui.runs.size(), 2u);
   EXPECT_EQ(ui.runs[0].failureNote,
-            "The ray tracer failed on A.POV (exit status 3). Press Enter to return to the panel.");
+            (std::vector<std::string>{"The ray tracer failed on A.POV (exit status 3).",
+                                      "Press Enter to return to the panel."}));
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"
-                                    "B.POV (exit status 3)\r\nF2 on the panel shows the last run.",
-                                    0, "WARNING", true}));
+                                    "B.POV (exit status 3)\r\nShow the last run?",
+                                    plat::kOkCancelDefaultCancel, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
+  // OK shows the log over the panel.
+  plat::Form& view = lastrun::Lastrun();
+  ASSERT_EQ(plat::TheDesktop().Active(), &view);
+  EXPECT_NE(view["Text1"].Text().find("Run 2 of 2"), std::string::npos);
+  view.Unload();
+  EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
 }
 
 TEST_F(TraceRun, AKilledTracerIsReportedByItsSignal) {
@@ -204,7 +212,7 @@ TEST_F(TraceRun, AKilledTracerIsReportedByItsSignal) {
   Trace();
   EXPECT_EQ(Counter(), " 1");
   EXPECT_EQ(ui.boxes.back().text, "The ray tracer failed on:\r\nA.POV (signal SIGKILL)\r\n"
-                                     "F2 on the panel shows the last run.");
+                                     "Show the last run?");
 }
 
 TEST_F(TraceRun, ATracerThatCannotStartIsNamedWithTheReasonAndCountedAsARun) {
@@ -220,13 +228,14 @@ TEST_F(TraceRun, ATracerThatCannotStartIsNamedWithTheReasonAndCountedAsARun) {
     if (c.present) dir.Write("povray", "#!/bin/sh\nexit 0\n");  // without the execute bits
     WorkFiles({"A.POV"});
     StartPanel();
-    ui.Answer(1);
+    ui.Answer(plat::kResultCancel);
     Trace();
     EXPECT_EQ(Counter(), " 1");
     EXPECT_EQ(ui.boxes.back().text, std::string("The ray tracer failed on:\r\nA.POV (") + c.reason +
-                                         ")\r\nF2 on the panel shows the last run.");
-    EXPECT_EQ(ui.runs.back().failureNote, std::string("The ray tracer failed on A.POV (") + c.reason +
-                                              "). Press Enter to return to the panel.");
+                                         ")\r\nShow the last run?");
+    EXPECT_EQ(ui.runs.back().failureNote,
+              (std::vector<std::string>{std::string("The ray tracer failed on A.POV (") + c.reason + ").",
+                                        "Press Enter to return to the panel."}));
     EXPECT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
     panel::Ray1().Unload();
   }

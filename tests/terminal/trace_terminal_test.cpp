@@ -259,7 +259,9 @@ TEST_F(TraceTerminal, FailedRunsLeaveTheOutputAskForEnterAndAreReported) {
   Start(true, "FAKE_POVRAY_DO=fail");
   ChooseWorkFiles({0, 1});
   Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3). Press Enter to")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
+  auto note = S().Find("The ray tracer failed on ball.pov");
+  EXPECT_EQ(S().Screen()[static_cast<size_t>(note->row + 1)], "Press Enter to return to the panel.") << S().Dump();
   EXPECT_TRUE(S().Find("started: povray -i\"ball.pov\"")) << S().Dump();
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on glass scene.pov (exit status 3)")) << S().Dump();
@@ -268,8 +270,14 @@ TEST_F(TraceTerminal, FailedRunsLeaveTheOutputAskForEnterAndAreReported) {
   EXPECT_TRUE(S().Find("The ray tracer failed on:"));
   EXPECT_TRUE(S().Find("ball.pov (exit status 3)"));
   EXPECT_TRUE(S().Find("glass scene.pov (exit status 3)"));
-  S().Keys("Enter");
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("WARNING"); })) << S().Dump();
+  // OK shows the last run's log over the panel; Esc goes back to it.
+  auto ok = S().Find("[ OK ]");
+  ASSERT_TRUE(ok) << S().Dump();
+  S().Click(ok->row, ok->col + 2);
+  ASSERT_TRUE(S().WaitForText("Last run")) << S().Dump();
+  EXPECT_TRUE(S().Find("Ended: exit status 3")) << S().Dump();
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Last run"); })) << S().Dump();
   EXPECT_EQ(Counter(), " 2 ");
 }
 
@@ -398,9 +406,9 @@ TEST_F(TraceTerminal, CtrlCAndCtrlBackslashAtThePromptGoOnWithTheBatch) {
   Start(true, "FAKE_POVRAY_DO=fail");
   ChooseWorkFiles({0, 1});
   Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("failed on ball.pov (exit status 3). Press Enter")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("failed on ball.pov (exit status 3).")) << S().Dump();
   S().Keys("C-c");
-  ASSERT_TRUE(S().WaitForText("failed on glass scene.pov (exit status 3). Press Enter")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("failed on glass scene.pov (exit status 3).")) << S().Dump();
   S().Type("\x1c");  // Ctrl and backslash
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on:")) << S().Dump();
   S().Keys("Enter");

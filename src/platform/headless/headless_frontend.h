@@ -31,7 +31,7 @@ struct InputBoxRecord {
 struct RunRecord {
   std::vector<std::string> argv, banner;
   plat::RunResult result;
-  std::string failureNote;  // empty after a run that succeeded
+  std::vector<std::string> failureNote;  // empty after a run that succeeded
   size_t formsShown;        // while it ran
 };
 

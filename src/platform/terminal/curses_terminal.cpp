@@ -633,7 +633,9 @@ plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
   WriteCapability("cnorm");
   WriteModes(false);
   if (result.Failed() && run.failureNote) {
-    WriteAll("\n" + Printable(run.failureNote(result)) + "\n");
+    std::string note = "\n";
+    for (const std::string& line : run.failureNote(result)) note += Printable(line) + "\n";
+    WriteAll(note);
     WaitForEnter(haveShell ? shell : shellTermios);
   }
   handedOver = 0;
