@@ -33,15 +33,15 @@ std::string HelpText() {
          "  The Exit button ends the program. The mouse clicks; its wheel scrolls.\n"
          "In the scene editor:\n"
          "  Ctrl+F, F3       find, find the next    Ctrl+G        go to a line\n"
-         "  Ctrl+Z, Ctrl+Y   undo, redo             Shift+a move  select\n"
+         "  Ctrl+Z, Ctrl+Y   undo, redo             Shift+arrows  select\n"
          "  Ctrl+Home, End   the start, the end     Ctrl+Left, Right  a word left, right\n"
          "Files in the current directory: ORVALENT.CFG (the panel's choices), POVRAY.DEF\n"
          "(the library directories), ORVALENT.LOG (the last TRACE) and povray's images.\n"
          "\n"
          "  --help     show this help and exit\n"
          "  --version  show the name and version and exit\n"
-         "Exit status: 0 after Exit, --help or --version; 1 when standard input and output\n"
-         "are no terminal that can show the panel; 2 for a wrong argument.\n"
+         "Exit status: 0 after Exit, --help or --version; 1 when no terminal can show the\n"
+         "panel or this answer cannot be written; 2 for a wrong argument.\n"
          "See orvalent(1) for more.\n";
 }
 

@@ -24,6 +24,7 @@ std::string VersionText();
 // The exit statuses the program ends with.
 constexpr int kExitDone = 0;
 constexpr int kExitNoTerminal = 1;
+constexpr int kExitAnswerNotWritten = 1;  // --help or --version
 constexpr int kExitWrongArgument = 2;
 
 }  // namespace cli

@@ -31,6 +31,25 @@ TEST(CommandLine, VersionGivesTheNameAndTheBuildsVersion) {
   EXPECT_EQ(run.err, "");
 }
 
+// A help or version that never reached its reader is no success: a full
+// disk, or a standard output that is closed.
+TEST(CommandLine, AnAnswerThatCannotBeWrittenEndsWithStatusOneAndSaysWhy) {
+  struct Case {
+    std::string redirect, reason;
+  };
+  const Case cases[] = {
+      {">/dev/full", "No space left on device"},
+      {">&-", "Bad file descriptor"},
+  };
+  for (const char* option : {"--help", "--version"})
+    for (const Case& c : cases) {
+      auto run = ShellRun("LC_ALL=C " + ShellWord(ORVALENT_BINARY) + " " + option + " " + c.redirect);
+      EXPECT_EQ(run.status, 1) << option << c.redirect;
+      EXPECT_EQ(run.err, std::string("orvalent: cannot write the answer to ") + option + ": " + c.reason + "\n")
+          << option << c.redirect;
+    }
+}
+
 TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLineWithTheUsage) {
   struct Case {
     std::string arguments, refusal;
