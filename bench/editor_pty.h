@@ -24,11 +24,12 @@ inline void Settle(PtyProgram& p, const std::string& keys, int timeoutMs) {
 }
 
 // From the write to the last byte of its answer; -1 for a key that changed
-// nothing on the screen.
-inline double Answer(PtyProgram& p, const std::string& key, int timeoutMs) {
+// nothing on the screen. With bytes, the answer's length is kept there.
+inline double Answer(PtyProgram& p, const std::string& key, int timeoutMs, size_t* bytes = nullptr) {
   auto sent = Clock::now();
   p.Write(key);
   Burst b = p.ReadUntilQuiet(kKeyQuietMs, timeoutMs);
+  if (bytes) *bytes = b.bytes;
   return b.bytes ? Ms(b.lastByte - sent) : -1;
 }
 

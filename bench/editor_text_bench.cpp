@@ -26,13 +26,14 @@ using namespace editor_pty;
 constexpr int kCols = 80, kRows = 25;
 constexpr int kTimeoutMs = 3000;
 constexpr size_t kFull = 65535;
-const char kRight[] = "\x1bOC", kCtrlHome[] = "\x1b[1;5H", kCtrlEnd[] = "\x1b[1;5F";
+const char kRight[] = "\x1bOC", kF3[] = "\x1bOR", kCtrlHome[] = "\x1b[1;5H", kCtrlEnd[] = "\x1b[1;5F";
 
 
 
 
 struct Figures {
-  std::vector<double> typing, right, find, findNear;
+  std::vector<double> typing, right, find, findNear, next, nextNear;
+  size_t findBytes = 0, findNearBytes = 0, nextBytes = 0, nextNearBytes = 0;
 };
 
 // Lines with tabs that differ, so that a caret moving down changes the screen.
@@ -62,18 +63,27 @@ void Run(const std::string& program, const std::string& fill, int keys, bool fin
   };
   measure(kRight, f.right);
   measure("a", f.typing);
-  // From the Enter that closes the input box to the frame with the match selected.
-  auto findWord = [&](const std::string& word, std::vector<double>& into) {
+  // From the Enter that closes the input box to the frame with the match
+  // selected; then F3 from the start, which finds the same word with no box.
+  auto findWord = [&](const std::string& word, std::vector<double>& into, size_t& bytes) {
     for (int k = 0; k < keys; ++k) {
       Settle(p, kCtrlHome, kTimeoutMs);
       Settle(p, "\x06", kTimeoutMs);  // Ctrl+F
       Settle(p, word, kTimeoutMs);
-      if (double t = Answer(p, "\r", kTimeoutMs); t >= 0) into.push_back(t);
+      if (double t = Answer(p, "\r", kTimeoutMs, &bytes); t >= 0) into.push_back(t);
+    }
+  };
+  auto findNext = [&](std::vector<double>& into, size_t& bytes) {
+    for (int k = 0; k < keys; ++k) {
+      Settle(p, kCtrlHome, kTimeoutMs);
+      if (double t = Answer(p, kF3, kTimeoutMs, &bytes); t >= 0) into.push_back(t);
     }
   };
   if (find) {
-    findWord("zebra", f.find);
-    findWord("sphere", f.findNear);
+    findWord("zebra", f.find, f.findBytes);
+    findNext(f.next, f.nextBytes);
+    findWord("sphere", f.findNear, f.findNearBytes);
+    findNext(f.nextNear, f.nextNearBytes);
   }
   p.End("", kExitGraceMs);
 }
@@ -157,6 +167,10 @@ int main(int argc, char** argv) {
   Row("Right arrow", full.right, line.right);
   Row("Find the last word, beside a key", full.find, full.typing);
   Row("Find the last word, beside the first", full.find, full.findNear);
+  Row("F3 to the last word, beside a key", full.next, full.typing);
+  Row("F3 to the first word, beside a key", full.nextNear, full.typing);
+  std::printf("bytes written: Find of the last word %zu, of the first %zu; F3 to the last %zu, to the first %zu\n",
+              full.findBytes, full.findNearBytes, full.nextBytes, full.nextNearBytes);
   std::filesystem::remove_all(work);
   HistoryMemory();
   return 0;

@@ -152,7 +152,8 @@ void Command3_Click() {
 // Return to Control
 void Command4_Click() {
   if (Text1().Text() != savedText &&
-      !Confirmed("The text has changed and is not saved.\r\nReturn without saving?"))
+      !Confirmed("The text of " + Filexxx().caption +
+                 " has changed and is not saved.\r\nReturn without saving?"))
     return;
   RAY::Work_Files[0] = Filexxx().caption;
   Filexxx().Unload();

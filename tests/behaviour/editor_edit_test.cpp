@@ -145,7 +145,7 @@ TEST_F(EditorEdit, ReturnToControlHandsTheNameToThePanelOnly) {
   ui.Answer(2);
   ClickButton("Command4");
   ASSERT_EQ(ui.boxes.size(), 1u);
-  ExpectQuestion(ui.boxes[0], "The text has changed and is not saved.\r\nReturn without saving?");
+  ExpectQuestion(ui.boxes[0], "The text of NEW.POV has changed and is not saved.\r\nReturn without saving?");
   EXPECT_TRUE(workfiles::Filexxx().Visible()) << "Cancel keeps the editor";
   ui.Answer(1);
   ClickButton("Command4");

@@ -265,7 +265,7 @@ TEST_F(EditorTerminal, ReturnWithAChangedTextAsksFirst) {
   s.Type("x");
   ASSERT_TRUE(WaitForLine(kTextRow, "xcamera")) << s.Dump();
   ASSERT_TRUE(s.Click(kButtons, kReturnCol));
-  ASSERT_TRUE(s.WaitForText("The text has changed and is not saved.")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("The text of BALL.POV has changed and is not saved.")) << s.Dump();
   EXPECT_TRUE(s.Find("Return without saving?"));
   EXPECT_TRUE(s.Find("WARNING"));
   s.Keys("Enter");  // Cancel is the default
