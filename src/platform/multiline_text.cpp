@@ -93,13 +93,26 @@ int MultiLineText::CellsAt(size_t pos, int cell) const {
   return length && CharWidth(DecodeUtf8(text_, pos, length)) == 2 ? 2 : 1;
 }
 
-int MultiLineText::CellOf(size_t pos) const {
+int MultiLineText::CellsBetween(size_t from, size_t to) const {
   int cells = 0;
-  for (size_t at = LineStart(LineOf(pos)); at < pos; at = NextChar(at)) cells += CellsAt(at, cells);
+  for (size_t at = from; at < to;) {
+    // Printable ASCII with no combining mark after it, most of a scene or
+    // a log, takes one cell without a look at the locale.
+    unsigned char c = static_cast<unsigned char>(text_[at]);
+    if (c >= 0x20 && c < 0x7f && (at + 1 == text_.size() || static_cast<unsigned char>(text_[at + 1]) < 0x80)) {
+      ++cells;
+      ++at;
+      continue;
+    }
+    cells += CellsAt(at, cells);
+    at = NextChar(at);
+  }
   return cells;
 }
 
-int MultiLineText::LineCells(int line) const { return CellOf(LineEnd(line)); }
+int MultiLineText::CellOf(size_t pos) const { return CellsBetween(LineStart(LineOf(pos)), pos); }
+
+int MultiLineText::LineCells(int line) const { return CellsBetween(LineStart(line), LineEnd(line)); }
 
 size_t MultiLineText::PosAt(int line, int cell) const {
   size_t at = LineStart(line), end = LineEnd(line);

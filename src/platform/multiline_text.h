@@ -102,6 +102,7 @@ class MultiLineText {
   // An edit as the history keeps it; the caret then stands after it.
   void Apply(const Edit& edit, bool backwards);
   int LineCells(int line) const;
+  int CellsBetween(size_t from, size_t to) const;  // from a line's start or a character's
   size_t StepLeft(size_t pos) const;
   size_t StepRight(size_t pos) const;
   std::string text_;
