@@ -78,6 +78,30 @@ TEST(PreviewCells, TheAspectIsKeptAndTheScreenFilled) {
   }
 }
 
+TEST(PreviewCells, TerminalsWithGraphicsGetTheImageAsSixelsOrKittyGraphics) {
+  preview::ImageRead read = preview::DecodeImage(PpmImage(64, 32, HalfRedHalfBlue(64)));
+  ASSERT_TRUE(read.image);
+  plat::TerminalKind kind;
+  kind.graphics = plat::Graphics::Sixel;
+  plat::Picture sixels = preview::PictureOf(*read.image, 80, 24, kind);
+  const std::string& s = sixels.graphics;
+  ASSERT_GE(s.size(), 4u);
+  EXPECT_EQ(s.substr(0, 2), "\x1bP") << "a device control string";
+  EXPECT_NE(s.find('q'), std::string::npos) << "of sixels";
+  EXPECT_EQ(s.substr(s.size() - 2), "\x1b\\");
+  // The colour registers in percent: full red and full blue are among them.
+  EXPECT_NE(s.find(";2;100;0;0"), std::string::npos) << s.substr(0, 200);
+  EXPECT_NE(s.find(";2;0;0;100"), std::string::npos) << s.substr(0, 200);
+  EXPECT_EQ(sixels.cols, 80);
+  EXPECT_EQ(sixels.rows, 20) << "cells of 10x20 pixels: a 2:1 image is 80 cells wide and 20 high";
+
+  kind.graphics = plat::Graphics::Kitty;
+  const std::string k = preview::PictureOf(*read.image, 80, 24, kind).graphics;
+  ASSERT_GE(k.size(), 5u);
+  EXPECT_EQ(k.substr(0, 3), "\x1b_G") << "an application program command of the graphics protocol";
+  EXPECT_EQ(k.substr(k.size() - 2), "\x1b\\");
+}
+
 TEST(PreviewCells, WithoutColoursTheShapesAloneShowTheHalves) {
   // Black on the left, white on the right: the terminal's own colours, and
   // the blocks stand where the white is.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +25,11 @@ const char* const kBall =
     "sphere { 0, 1 pigment { rgb <1, 0, 0> } finish { ambient 1 diffuse 0 } }\n";
 const char* const kGreen = "background { rgb <0, 1, 0> }\ncamera { location <0, 0, -3> look_at 0 }\n";
 
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 bool IsPanel(const term::TmuxSession& s) { return s.Find("ORVALENT 1.2") && s.Find("About"); }
 
 // The colour a cell shows: its back for a blank, else its fore.
@@ -36,9 +45,15 @@ class PreviewTerminal : public TerminalTest {
   void Click(term::Pos p) { ASSERT_TRUE(S().Click(p.row, p.col)) << S().Dump(); }
 
   // Both scenes traced by the real povray at 80x60, the format left as the
-  // panel starts (compressed TGA).
-  void TraceBoth(const std::string& termName) {
-    Launch("", dir.path(), 80, 25, termName);
+  // panel starts (compressed TGA). With graphics ("sixel" or "kitty") the
+  // panel runs behind a terminal that says it has them, its output kept in log.
+  void TraceBoth(const std::string& termName, const std::string& graphics = "", const std::string& log = "") {
+    if (graphics.empty())
+      Launch("", dir.path(), 80, 25, termName);
+    else
+      session_ = std::make_unique<term::TmuxSession>(std::string("exec '") + GRAPHICS_TERMINAL + "' " + graphics +
+                                                         " '" + log + "' '" + ORVALENT_BINARY + "'",
+                                                     dir.path(), 80, 25, termName);
     ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
     Click(kBrowseWorkFile);
     ASSERT_TRUE(S().WaitForText("WORK FILES")) << S().Dump();
@@ -89,6 +104,35 @@ TEST_F(PreviewTerminal, F3ShowsTheRenderedColoursArrowsStepAndAKeyReturns) {
   })) << S().Dump();
   S().Keys("Escape");
   EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
+TEST_F(PreviewTerminal, ATerminalThatSaysItHasGraphicsGetsTheImageAsSixelsOrKittyGraphics) {
+  struct Case {
+    const char* graphics;
+    std::string start;   // what begins the image, never the query
+    std::string within;  // soon after it: sixels, or the 64x24 cells of an 80x60 image
+  } cases[] = {
+      {"sixel", "\x1bP", "q"},
+      {"kitty", "\x1b_Ga=T,", "c=64,r=24"},
+  };
+  testing_support::TempDir logs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.graphics);
+    // The work files form lists the two scenes alone, as the first time.
+    for (const char* made : {"ORVALENT.LOG", "ball.tga", "green.tga"}) unlink((dir.path() + "/" + made).c_str());
+    const std::string log = logs.path() + "/" + c.graphics + ".out";
+    TraceBoth("tmux-256color", c.graphics, log);
+    size_t before = ReadAll(log).size();
+    S().Keys("F3");
+    ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2")) << S().Dump();
+    EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession&) {
+      std::string out = ReadAll(log).substr(before);
+      size_t at = out.find(c.start);
+      return at != std::string::npos && out.find(c.within, at) < at + 64;
+    })) << c.graphics << " image not written";
+    S().Keys("Escape");
+    EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  }
 }
 
 TEST_F(PreviewTerminal, AnUnreadableImageIsNamedAndTheOthersStillShow) {
