@@ -32,8 +32,8 @@ const char kRight[] = "\x1bOC", kF3[] = "\x1bOR", kCtrlHome[] = "\x1b[1;5H", kCt
 
 
 struct Figures {
-  std::vector<double> typing, right, find, findNear, next, nextNear;
-  size_t findBytes = 0, findNearBytes = 0, nextBytes = 0, nextNearBytes = 0;
+  std::vector<double> typing, typingOn, right, find, findNear, next, nextNear;
+  size_t typingBytes = 0, typingOnBytes = 0, findBytes = 0, findNearBytes = 0, nextBytes = 0, nextNearBytes = 0;
 };
 
 // Lines with tabs that differ, so that a caret moving down changes the screen.
@@ -61,8 +61,17 @@ void Run(const std::string& program, const std::string& fill, int keys, bool fin
     for (int k = 0; k < keys; ++k)
       if (double t = Answer(p, key, kTimeoutMs); t >= 0) into.push_back(t);
   };
+  // A letter at the first line's start, the view still; then letters 40
+  // cells in, where the line soon passes the right edge and each letter
+  // scrolls the view by a cell: every row shown is written anew.
+  for (int k = 0; k < keys; ++k) {
+    Settle(p, kCtrlHome, kTimeoutMs);
+    if (double t = Answer(p, "a", kTimeoutMs, &f.typingBytes); t >= 0) f.typing.push_back(t);
+  }
+  Settle(p, kCtrlHome, kTimeoutMs);
   measure(kRight, f.right);
-  measure("a", f.typing);
+  for (int k = 0; k < keys; ++k)
+    if (double t = Answer(p, "a", kTimeoutMs, &f.typingOnBytes); t >= 0) f.typingOn.push_back(t);
   // From the Enter that closes the input box to the frame with the match
   // selected; then F3 from the start, which finds the same word with no box.
   auto findWord = [&](const std::string& word, std::vector<double>& into, size_t& bytes) {
@@ -148,7 +157,7 @@ int main(int argc, char** argv) {
   for (int k = 0; file.size() + TabbedLine(k).size() <= 31998; ++k) file += TabbedLine(k);
   // The paste fills the text up to the room the typed letters need, and ends in the word Find looks for.
   std::string fill;
-  size_t room = kFull - file.size() - static_cast<size_t>(runs) - 5;
+  size_t room = kFull - file.size() - 2 * static_cast<size_t>(runs) - 5;
   for (int k = 5000; fill.size() + TabbedLine(k).size() <= room; ++k) fill += TabbedLine(k);
   fill.resize(room, ' ');
   fill += "zebra";
@@ -165,10 +174,13 @@ int main(int argc, char** argv) {
   Run(program, "", runs, false, line);
   Row("type a letter at the start", full.typing, line.typing);
   Row("Right arrow", full.right, line.right);
+  Row("type on, the view scrolling", full.typingOn, line.typingOn);
   Row("Find the last word, beside a key", full.find, full.typing);
   Row("Find the last word, beside the first", full.find, full.findNear);
   Row("F3 to the last word, beside a key", full.next, full.typing);
   Row("F3 to the first word, beside a key", full.nextNear, full.typing);
+  std::printf("bytes written: the last letter at the start %zu and %zu, typed on %zu and %zu\n", full.typingBytes,
+              line.typingBytes, full.typingOnBytes, line.typingOnBytes);
   std::printf("bytes written: Find of the last word %zu, of the first %zu; F3 to the last %zu, to the first %zu\n",
               full.findBytes, full.findNearBytes, full.nextBytes, full.nextNearBytes);
   std::filesystem::remove_all(work);
