@@ -155,4 +155,18 @@ TEST_F(PreviewTerminal, OnEightColoursTheImageTakesTheNearestOfThem) {
   EXPECT_EQ(Shown(S().CellAt(1, 9)), 4);
 }
 
+// vt100's terminfo asks for delays ("$<2>") that only the library's output
+// turns into waiting: the picture's own bytes must not show them.
+TEST_F(PreviewTerminal, WithoutColoursTheBallShowsByItsOutlineAndNoDelayMarks) {
+  TraceBoth("vt100");
+  S().Keys("F3");
+  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2")) << S().Dump();
+  std::string middle = S().Screen()[12];
+  size_t left = middle.find_first_not_of(' '), right = middle.find_last_not_of(' ');
+  ASSERT_NE(left, std::string::npos) << S().Dump();
+  EXPECT_LT(left, 30u) << S().Dump();
+  EXPECT_GT(right, 50u) << S().Dump();
+  for (const std::string& row : S().Screen()) EXPECT_EQ(row.find("$<"), std::string::npos) << S().Dump();
+}
+
 }  // namespace

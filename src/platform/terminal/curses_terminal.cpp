@@ -16,6 +16,8 @@
 #include <cstring>
 #include <ctime>
 #include <cwchar>
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -53,9 +55,34 @@ volatile sig_atomic_t handedOver = 0;
 int signalPipe[2] = {-1, -1};
 
 // A string capability of the terminal, or null when it has none.
+// A capability's text without its delays ("$<5>", "$<2*/>"): only the
+// library's own output turns them into waiting; written as they stand, they
+// show on the screen.
+std::string WithoutDelays(std::string_view cap) {
+  std::string out;
+  for (size_t i = 0; i < cap.size();) {
+    if (cap.compare(i, 2, "$<") == 0) {
+      size_t end = cap.find_first_not_of("0123456789.*/", i + 2);
+      if (end != std::string_view::npos && end > i + 2 && cap[end] == '>') {
+        i = end + 1;
+        continue;
+      }
+    }
+    out += cap[i++];
+  }
+  return out;
+}
+
 const char* Capability(const char* name) {
-  const char* cap = tigetstr(name);
-  return cap == reinterpret_cast<const char*>(-1) ? nullptr : cap;
+  static std::map<std::string, std::optional<std::string>, std::less<>> kept;
+  auto at = kept.find(std::string_view(name));
+  if (at == kept.end()) {
+    const char* cap = tigetstr(name);
+    std::optional<std::string> text;
+    if (cap && cap != reinterpret_cast<const char*>(-1)) text = WithoutDelays(cap);
+    at = kept.emplace(name, std::move(text)).first;
+  }
+  return at->second ? at->second->c_str() : nullptr;
 }
 
 void AppendRestore(std::string_view bytes) {
