@@ -1,15 +1,36 @@
 #include "lastrun/lastrun.h"
 #include "lastrun/shown_log.h"
 
+#include <algorithm>
+#include <string_view>
+
 #include "panel/run_log.h"
 #include "platform/files.h"
 
 namespace lastrun {
 
+namespace {
+
+// Its end in view: where the last run ended.
+void ShowEnd(plat::Form& f, std::string_view log) {
+  plat::Control& text1 = f["Text1"];
+  text1.SetText(ShownLog(log));
+  text1.SetSelStart(text1.Text().size());
+  f.SetFocus(text1);
+}
+
+}  // namespace
+
 void Lastrun_Load() {
   plat::Form& f = Lastrun();
-  plat::ReadResult log = plat::ReadFile(panel::kRunLogFile, kShownBytes, plat::Keep::Tail);
   plat::Control& text1 = f["Text1"];
+  const panel::UnwrittenLog& unwritten = panel::TheUnwrittenLog();
+  if (!unwritten.fault.empty()) {
+    f["Label1"].SetCaption(std::string(panel::kRunLogFile) + " could not be written: " + unwritten.fault);
+    std::string_view text = unwritten.text;
+    return ShowEnd(f, text.substr(text.size() - std::min(text.size(), kShownBytes)));
+  }
+  plat::ReadResult log = plat::ReadFile(panel::kRunLogFile, kShownBytes, plat::Keep::Tail);
   if (!log.bytes && !log.missing) {
     text1.SetText(std::string(panel::kRunLogFile) + " could not be read: " + log.reason);
     return;
@@ -19,10 +40,7 @@ void Lastrun_Load() {
     return;
   }
   if (!log.whole) f["Label1"].SetCaption("ORVALENT.LOG: only its last 65,535 bytes are shown.");
-  text1.SetText(ShownLog(*log.bytes));
-  // Its end in view: where the last run ended.
-  text1.SetSelStart(text1.Text().size());
-  f.SetFocus(text1);
+  ShowEnd(f, *log.bytes);
 }
 
 void Command1_Click() { Lastrun().Unload(); }

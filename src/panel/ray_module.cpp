@@ -1,6 +1,7 @@
 #include "panel/ray_module.h"
 
 #include "panel/last_images.h"
+#include "panel/run_log.h"
 
 #include "platform/files.h"
 #include "platform/forms.h"
@@ -41,6 +42,7 @@ void ResetShared() {
   Work_Files = {};
   Work_Count = 0;
   panel::TheLastImages() = {};
+  panel::TheUnwrittenLog() = {};
 }
 
 }  // namespace RAY

@@ -43,4 +43,9 @@ std::string RunLogText(const std::vector<LoggedRun>& runs) {
   return log;
 }
 
+UnwrittenLog& TheUnwrittenLog() {
+  static UnwrittenLog unwritten;
+  return unwritten;
+}
+
 }  // namespace panel

@@ -20,4 +20,12 @@ struct LoggedRun {
 // The log's bytes: the tracer's output as it wrote it, the rest in CR LF lines.
 std::string RunLogText(const std::vector<LoggedRun>& runs);
 
+// The last batch's log while it could not be written, and why, so that the
+// Last run view shows that batch and not an older log or none; empty after
+// a log that was written.
+struct UnwrittenLog {
+  std::string fault, text;
+};
+UnwrittenLog& TheUnwrittenLog();
+
 }  // namespace panel

@@ -223,7 +223,9 @@ void Tr_Cmd_Click() {
     log.push_back(std::move(logged));
   }
   if (log.empty()) return;
-  std::string logFault = plat::ReplaceFile(kRunLogFile, RunLogText(log));
+  std::string text = RunLogText(log);
+  std::string logFault = plat::ReplaceFile(kRunLogFile, text);
+  TheUnwrittenLog() = logFault.empty() ? UnwrittenLog{} : UnwrittenLog{logFault, std::move(text)};
   ReportBatch(commands, log, logFault);
 }
 

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <regex>
 
+#include "lastrun/lastrun.h"
 #include "panel/run_log.h"
 #include "platform/command.h"
 #include "support/fake_tracer.h"
@@ -102,6 +103,33 @@ TEST_F(RunLog, AFloodIsKeptWholeAndALogThatCannotBeWrittenIsReportedOnce) {
   EXPECT_EQ(ui.boxes.back(), (headless::BoxRecord{
                                  "ORVALENT.LOG could not be written: Not a regular file but a directory", 0,
                                  "WARNING", true}));
+}
+
+TEST_F(RunLog, TheLastRunViewShowsABatchWhoseLogCouldNotBeWrittenAndWhy) {
+  ASSERT_EQ(mkdir("ORVALENT.LOG", 0755), 0);
+  tracer.Say("warning: assumed_gamma not specified\\n");
+  ui.Answer(plat::kResultOk);
+  TraceOnce({"A.POV"});
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  Press(look::Key::F2);
+  plat::Form& view = lastrun::Lastrun();
+  ASSERT_EQ(plat::TheDesktop().Active(), &view);
+  EXPECT_EQ(view["Label1"].Caption(), "ORVALENT.LOG could not be written: Not a regular file but a directory");
+  const std::string& shown = view["Text1"].Text();
+  EXPECT_NE(shown.find("Output:\r\nwarning: assumed_gamma not specified\r\nEnded: exit status 0"),
+            std::string::npos)
+      << shown;
+  view.Unload();
+  panel::Ray1().Unload();
+
+  // Once a log is written again, it is what the view reads.
+  ASSERT_EQ(rmdir("ORVALENT.LOG"), 0);
+  tracer.Say("");
+  TraceOnce({"B.POV"});
+  Press(look::Key::F2);
+  EXPECT_EQ(view["Label1"].Caption(), "ORVALENT.LOG");
+  EXPECT_NE(view["Text1"].Text().find("B.POV"), std::string::npos);
+  EXPECT_EQ(view["Text1"].Text().find("assumed_gamma"), std::string::npos);
 }
 
 TEST(KeptOutput, KeepsAllUpToItsBoundsThenTheHeadAndTheTail) {
