@@ -132,6 +132,16 @@ TEST_F(EditorTerminal, ADragSelectsInAnXtermToo) {
   EXPECT_TRUE(WaitForLine(kTextRow + 3, "sphlight_source")) << s.Dump();
 }
 
+// Without colours the selection shows in reverse video: a selected tab that
+// the view's right edge cuts keeps it off the scroll bar and the frames.
+TEST_F(EditorTerminal, ASelectedTabAtTheViewsEdgeWithoutColours) {
+  term::TmuxSession& s = StartWithScene("TAB.POV", std::string(72, 'x') + "\tY\r\n", "vt100");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "TAB.POV"));
+  s.Keys("End S-Home");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(kTextRow, 75).reverse; })) << s.Dump();
+  for (int col = 76; col < 80; ++col) EXPECT_FALSE(s.CellAt(kTextRow, col).reverse) << col << s.Dump();
+}
+
 TEST_F(EditorTerminal, TheWheelAndTheScrollBarScrollALongFile) {
   std::string file;
   for (int k = 0; k < 60; ++k) file += "line " + std::to_string(k) + "\r\n";
