@@ -47,9 +47,9 @@ std::string Escaped(const std::string& ch) {
   return ch;
 }
 
-// One rectangle per run of a background colour on a row, and one text per
-// run of a foreground colour with each character's x given, so that any
-// font keeps the columns.
+// One rectangle per run of a background colour on a row, and each character
+// in a text of its own at its cell, grouped by colour: a list of x values in
+// one text would keep the columns too, but not every SVG renderer takes it.
 void WriteSvg(const std::vector<std::vector<term::Cell>>& cells) {
   int rows = static_cast<int>(cells.size()), cols = rows ? static_cast<int>(cells[0].size()) : 0;
   std::printf("<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"%d\" height=\"%d\" "
@@ -77,14 +77,12 @@ void WriteSvg(const std::vector<std::vector<term::Cell>>& cells) {
         end = c + 1;
         continue;
       }
-      std::string xs, text;
+      std::printf("<g fill=\"%s\">", ink[c].c_str());
       for (end = c; end < cols && (!shown(end) || ink[end] == ink[c]); ++end)
-        if (shown(end)) {
-          xs += (xs.empty() ? "" : " ") + std::to_string(end * kCellWidth);
-          text += Escaped(cells[r][end].ch);
-        }
-      std::printf("<text x=\"%s\" y=\"%d\" fill=\"%s\">%s</text>\n", xs.c_str(), y + kCellHeight - 5,
-                  ink[c].c_str(), text.c_str());
+        if (shown(end))
+          std::printf("<text x=\"%d\" y=\"%d\">%s</text>", end * kCellWidth, y + kCellHeight - 5,
+                      Escaped(cells[r][end].ch).c_str());
+      std::printf("</g>\n");
     }
   }
   std::printf("</svg>\n");
