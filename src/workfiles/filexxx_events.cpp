@@ -166,6 +166,8 @@ void Command5_Click() {
   text1.SetSelStart(0);
   text1.SetSelLength(text1.Text().size());
   text1.Lines().ReplaceSelection("", true);
+  // Back in the text, Ctrl-Z undoes the CANCEL rather than suspending.
+  Filexxx().SetFocus(text1);
 }
 
 // RENAME

@@ -61,9 +61,7 @@ TEST_F(EditorEdit, CutCopyPasteAndCancel) {
     EXPECT_EQ(Text1().SelLength(), c.selLength);
     EXPECT_EQ(workfiles::Filexxx().caption, "SCENE.POV");
     EXPECT_EQ(dir.Read("SCENE.POV"), kScene);
-    if (std::string(c.button) != "Command5") {
-      EXPECT_EQ(workfiles::Filexxx().Focused(), &Text1()) << "the focus goes back to the text";
-    }
+    EXPECT_EQ(workfiles::Filexxx().Focused(), &Text1()) << "the focus goes back to the text";
     workfiles::Filexxx().Unload();
   }
 }

@@ -113,6 +113,23 @@ TEST_F(EditorScreen, TheSelectionStaysMarkedWhileAButtonHasTheFocus) {
   EXPECT_EQ(g.At(5, 33).fore, 0) << "in its caption alone: its frame stays";
 }
 
+// A selected character that the view cuts is marked in its shown cells
+// only: never on the next character, the scroll bar or the frames.
+TEST_F(EditorScreen, ASelectionCutByTheViewsEdgesStaysInsideTheText) {
+  OpenEditor("SCENE.POV", std::string(72, 'x') + "\tY\r\na\xe6\x97\xa5" + std::string(100, 'b') + "\r\n");
+  Send(Key::End);
+  Send(Key::Home, true);  // the first line, the view at its start: the tab at the right edge
+  Grid g = ui.Draw();
+  EXPECT_TRUE(g.At(kTextRow, kVBarCol - 1).standout);
+  for (int col = kVBarCol; col < 80; ++col) EXPECT_FALSE(g.At(kTextRow, col).standout) << col;
+  Select(74, 4);  // the wide character, its right half at the left edge
+  Text1().Lines().view = {0, 2, false};
+  g = ui.Draw();
+  EXPECT_TRUE(g.At(kTextRow + 1, kTextCol).standout);
+  EXPECT_FALSE(g.At(kTextRow + 1, kTextCol + 1).standout) << "the b after it";
+  EXPECT_FALSE(g.At(kTextRow + 1, kTextCol - 1).standout) << "the box's frame";
+}
+
 TEST_F(EditorScreen, TheViewFollowsTheCaretAndTheThumbsShowWhere) {
   std::string file;
   for (int k = 0; k < 40; ++k) file += "line " + std::to_string(k) + "\r\n";

@@ -17,7 +17,7 @@ const std::string kScene =
 
 // On the editor: its buttons' caption row and the text's first cell.
 constexpr int kButtons = 5, kTextRow = 8, kTextCol = 2;
-constexpr int kSaveCol = 5, kRenameCol = 16, kCutCol = 28, kPasteCol = 42, kReturnCol = 66;
+constexpr int kSaveCol = 5, kRenameCol = 16, kCutCol = 28, kPasteCol = 42, kCancelCol = 51, kReturnCol = 66;
 
 class EditorTerminal : public TerminalTest {
  protected:
@@ -132,6 +132,16 @@ TEST_F(EditorTerminal, ADragSelectsInAnXtermToo) {
   EXPECT_TRUE(WaitForLine(kTextRow + 3, "sphlight_source")) << s.Dump();
 }
 
+// Without colours the selection shows in reverse video: a selected tab that
+// the view's right edge cuts keeps it off the scroll bar and the frames.
+TEST_F(EditorTerminal, ASelectedTabAtTheViewsEdgeWithoutColours) {
+  term::TmuxSession& s = StartWithScene("TAB.POV", std::string(72, 'x') + "\tY\r\n", "vt100");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "TAB.POV"));
+  s.Keys("End S-Home");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(kTextRow, 75).reverse; })) << s.Dump();
+  for (int col = 76; col < 80; ++col) EXPECT_FALSE(s.CellAt(kTextRow, col).reverse) << col << s.Dump();
+}
+
 TEST_F(EditorTerminal, TheWheelAndTheScrollBarScrollALongFile) {
   std::string file;
   for (int k = 0; k < 60; ++k) file += "line " + std::to_string(k) + "\r\n";
@@ -224,7 +234,7 @@ TEST_F(EditorTerminal, AQuickDragSelectsAndAClickEndsIt) {
   EXPECT_TRUE(WaitForLine(kTextRow, "camera {")) << "the first line whole\n" << s.Dump();
 }
 
-TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutAndPaste) {
+TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutPasteAndCancel) {
   term::TmuxSession& s = StartWithScene("BALL.POV", kScene);
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
   ASSERT_TRUE(WaitForLine(kTextRow, "camera")) << s.Dump();
@@ -256,7 +266,11 @@ TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutAndPaste) {
   s.Keys("C-z");
   ASSERT_TRUE(WaitForLine(kTextRow, "camera {")) << "the PASTE undone\n" << s.Dump();
   s.Keys("C-y");
-  EXPECT_TRUE(WaitForLine(kTextRow, "lightcamera")) << "and redone\n" << s.Dump();
+  ASSERT_TRUE(WaitForLine(kTextRow, "lightcamera")) << "and redone\n" << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kCancelCol));
+  ASSERT_TRUE(WaitForLine(kTextRow, "      ")) << s.Dump();
+  s.Keys("C-z");
+  EXPECT_TRUE(WaitForLine(kTextRow, "lightcamera")) << "the CANCEL undone, nothing suspended\n" << s.Dump();
 }
 
 TEST_F(EditorTerminal, ReturnWithAChangedTextAsksFirst) {

@@ -66,7 +66,12 @@ void DrawRow(Grid& grid, const plat::Control& box, int line, int row, const Rect
       bool selected = pos >= selStart && pos < selEnd;
       DrawChar(grid, t, pos, cell, width, row, area, left, selected ? kSelectFore : fore,
                selected ? kSelectBack : back);
-      if (selected) grid.Standout(row, area.col + std::max(cell - left, 0), 1, width);
+      if (selected) {
+        // Only the cells in view: a tab or a wide character that the view
+        // cuts must not mark the scroll bar or the frames beside it.
+        int from = std::max(cell, left), to = std::min(cell + width, left + area.width);
+        grid.Standout(row, area.col + from - left, 1, to - from);
+      }
     }
     cell += width;
   }
