@@ -25,6 +25,13 @@ class MultiLineText {
 
   MultiLineText() { SetText(""); }
 
+  // Whether bytes put in place of the selection keep the text within the
+  // limit, and the refusal of a paste that would not.
+  bool Fits(size_t bytes) const { return text_.size() - SelLength() + bytes <= kLimit; }
+  static std::string PasteRefusal() {
+    return "The text would be longer than " + std::to_string(kLimit) + " bytes:\r\nnothing was pasted.";
+  }
+
   const std::string& Text() const { return text_; }
   // The caret goes to the start, the view to the top left; the history is
   // forgotten.

@@ -141,9 +141,8 @@ void Command2_Click() {
 void Command3_Click() {
   const std::string& clip = plat::TheClipboard().Text();
   plat::Control& text1 = Text1();
-  if (text1.Text().size() - text1.SelLength() + clip.size() > plat::MultiLineText::kLimit) {
-    Warn("The text would be longer than " + std::to_string(plat::MultiLineText::kLimit) +
-         " bytes:\r\nnothing was pasted.");
+  if (!text1.Lines().Fits(clip.size())) {
+    Warn(plat::MultiLineText::PasteRefusal());
     return Filexxx().SetFocus(text1);
   }
   PutAtSelection(clip);

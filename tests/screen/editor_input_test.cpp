@@ -145,6 +145,21 @@ TEST_F(EditorInput, TypingPastTheTextLimitBeepsAndChangesNothing) {
   EXPECT_EQ(ui.beeps, 1);
 }
 
+TEST_F(EditorInput, APastePastTheTextLimitIsRefusedWholeInABoxAsPasteIs) {
+  OpenEditor("SCENE.POV", nullptr);
+  const std::string full = std::string(65533, 'x');
+  Text1().SetText(full);
+  ui.Answer(plat::kResultOk);
+  ui.Send(look::Input::Pasted("abc"));
+  EXPECT_EQ(Text1().Text(), full) << "nothing of it was put in";
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"The text would be longer than 65535 bytes:\r\nnothing was pasted.",
+                                               0, "WARNING", true}));
+  ui.Send(look::Input::Pasted("ab"));  // what fits goes in
+  EXPECT_EQ(Text1().Text(), "ab" + full);
+  EXPECT_EQ(ui.boxes.size(), 1u);
+}
+
 }  // namespace
 
 namespace {

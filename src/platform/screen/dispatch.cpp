@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/frontend.h"
 #include "platform/screen/geometry.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/line_field.h"
@@ -141,7 +142,14 @@ void PasteOnForm(plat::Form& form, const Input& in) {
     case Kind::TextBox: case Kind::DropDownCombo: case Kind::SimpleCombo:
       c->Type(plat::WithoutLineEnds(in.text));
       break;
-    case Kind::MultiLineTextBox: c->Type(c->Lines().WithOwnLineEnds(in.text)); break;
+    case Kind::MultiLineTextBox: {
+      std::string text = c->Lines().WithOwnLineEnds(in.text);
+      // A paste too long is refused whole, in a box, as the editor's PASTE is.
+      if (!c->spec().options.locked && !c->Lines().Fits(text.size()))
+        return plat::Warning(plat::MultiLineText::PasteRefusal());
+      c->Type(text);
+      break;
+    }
     default: break;
   }
 }
