@@ -20,8 +20,6 @@ constexpr size_t kPathTail = 15;
 void Ray1_Load() {
   plat::Form& f = Ray1();
   RAY::ColourTheTitleBar();
-  f.BindFunctionKey(2, Ray1_F2_Key);
-  f.keyList = "F1 Help  F2 Last run  F3 Preview";
   f["File_Txt"].SetText(RAY::Work_Files[0]);
   FillLists(f);
   libpaths::PovrayDefRead def = libpaths::ReadPovrayDef();

@@ -72,12 +72,12 @@ Form& Ray1() {
           {"B_Fil_Cmd", Event::Click, B_Fil_Cmd_Click},
           {"Tr_Cmd", Event::Click, Tr_Cmd_Click},
       },
-      Ray1_Load);
-  static const bool keysBound = [] {
-    form.BindFunctionKey(3, Ray1_F3_Key);
-    return true;
-  }();
-  (void)keysBound;
+      Ray1_Load,
+      {
+          {FormKey::F2, Ray1_F2_Key},
+          {FormKey::F3, Ray1_F3_Key},
+      },
+      "F1 Help  F2 Last run  F3 Preview");
   return form;
 }
 

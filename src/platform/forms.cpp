@@ -36,28 +36,18 @@ void Control::Click() {
 }
 
 Form::Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> bindings,
-           void (*load)())
-    : caption(spec.caption), top(spec.top), left(spec.left), spec_(std::move(spec)),
-      table_(std::move(table)), load_(load) {
+           void (*load)(), std::vector<KeyBinding> keys, std::string keyList)
+    : caption(spec.caption), top(spec.top), left(spec.left), keyList(std::move(keyList)),
+      spec_(std::move(spec)), table_(std::move(table)), load_(load), keys_(std::move(keys)) {
   for (const ControlSpec& c : table_) controls_.push_back(std::make_unique<Control>(c, *this));
   for (const Binding& b : bindings) (*this)[b.control].Bind(b.event, b.procedure);
   Registry().push_back(this);
 }
 
-void Form::BindFunctionKey(int number, void (*procedure)()) {
-  // Bound again at each load: the key keeps one procedure.
-  for (auto& [n, bound] : functionKeys_)
-    if (n == number) {
-      bound = procedure;
-      return;
-    }
-  functionKeys_.emplace_back(number, procedure);
-}
-
-bool Form::PressFunctionKey(int number) {
-  for (const auto& [n, procedure] : functionKeys_)
-    if (n == number) {
-      procedure();
+bool Form::PressKey(FormKey key) {
+  for (const KeyBinding& k : keys_)
+    if (k.key == key) {
+      k.procedure();
       return true;
     }
   return false;

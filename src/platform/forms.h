@@ -171,10 +171,19 @@ struct Binding {
   void (*procedure)();
 };
 
+// Keys a form may bind beyond its table, each to a procedure of its own.
+enum class FormKey { F2, F3, CtrlF, CtrlG };
+struct KeyBinding {
+  FormKey key;
+  void (*procedure)();
+};
+
 class Form {
  public:
+  // keyList names the bound keys in one line that the look shows under the
+  // form where the screen has a row for it; empty for none.
   Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> bindings,
-       void (*load)());
+       void (*load)(), std::vector<KeyBinding> keys = {}, std::string keyList = {});
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
@@ -182,9 +191,7 @@ class Form {
   const std::string& name() const { return spec_.name; }
   std::string caption;
   int top, left;
-  // The form's keys beyond its table, in one line that the look shows under
-  // the form where the screen has a row for it; empty for none.
-  std::string keyList;
+  const std::string keyList;
   int Height() const { return spec_.height; }
   int Width() const { return spec_.width; }
 
@@ -207,14 +214,9 @@ class Form {
   void SetFocus(Control& control);
   void FocusNext(bool backwards);
 
-  // Keys beyond the form's table (F2, F3), bound by the program: the key
-  // presses nothing where the form has not bound it.
-  void BindFunctionKey(int number, void (*procedure)());
-  bool PressFunctionKey(int number);
-  // Ctrl with a letter (Ctrl+F), kept with the function keys as the
-  // letter's negative code.
-  void BindCtrlKey(char letter, void (*procedure)()) { BindFunctionKey(-letter, procedure); }
-  bool PressCtrlKey(char letter) { return PressFunctionKey(-letter); }
+  // Runs the procedure bound to the key; a key the form has not bound
+  // presses nothing.
+  bool PressKey(FormKey key);
 
  private:
   std::vector<Control*> TabOrder() const;
@@ -222,7 +224,7 @@ class Form {
   FormSpec spec_;
   std::vector<ControlSpec> table_;
   void (*load_)();
-  std::vector<std::pair<int, void (*)()>> functionKeys_;
+  std::vector<KeyBinding> keys_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
   bool loaded_ = false, visible_ = false;

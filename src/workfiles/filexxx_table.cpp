@@ -30,14 +30,12 @@ Form& Filexxx() {
           {"Command6", Event::Click, Command6_Click},
           {"Command7", Event::Click, Command7_Click},
       },
-      Filexxx_Load);
-  static const bool keysBound = [] {
-    form.BindCtrlKey('F', Filexxx_Find);
-    form.BindFunctionKey(3, Filexxx_FindNext);
-    form.BindCtrlKey('G', Filexxx_GoToLine);
-    return true;
-  }();
-  (void)keysBound;
+      Filexxx_Load,
+      {
+          {FormKey::CtrlF, Filexxx_Find},
+          {FormKey::F3, Filexxx_FindNext},
+          {FormKey::CtrlG, Filexxx_GoToLine},
+      });
   return form;
 }
 

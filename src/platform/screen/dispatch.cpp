@@ -1,6 +1,7 @@
 #include "platform/screen/dispatch.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "platform/frontend.h"
 #include "platform/screen/geometry.h"
@@ -154,14 +155,21 @@ void PasteOnForm(plat::Form& form, const Input& in) {
   }
 }
 
+// The keys that go to the form's own bindings.
+std::optional<plat::FormKey> FormKeyOf(Key key) {
+  switch (key) {
+    case Key::F2: return plat::FormKey::F2;
+    case Key::F3: return plat::FormKey::F3;
+    case Key::Find: return plat::FormKey::CtrlF;
+    case Key::GoToLine: return plat::FormKey::CtrlG;
+    default: return std::nullopt;
+  }
+}
+
 void KeyOnForm(plat::Form& form, const Input& in) {
   if (in.key == Key::Help) return ClickHelp(form);
-  if (in.key == Key::F2 || in.key == Key::F3) {
-    form.PressFunctionKey(in.key == Key::F2 ? 2 : 3);
-    return;
-  }
-  if (in.key == Key::Find || in.key == Key::GoToLine) {
-    form.PressCtrlKey(in.key == Key::Find ? 'F' : 'G');
+  if (auto key = FormKeyOf(in.key)) {
+    form.PressKey(*key);
     return;
   }
   Control* c = form.Focused();
