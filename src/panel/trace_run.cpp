@@ -107,12 +107,7 @@ void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::ve
     const plat::RunResult& r = log[k].result;
     if (!r.Failed()) continue;
     failures += "\r\n" + commands[k].scene + " (" + plat::DescribeOutcome(r) + ")";
-    // Where bytes were left out between the head and the tail, no line is
-    // made of both.
-    std::optional<plat::TracerError> error;
-    if (r.output.LeftOut() == 0) error = plat::FirstTracerError(r.output.Head() + std::string(r.output.Tail()));
-    else if (!(error = plat::FirstTracerError(r.output.Head()))) error = plat::FirstTracerError(r.output.Tail());
-    if (error) {
+    if (std::optional<plat::TracerError> error = plat::FirstTracerError(r.output)) {
       failures += "\r\n  " + error->message;
       auto scene = SceneInImageDir(*error);
       if (scene && !offer) offer = std::make_pair(*scene, error->line);

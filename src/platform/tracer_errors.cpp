@@ -55,4 +55,10 @@ std::optional<TracerError> FirstTracerError(std::string_view output) {
   return std::nullopt;
 }
 
+std::optional<TracerError> FirstTracerError(const KeptOutput& output) {
+  if (output.LeftOut() == 0) return FirstTracerError(output.Head() + std::string(output.Tail()));
+  if (auto error = FirstTracerError(output.Head())) return error;
+  return FirstTracerError(output.Tail());
+}
+
 }  // namespace plat

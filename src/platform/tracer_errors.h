@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/kept_output.h"
+
 namespace plat {
 
 struct TracerError {
@@ -16,5 +18,8 @@ struct TracerError {
 // The first error line of the output (parse errors, files not found, option
 // errors, fatal errors), none when there is none.
 std::optional<TracerError> FirstTracerError(std::string_view output);
+// The same in what was kept of the output: where bytes were left out
+// between its head and its tail, no line is made of both.
+std::optional<TracerError> FirstTracerError(const KeptOutput& output);
 
 }  // namespace plat

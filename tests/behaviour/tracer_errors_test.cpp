@@ -76,4 +76,31 @@ TEST(TracerErrors, WarningsStatisticsAndLookAlikesAreNoErrors) {
   EXPECT_EQ(e->line, 0);
 }
 
+TEST(TracerErrors, AKeptOutputIsSearchedWithoutJoiningItsHeadToItsTail) {
+  // Whole, the line names its place; with its middle left out, the head's
+  // end and the tail's start are no line together.
+  plat::KeptOutput whole(19, 18), cut(19, 18);
+  whole.Append("File 'A.POV' line 4");
+  cut.Append("File 'A.POV' line 4");
+  cut.Append(std::string(50, 'y'));
+  for (plat::KeptOutput* out : {&whole, &cut}) out->Append(": Parse Error: no\n");
+  ASSERT_EQ(whole.LeftOut(), 0u);
+  ASSERT_EQ(cut.LeftOut(), 50u);
+  auto e = plat::FirstTracerError(whole);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->file, "A.POV");
+  EXPECT_EQ(e->line, 4);
+  e = plat::FirstTracerError(cut);
+  ASSERT_TRUE(e.has_value());
+  EXPECT_EQ(e->message, ": Parse Error: no");
+  EXPECT_EQ(e->line, 0);
+  // An error in the head is found before one in the tail.
+  plat::KeptOutput both(40, 18);
+  both.Append("Fatal error in parser: first\n");
+  both.Append(std::string(50, 'y') + "\n");
+  both.Append(": Parse Error: no\n");
+  ASSERT_GT(both.LeftOut(), 0u);
+  EXPECT_EQ(plat::FirstTracerError(both)->message, "Fatal error in parser: first");
+}
+
 }  // namespace
