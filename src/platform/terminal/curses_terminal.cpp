@@ -581,12 +581,12 @@ plat::TerminalKind CursesTerminal::PictureKind() {
   return kind;
 }
 
-void CursesTerminal::PaintPicture(const plat::Picture& picture) {
+void CursesTerminal::PaintPicture(const plat::Picture& picture, plat::ColourDepth depth) {
   if (cursorShown_) {
     curs_set(0);
     cursorShown_ = false;
   }
-  plat::ColourDepth depth = PictureKind().depth;
+  const char* sgr0 = Capability("sgr0");
   std::string out;
   if (const char* clear = Capability("clear")) out += clear;
   if (!picture.graphics.empty()) {
@@ -598,14 +598,14 @@ void CursesTerminal::PaintPicture(const plat::Picture& picture) {
       for (int c = 0; c < picture.cols; ++c) {
         const plat::PictureCell& cell = picture.At(r, c);
         if (cell.fore != fore || cell.back != back || c == 0) {
-          if (const char* sgr0 = Capability("sgr0")) out += sgr0;
+          if (sgr0) out += sgr0;
           out += ColourBytes(false, cell.fore, depth) + ColourBytes(true, cell.back, depth);
           fore = cell.fore;
           back = cell.back;
         }
         out += Printable(look::Utf8(cell.ch));
       }
-      if (const char* sgr0 = Capability("sgr0")) out += sgr0;
+      if (sgr0) out += sgr0;
     }
   }
   std::string caption = picture.caption.substr(0, static_cast<size_t>(std::max(COLS - 1, 0)));

@@ -39,8 +39,9 @@ class CursesTerminal {
   // What pictures the terminal shows; the first call asks the terminal
   // whether it has sixel or kitty graphics.
   plat::TerminalKind PictureKind();
-  // Over the whole screen, outside the grid: the next Paint is whole.
-  void PaintPicture(const plat::Picture& picture);
+  // Over the whole screen, outside the grid, in colours of the depth that
+  // PictureKind gave: the next Paint is whole.
+  void PaintPicture(const plat::Picture& picture, plat::ColourDepth depth);
   // Waits until something arrives and gives all of it that arrived together,
   // decoded. Empty when the wait ended for a resize or a return from a stop:
   // the caller paints then.

@@ -122,7 +122,7 @@ void TerminalFrontend::ShowPictures(plat::PictureShow& show) {
   std::deque<look::Input> typed = std::exchange(waiting_, {});
   for (bool showing = true; showing;) {
     plat::ScreenSize size = term_.Size();
-    term_.PaintPicture(show.Draw(steps.Index(), size.cols, size.rows, kind));
+    term_.PaintPicture(show.Draw(steps.Index(), size.cols, size.rows, kind), kind.depth);
     if (typed.empty()) {
       std::vector<look::Input> batch = term_.ReadBatch();
       typed.assign(batch.begin(), batch.end());
