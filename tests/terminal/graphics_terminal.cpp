@@ -16,17 +16,9 @@
 #include <cstring>
 #include <string>
 
-namespace {
+#include "platform/files.h"
 
-void WriteAll(int fd, const std::string& bytes) {
-  for (size_t done = 0; done < bytes.size();) {
-    ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n <= 0) return;
-    done += static_cast<size_t>(n);
-  }
-}
-
-}  // namespace
+using plat::WriteAll;
 
 int main(int argc, char** argv) {
   if (argc < 4) {
@@ -58,7 +50,7 @@ int main(int argc, char** argv) {
     char buf[4096];
     if (fds[0].revents & POLLIN) {
       ssize_t n = read(STDIN_FILENO, buf, sizeof buf);
-      if (n > 0) WriteAll(master, std::string(buf, static_cast<size_t>(n)));
+      if (n > 0) WriteAll(master, std::string_view(buf, static_cast<size_t>(n)));
     }
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = read(master, buf, sizeof buf);
