@@ -1,8 +1,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,11 +22,6 @@ const char* const kBall =
     "camera { location <0, 0, -3> look_at 0 }\n"
     "sphere { 0, 1 pigment { rgb <1, 0, 0> } finish { ambient 1 diffuse 0 } }\n";
 const char* const kGreen = "background { rgb <0, 1, 0> }\ncamera { location <0, 0, -3> look_at 0 }\n";
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 bool IsPanel(const term::TmuxSession& s) { return s.Find("ORVALENT 1.2") && s.Find("About"); }
 
@@ -120,13 +113,13 @@ TEST_F(PreviewTerminal, ATerminalThatSaysItHasGraphicsGetsTheImageAsSixelsOrKitt
     SCOPED_TRACE(c.graphics);
     // The work files form lists the two scenes alone, as the first time.
     for (const char* made : {"ORVALENT.LOG", "ball.tga", "green.tga"}) unlink((dir.path() + "/" + made).c_str());
-    const std::string log = logs.path() + "/" + c.graphics + ".out";
-    TraceBoth("tmux-256color", c.graphics, log);
-    size_t before = ReadAll(log).size();
+    const std::string log = std::string(c.graphics) + ".out";
+    TraceBoth("tmux-256color", c.graphics, logs.path() + "/" + log);
+    size_t before = logs.Read(log).size();
     S().Keys("F3");
     ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2")) << S().Dump();
     EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession&) {
-      std::string out = ReadAll(log).substr(before);
+      std::string out = logs.Read(log).substr(before);
       size_t at = out.find(c.start);
       return at != std::string::npos && out.find(c.within, at) < at + 64;
     })) << c.graphics << " image not written";
