@@ -715,6 +715,7 @@ void TmuxSession::Paste(const std::string& text, bool marked) const {
   std::vector<std::string> args = {"paste-buffer", "-r", "-b", "orvalent-test", "-d"};
   if (marked) args.push_back("-p");
   Tmux(args);
+  WaitUntilInputTaken();
 }
 
 void TmuxSession::RecordOutput(const std::string& path) const {

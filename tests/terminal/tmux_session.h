@@ -105,7 +105,9 @@ class TmuxSession {
   std::string Tty() const;
 
   // Pastes text as a terminal does: marked as a paste when `marked` and the
-  // program asked for that, else as bare bytes in one write.
+  // program asked for that, else as bare bytes in one write; returns once
+  // the program has read it, as Keys does, so that the next write is a read
+  // of its own.
   void Paste(const std::string& text, bool marked = true) const;
   // From now on every byte the program writes is appended to the file.
   void RecordOutput(const std::string& path) const;
