@@ -39,12 +39,18 @@ std::string HelpText() {
          "(the library directories), ORVALENT.LOG (the last TRACE) and povray's images.\n"
          "\n"
          "  --help     show this help and exit\n"
-         "  --version  show the name and version and exit\n"
+         "  --version  show the version and the licence and exit\n"
          "Exit status: 0 after Exit, --help or --version; 1 when no terminal can show the\n"
          "panel or this answer cannot be written; 2 for a wrong argument.\n"
          "See orvalent(1) for more.\n";
 }
 
-std::string VersionText() { return std::string("orvalent ") + ORVALENT_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string("orvalent ") + ORVALENT_VERSION + "\n" +
+         "Copyright (C) 2026 The Orvalent developers\n"
+         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 }  // namespace cli
