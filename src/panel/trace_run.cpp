@@ -1,6 +1,6 @@
 #include "panel/trace_run.h"
 
-#include <chrono>
+#include <ctime>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -194,12 +194,13 @@ void Tr_Cmd_Click() {
                          " holds both kinds of quote.");
 
   TheLastImages() = {true, {}};
+  std::time_t batchStarted = std::time(nullptr);
   std::vector<LoggedRun> log;
   for (size_t k = 0; k < commands.size(); ++k) {
     const plat::TracerCommand& c = commands[k];
     plat::ChildRun run;
     run.argv = plat::TracerArgv(c, dirs);
-    LoggedRun logged{CommandLine(c), Joined(run.argv), {}, 0};
+    LoggedRun logged{CommandLine(c), Joined(run.argv), {}};
     run.banner = {logged.commandLine, "started: " + logged.started};
     run.failureNote = [&](const plat::RunResult& r) {
       return std::vector<std::string>{
@@ -208,9 +209,7 @@ void Tr_Cmd_Click() {
     };
     f.Hide();
     f.Clear();
-    auto start = std::chrono::steady_clock::now();
     logged.result = plat::RunChild(run);
-    logged.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
@@ -218,7 +217,7 @@ void Tr_Cmd_Click() {
     log.push_back(std::move(logged));
   }
   if (log.empty()) return;
-  std::string text = RunLogText(log);
+  std::string text = RunLogText(batchStarted, log);
   std::string logFault = plat::ReplaceFile(kRunLogFile, text);
   TheUnwrittenLog() = logFault.empty() ? UnwrittenLog{} : UnwrittenLog{logFault, std::move(text)};
   ReportBatch(commands, log, logFault);
