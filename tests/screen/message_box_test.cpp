@@ -63,6 +63,9 @@ TEST(MessageBox, KeysAndClicksGiveTheResults) {
       {plat::kOkCancelDefaultCancel, Input::Typed(" "), plat::kResultCancel},
       {plat::kOkCancelDefaultCancel, Input::At(look::Mouse::Press, buttons, colOf("[ OK ]")), plat::kResultOk},
       {plat::kOkCancelDefaultCancel, Input::At(look::Mouse::Press, buttons, colOf("[ Cancel ]")), plat::kResultCancel},
+      {plat::kOkCancel, Input::Press(Key::Enter), plat::kResultOk},
+      {plat::kOkCancel, Input::Typed(" "), plat::kResultOk},
+      {plat::kOkCancel, Input::Press(Key::Escape), plat::kResultCancel},
       {plat::kOkOnly, Input::Press(Key::Enter), plat::kResultOk},
       {plat::kOkOnly, Input::Press(Key::Escape), plat::kResultOk},
   };
