@@ -52,6 +52,7 @@ int ItemList::FindPrefix(std::string_view prefix, int from) const {
 }
 
 int ItemList::FindTyped(std::string_view typed, long nowMs) {
+  if (typed.empty()) return -1;
   if (typed_.empty() || nowMs < typedAt_ || nowMs - typedAt_ > kTypingGapMs) typed_.clear();
   typed_ += typed;
   typedAt_ = nowMs;
