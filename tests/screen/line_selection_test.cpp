@@ -92,6 +92,7 @@ class LineSelection : public WorkFilesTest {
     EXPECT_EQ(g.At(row, col + 11).back, back) << "the caret's cell after the selection";
   }
   void SelectArrow(plat::Control& field) {
+    field.SetText("");
     field.form().SetFocus(field);
     TypeKeys("Click Arrow");
     for (int k = 0; k < 5; ++k) ui.Send(Shift(Key::Left));
@@ -159,6 +160,23 @@ TEST_F(LineSelection, TheSelectionIsDrawnWhiteOnBlueAndStandsOutInEveryField) {
   box.Draw(g, plat::Desktop::Initial());
   look::Rect frame = box.Frame(80, 25);
   ExpectArrowSelected(g, frame.row + 4, frame.col + 2, 0, 15);
+}
+
+// Only the field with the focus shows its selection; coming back to it,
+// the selection is there again and typing replaces it.
+TEST_F(LineSelection, TheSelectionShowsWhileItsFieldHasTheFocusAndIsKeptMeanwhile) {
+  StartPanel();
+  plat::Control& dis = Ray1("Dis_Cmb");
+  SelectArrow(dis);
+  look::Rect r = look::EditRect(dis);
+  ui.Send(K(Key::Tab));
+  look::Grid away = ui.Draw();
+  ExpectCells(away, CellRun{r.row, r.col, "Click Arrow", 0, 15});
+  for (int k = 0; k < 11; ++k) EXPECT_FALSE(away.At(r.row, r.col + k).standout) << "cell " << k;
+  ui.Send(K(Key::BackTab));
+  ExpectArrowSelected(ui.Draw(), r.row, r.col, 0, 15);
+  TypeKeys("Box");
+  EXPECT_EQ(dis.Text(), "Click Box");
 }
 
 // Incl_Txt shows 16 cells: of 20 selected characters the view shows the

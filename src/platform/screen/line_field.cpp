@@ -15,7 +15,9 @@ void DrawLineField(Grid& grid, const Rect& r, const plat::LineEdit& line, int fo
   grid.Fill(r.row, r.col, 1, r.width, fore, back);
   grid.Text(r.row, r.col, text.substr(start), fore, back, r.width);
   size_t from = std::max(start, line.SelStart()), to = line.SelStart() + line.SelLength();
-  if (from < to) {
+  // As in most toolkits the selection shows only where the typing goes, so
+  // that the focus is the one thing that stands out.
+  if (focused && from < to) {
     int at = CellsOf(text.substr(start, from - start));
     int cells = std::min(CellsOf(text.substr(from, to - from)), r.width - at);
     if (cells > 0) {

@@ -28,8 +28,8 @@ bool LineFieldKey(Field& field, const Input& in) {
 }
 
 // From the line's view start, moved only if this field is narrower than the
-// line was told; the selection standing out, and the cursor at the caret
-// when focused.
+// line was told; when focused, the selection standing out and the cursor
+// at the caret. A selection is kept while the focus is elsewhere.
 void DrawLineField(Grid& grid, const Rect& r, const plat::LineEdit& line, int fore, int back,
                    bool focused);
 
