@@ -118,6 +118,23 @@ TEST_F(LineSelection, KeysSelectAndReplaceInTheInputBoxsField) {
   }
 }
 
+// The selection is the user's: a procedure reads where it begins through
+// SelStart, and setting SelStart puts the caret there and drops it.
+TEST_F(LineSelection, ATextBoxsSelStartIsWhereItsSelectionBegins) {
+  StartPanel();
+  plat::Control& incl = Ray1("Incl_Txt");
+  panel::Ray1().SetFocus(incl);
+  TypeKeys("/usr/include");
+  ui.Send(K(Key::Home));
+  for (int k = 0; k < 4; ++k) ui.Send(Shift(Key::Right));
+  EXPECT_EQ(incl.SelStart(), 0u);
+  EXPECT_EQ(incl.Caret(), 4u);
+  incl.SetSelStart(2);
+  EXPECT_EQ(incl.Caret(), 2u);
+  EXPECT_EQ(incl.Line().SelLength(), 0u);
+  EXPECT_THROW(incl.SelLength(), plat::NoSuchProperty);
+}
+
 // The example of the complaint: "Click Arrow" replaced at once, not by
 // eleven deletes; the typed text names an item, which is then chosen.
 TEST_F(LineSelection, TypingOverAComboSelectionThatNamesAnItemChoosesIt) {
