@@ -14,6 +14,7 @@ namespace plat {
 
 // Message box styles and results.
 constexpr int kOkOnly = 0;
+constexpr int kOkCancel = 1;  // OK the default
 constexpr int kOkCancelDefaultCancel = 257;
 constexpr int kResultOk = 1;
 constexpr int kResultCancel = 2;
@@ -40,6 +41,9 @@ class Frontend {
   virtual std::string InputBox(const std::string& prompt, const std::string& title) = 0;
   virtual void Beep() = 0;
   virtual ScreenSize Screen() const = 0;
+  // Whether a message box of this text shows all its lines on the screen as
+  // it is now, none cut for want of rows.
+  virtual bool MessageBoxShowsAll(const std::string& text) const = 0;
   // Runs the program and waits; the forms are drawn anew afterwards.
   virtual RunResult RunChild(const ChildRun& run) = 0;
   // Shows the forms as they stand now, in the middle of an event procedure.

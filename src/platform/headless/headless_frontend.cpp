@@ -5,6 +5,7 @@
 #include "platform/forms.h"
 #include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
+#include "platform/screen/message_box.h"
 #include "platform/screen/picture_steps.h"
 
 namespace headless {
@@ -20,6 +21,10 @@ int HeadlessFrontend::MessageBox(const std::string& text, int style, const std::
   int result = answers_.front();
   answers_.pop_front();
   return result;
+}
+
+bool HeadlessFrontend::MessageBoxShowsAll(const std::string& text) const {
+  return look::MessageBoxView(text, plat::kOkOnly, "").ShowsAll(size.cols, size.rows);
 }
 
 std::string HeadlessFrontend::InputBox(const std::string& prompt, const std::string& title) {

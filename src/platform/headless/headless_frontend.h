@@ -47,6 +47,7 @@ class HeadlessFrontend : public plat::Frontend {
     beepPending_ = true;
   }
   plat::ScreenSize Screen() const override { return size; }
+  bool MessageBoxShowsAll(const std::string& text) const override;
   plat::RunResult RunChild(const plat::ChildRun& run) override;
   // Each frame shown in the middle of an event procedure is kept, drawn.
   void Refresh() override { refreshes.push_back(Draw()); }

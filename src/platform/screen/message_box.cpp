@@ -1,6 +1,7 @@
 #include "platform/screen/message_box.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/frontend.h"
 #include "platform/screen/draw.h"
@@ -58,12 +59,14 @@ int MessageBoxView::ButtonsWidth() const {
 
 // A box that fits is as wide as its longest line, its title or its buttons
 // and as tall as its text; fitting changes only what would pass an edge.
+int MessageBoxView::TextRows(int rows) const { return rows - 5 - (hasField_ ? kFieldRows : 0); }
+
 MessageBoxView::Layout MessageBoxView::Fit(int cols, int rows) const {
-  int widest = cols - 4;  // inside the border and a blank on each side
+  int widest = TextWidth(cols);
   int fieldRows = hasField_ ? kFieldRows : 0;
   Layout box;
   box.title = CutToCells(title_, widest - 2);
-  box.lines = FitLines(lines_, widest, rows - 5 - fieldRows);
+  box.lines = FitLines(lines_, widest, TextRows(rows));
   int inner = std::max(ButtonsWidth(), CellsOf(box.title) + 2);
   if (hasField_) inner = std::max(inner, std::min(kFieldWidth, widest));
   for (const std::string& line : box.lines) inner = std::max(inner, CellsOf(line));
@@ -74,6 +77,11 @@ MessageBoxView::Layout MessageBoxView::Fit(int cols, int rows) const {
 }
 
 Rect MessageBoxView::Frame(int cols, int rows) const { return Fit(cols, rows).frame; }
+
+bool MessageBoxView::ShowsAll(int cols, int rows) const {
+  size_t wrapped = FitLines(lines_, TextWidth(cols), std::numeric_limits<int>::max()).size();
+  return static_cast<long>(wrapped) <= TextRows(rows);
+}
 
 Rect MessageBoxView::ButtonRect(const Rect& frame, size_t index) const {
   int col = frame.col + (frame.width - ButtonsWidth()) / 2;

@@ -22,6 +22,9 @@ class MessageBoxView {
 
   // Fitted to a screen of that size and centred on it.
   Rect Frame(int cols, int rows) const;
+  // Whether a screen of that size shows every line of the text, none cut
+  // for want of rows.
+  bool ShowsAll(int cols, int rows) const;
   void Draw(Grid& grid, const plat::Desktop& desktop) const;
   // The result once the box is closed by this input.
   std::optional<int> Handle(const Input& in, int cols, int rows);
@@ -47,6 +50,9 @@ class MessageBoxView {
     std::vector<std::string> lines;
   };
   Layout Fit(int cols, int rows) const;
+  // The cells across and the rows that a screen of that size leaves the text.
+  static int TextWidth(int cols) { return cols - 4; }  // inside the border and a blank on each side
+  int TextRows(int rows) const;
   Rect ButtonRect(const Rect& frame, size_t index) const;
   Rect FieldRect(const Rect& frame) const;
   int ButtonsWidth() const;

@@ -37,6 +37,11 @@ int TerminalFrontend::MessageBox(const std::string& text, int style, const std::
   return RunModal(box);
 }
 
+bool TerminalFrontend::MessageBoxShowsAll(const std::string& text) const {
+  plat::ScreenSize size = term_.Size();
+  return look::MessageBoxView(text, plat::kOkOnly, "").ShowsAll(size.cols, size.rows);
+}
+
 std::string TerminalFrontend::InputBox(const std::string& prompt, const std::string& title) {
   look::MessageBoxView box = look::MessageBoxView::InputBox(prompt, title);
   return RunModal(box) == plat::kResultOk ? box.Typed() : std::string();
@@ -75,6 +80,7 @@ look::Input TerminalFrontend::Next(const look::MessageBoxView* box) {
         batch.assign(1, look::Input::Pasted(burst));
         if (burst.size() >= kLongBurst) longBurstAt_ = now;
       }
+      for (look::Input& in : batch) in.ms = now;
       waiting_.insert(waiting_.end(), batch.begin(), batch.end());
       continue;
     }
