@@ -274,10 +274,10 @@ TEST_F(TraceTerminal, FailedRunsLeaveTheOutputAskForEnterAndAreReported) {
   auto ok = S().Find("[ OK ]");
   ASSERT_TRUE(ok) << S().Dump();
   S().Click(ok->row, ok->col + 2);
-  ASSERT_TRUE(S().WaitForText("Last run")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("═ Last run ═")) << S().Dump();
   EXPECT_TRUE(S().Find("Ended: exit status 3")) << S().Dump();
   S().Keys("Escape");
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Last run"); })) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("═ Last run ═"); })) << S().Dump();
   EXPECT_EQ(Counter(), " 2 ");
 }
 
@@ -529,12 +529,12 @@ TEST_F(TraceTerminal, F2AfterAGoodRenderShowsTheTracersStatistics) {
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
       << S().Dump();
   S().Keys("F2");
-  ASSERT_TRUE(S().WaitForText("Last run")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("═ Last run ═")) << S().Dump();
   EXPECT_TRUE(S().WaitForText("POV-Ray finished")) << S().Dump();
   EXPECT_TRUE(S().Find("Trace Time:")) << S().Dump();
   EXPECT_TRUE(S().Find("Ended: exit status 0, after")) << S().Dump();
   S().Keys("Escape");
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Last run"); })) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("═ Last run ═"); })) << S().Dump();
   EXPECT_TRUE(IsPanel(S()));
 }
 
