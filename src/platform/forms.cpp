@@ -106,7 +106,7 @@ void Form::Load() {
   caption = spec_.caption;
   top = spec_.top;
   left = spec_.left;
-  placedOnScreen_ = false;
+  placedOn_.reset();
   std::vector<Control*> order = TabOrder();
   focus_ = nullptr;
   for (Control* c : order)
@@ -122,7 +122,7 @@ void Form::Load() {
 void Form::PlaceOnScreen(int row, int col) {
   top = row;
   left = col;
-  placedOnScreen_ = true;
+  placedOn_ = TheDesktop().screen;
 }
 
 void Form::Show() {

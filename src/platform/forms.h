@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -164,6 +165,11 @@ struct FormSpec {
   int back, fore;
 };
 
+// The terminal's size in cells.
+struct ScreenSize {
+  int cols = 80, rows = 25;
+};
+
 // An event procedure bound to a control of a table.
 struct Binding {
   std::string control;
@@ -195,9 +201,10 @@ class Form {
   int Height() const { return spec_.height; }
   int Width() const { return spec_.width; }
   // top and left count from the desktop's corner, or, once a Load has placed
-  // the form by the screen's size, from the screen's.
+  // the form by the screen's size, from the corner of the screen it had
+  // then: the size it was placed on, if it was.
   void PlaceOnScreen(int row, int col);
-  bool PlacedOnScreen() const { return placedOnScreen_; }
+  const std::optional<ScreenSize>& PlacedOn() const { return placedOn_; }
 
   bool Loaded() const { return loaded_; }
   bool Visible() const { return visible_; }
@@ -231,12 +238,8 @@ class Form {
   std::vector<KeyBinding> keys_;
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
-  bool loaded_ = false, visible_ = false, placedOnScreen_ = false;
-};
-
-// The terminal's size in cells.
-struct ScreenSize {
-  int cols = 80, rows = 25;
+  bool loaded_ = false, visible_ = false;
+  std::optional<ScreenSize> placedOn_;
 };
 
 // The shown forms in the order they were last brought to the front (front

@@ -124,6 +124,12 @@ TEST_F(ScreenSizes, TheAboutBoxStaysCentredOnThePanelOnEverySize) {
     EXPECT_EQ(Where(look::FormRect(about::Info())), Where(c.where));
     about::Info()["Command1"].Click();
   }
+  // Opened at 80x25, it moves with the panel when the terminal grows.
+  ui.size = {80, 25};
+  Ray1("About_Cmd").Click();
+  ui.size = {120, 40};
+  EXPECT_EQ(Where(look::FormRect(about::Info())), Where({12, 28, 15, 63}));
+  EXPECT_EQ(about::Info().top, 5) << "its Top stays what its Load made it";
 }
 
 TEST_F(ScreenSizes, ABoxStandsCentredOnTheFormInFrontWithinTheScreen) {

@@ -14,11 +14,11 @@ Rect ScreenRect(const plat::ScreenSize& screen) { return {0, 0, screen.rows, scr
 Rect FormRect(const plat::Form& form) {
   const plat::ScreenSize& screen = plat::TheDesktop().screen;
   Rect r{form.top, form.left, form.Height(), form.Width()};
-  if (!form.PlacedOnScreen()) {
-    Rect desktop = DesktopRect(screen);
-    r.row += desktop.row;
-    r.col += desktop.col;
-  }
+  Rect desktop = DesktopRect(screen);
+  // A form placed on the screen moves with the desktop when the screen changes size.
+  Rect from = form.PlacedOn() ? DesktopRect(*form.PlacedOn()) : Rect{};
+  r.row += desktop.row - from.row;
+  r.col += desktop.col - from.col;
   r.row = std::max(0, std::min(r.row, screen.rows - r.height));
   r.col = std::max(0, std::min(r.col, screen.cols - r.width));
   return r;

@@ -19,8 +19,8 @@ Rect DesktopRect(const plat::ScreenSize& screen);
 Rect ScreenRect(const plat::ScreenSize& screen);
 
 // Where a form stands on the desktop's screen: on the desktop (or where its
-// Load placed it on the screen), moved up and left as far as there is room
-// where it would pass the screen's edge. A form taller than the screen
+// Load placed it on the screen, moved with the desktop since), moved up and
+// left as far as there is room where it would pass the screen's edge. A form taller than the screen
 // stands at its top and loses its bottom rows.
 Rect FormRect(const plat::Form& form);
 Rect ClientRect(const plat::Form& form);  // inside the border
