@@ -200,9 +200,9 @@ class Form {
   const std::string keyList;
   int Height() const { return spec_.height; }
   int Width() const { return spec_.width; }
-  // top and left count from the desktop's corner, or, once a Load has placed
-  // the form by the screen's size, from the corner of the screen it had
-  // then: the size it was placed on, if it was.
+  // top and left count from the desktop's corner; once a Load places the
+  // form by the screen's size, from the screen's corner instead. PlacedOn
+  // is the size of the screen it was placed on, if it was.
   void PlaceOnScreen(int row, int col);
   const std::optional<ScreenSize>& PlacedOn() const { return placedOn_; }
 
