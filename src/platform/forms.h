@@ -92,7 +92,8 @@ class Control {
   void SetCaption(std::string caption) { state_->SetCaption(std::move(caption)); }
   const std::string& Text() const { return state_->Text(); }
   void SetText(std::string text) { state_->SetText(std::move(text)); }
-  // The selection, in bytes; a one-line text box has none and gives its caret.
+  // The selection, in bytes. A one-line text box's SelStart is where its
+  // selection begins (the caret when none); its SelLength is refused.
   size_t SelStart() const { return state_->SelStart(); }
   void SetSelStart(size_t pos) { state_->SetSelStart(pos); }
   size_t SelLength() const { return state_->SelLength(); }
@@ -123,10 +124,14 @@ class Control {
   void ScrollTo(int value) { state_->ScrollTo(value); }
 
   // The caret of an editable text, in bytes; it steps over UTF-8 sequences.
+  // A move with extend selects from where the selection began to the caret.
   size_t Caret() const { return state_->Caret(); }
-  void SetCaret(size_t pos) { state_->SetCaret(pos); }
-  void CaretLeft() { state_->CaretLeft(); }
-  void CaretRight() { state_->CaretRight(); }
+  void SetCaret(size_t pos) { state_->MoveCaret(pos, false); }
+  void MoveCaret(size_t pos, bool extend) { state_->MoveCaret(pos, extend); }
+  void CaretLeft(bool extend) { state_->CaretLeft(extend); }
+  void CaretRight(bool extend) { state_->CaretRight(extend); }
+  // The whole text of a one-line field.
+  void SelectAll() { state_->SelectAll(); }
 
   // The items of a list or combo, with the marked one and the rows shown.
   ItemList& Items() { return state_->Items(); }

@@ -27,6 +27,11 @@ bool ListKey(plat::ItemList& list, const Input& in) {
     case Key::PageDown: list.MoveMark(list.Rows()); return true;
     case Key::Home: list.Mark(0); return true;
     case Key::End: list.Mark(list.Count() - 1); return true;
+    case Key::Char: {
+      int found = list.FindTyped(in.text, in.ms);
+      if (found >= 0) list.Mark(found);
+      return true;
+    }
     default: return false;
   }
 }

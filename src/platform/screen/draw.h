@@ -30,6 +30,9 @@ void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb);
 enum class Line { Single, Double };
 void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back);
 
+// A text's selection, in a one-line field and in the editor alike.
+constexpr int kSelectionFore = 15, kSelectionBack = 1;
+
 // Colours when a table gives none.
 constexpr int kDesktopBack = 0;
 constexpr int kDefaultFore = 0;

@@ -79,6 +79,7 @@ look::Input TerminalFrontend::Next(const look::MessageBoxView* box) {
         batch.assign(1, look::Input::Pasted(burst));
         if (burst.size() >= kLongBurst) longBurstAt_ = now;
       }
+      for (look::Input& in : batch) in.ms = now;
       waiting_.insert(waiting_.end(), batch.begin(), batch.end());
       continue;
     }
