@@ -41,8 +41,8 @@ TEST_F(FormKeys, F1ShowsTheHelpOfTheFormsThatHaveOneUnchanged) {
     const char* title;
   } cases[] = {
       {"Ray1", [] { panel::Ray1().Show(); }, panel::Ray1, "Orvalent Help"},
-      {"Dirpath", [] { libpaths::Dirpath().Show(); }, libpaths::Dirpath, nullptr},
-      {"Filepath", [] { workfiles::Filepath().Show(); }, workfiles::Filepath, nullptr},
+      {"Dirpath", [] { libpaths::Dirpath().Show(); }, libpaths::Dirpath, "LIBRARY PATHS Help"},
+      {"Filepath", [] { workfiles::Filepath().Show(); }, workfiles::Filepath, "WORK FILES Help"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.form);
@@ -52,7 +52,7 @@ TEST_F(FormKeys, F1ShowsTheHelpOfTheFormsThatHaveOneUnchanged) {
     ASSERT_EQ(boxes.size(), 2u);
     EXPECT_EQ(boxes[0], boxes[1]);
     EXPECT_FALSE(boxes[0].beeped);
-    if (c.title) EXPECT_EQ(boxes[0].title, c.title);
+    EXPECT_EQ(boxes[0].title, c.title);
     c.get().Unload();
   }
 }
