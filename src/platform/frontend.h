@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/command.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 
 namespace plat {
@@ -18,10 +19,6 @@ constexpr int kOkCancel = 1;  // OK the default
 constexpr int kOkCancelDefaultCancel = 257;
 constexpr int kResultOk = 1;
 constexpr int kResultCancel = 2;
-
-struct ScreenSize {
-  int cols = 80, rows = 25;
-};
 
 // A program run with the terminal handed to it.
 struct ChildRun {
@@ -84,6 +81,10 @@ inline int Alert(const std::string& text, int style, const std::string& title) {
   Beep();
   return MsgBox(text, style, title);
 }
+
+// F1 where a form has no Help text: its keys and mouse acts in an OK box
+// titled "Keys", without a beep.
+inline void KeysBox(const std::string& text) { MsgBox(text, kOkOnly, "Keys"); }
 
 // A refusal or a failure: a beep, then an OK box titled "WARNING".
 inline void Warning(const std::string& text) { Alert(text, kOkOnly, "WARNING"); }

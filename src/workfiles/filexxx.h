@@ -28,5 +28,6 @@ void Command7_Click();  // SAVE FILE
 void Filexxx_Find();
 void Filexxx_FindNext();
 void Filexxx_GoToLine();
+void Filexxx_F1_Key();  // the editor's keys and mouse
 
 }  // namespace workfiles

@@ -51,8 +51,8 @@ class TraceTerminal : public TerminalTest {
   }
   // env: assignments put before the program, such as "FAKE_POVRAY_DO=fail".
   // The panel's pid is in run/orvalent.pid.
-  term::TmuxSession& Start(bool fakeTracer, const std::string& env = "") {
-    Launch("echo $$ >orvalent.pid; " + PathTo(fakeTracer) + env + " ", dir.path() + "/run");
+  term::TmuxSession& Start(bool fakeTracer, const std::string& env = "", int cols = 80, int rows = 25) {
+    Launch("echo $$ >orvalent.pid; " + PathTo(fakeTracer) + env + " ", dir.path() + "/run", cols, rows);
     EXPECT_TRUE(session_->WaitFor(IsPanel)) << session_->Dump();
     return *session_;
   }
@@ -202,6 +202,43 @@ TEST_F(TraceTerminal, RealTracerWritesATargaOfTheChosenSize) {
   ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
 }
 
+TEST_F(TraceTerminal, At80x24AWholeTraceByMouseAndKeysWithTheRealTracer) {
+  Start(false, "", 80, 24);
+  EXPECT_FALSE(S().Find("F1 Help")) << "the panel's bottom border is below the screen\n" << S().Dump();
+  ChooseWorkFiles({0});  // ball.pov
+  // The resolution by keys: its field clicked, the list opened, its first item chosen.
+  Click({kResArrow.row, kResArrow.col - 10});
+  S().Keys("M-Down");
+  ASSERT_TRUE(S().WaitForText("+w80 +h60")) << S().Dump();
+  S().Keys("Home Enter");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    auto at = t.Find("+w80 +h60");
+    return at && at->row == 12 && !t.Find("+w160");
+  })) << S().Dump();
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
+  // The log in the Last run view, which fits the 24 rows, closed by its button.
+  S().Keys("F2");
+  ASSERT_TRUE(WaitForCells(1, 36, "Last run")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("POV-Ray finished")) << S().Dump();
+  EXPECT_TRUE(S().Find("F1 Keys  Esc Close")) << S().Dump();
+  ASSERT_TRUE(S().Wheel(10, 30, true));
+  Click({3, 71});  // Close
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("═ Last run ═"); })) << S().Dump();
+  // A box at 80x24, its OK clicked.
+  Click({22, 61});  // Help
+  ASSERT_TRUE(S().WaitForText("Exit                 Click on 'Exit'.")) << S().Dump();
+  auto ok = S().Find("[ OK ]");
+  ASSERT_TRUE(ok) << S().Dump();
+  Click({ok->row, ok->col + 2});
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Orvalent Help"); })) << S().Dump();
+  Click(kExit);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  EXPECT_EQ(S().ExitStatus(), 0);
+}
+
 TEST_F(TraceTerminal, RealTracerWithAntiAliasingLinesBufferAndQuality) {
   Start(false);
   ChooseWorkFiles({1});  // "glass scene.pov"
@@ -286,10 +323,10 @@ TEST_F(TraceTerminal, FailedRunsLeaveTheOutputAskForEnterAndAreReported) {
   auto ok = S().Find("[ OK ]");
   ASSERT_TRUE(ok) << S().Dump();
   S().Click(ok->row, ok->col + 2);
-  ASSERT_TRUE(S().WaitForText("Last run")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("═ Last run ═")) << S().Dump();
   EXPECT_TRUE(S().Find("Ended: exit status 3")) << S().Dump();
   S().Keys("Escape");
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Last run"); })) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("═ Last run ═"); })) << S().Dump();
   EXPECT_EQ(Counter(), " 2 ");
 }
 
@@ -631,12 +668,12 @@ TEST_F(TraceTerminal, F2AfterAGoodRenderShowsTheTracersStatistics) {
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
       << S().Dump();
   S().Keys("F2");
-  ASSERT_TRUE(S().WaitForText("Last run")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("═ Last run ═")) << S().Dump();
   EXPECT_TRUE(S().WaitForText("POV-Ray finished")) << S().Dump();
   EXPECT_TRUE(S().Find("Trace Time:")) << S().Dump();
   EXPECT_TRUE(S().Find("Ended: exit status 0, after")) << S().Dump();
   S().Keys("Escape");
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Last run"); })) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("═ Last run ═"); })) << S().Dump();
   EXPECT_TRUE(IsPanel(S()));
 }
 

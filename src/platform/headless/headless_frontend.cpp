@@ -10,7 +10,10 @@
 
 namespace headless {
 
-HeadlessFrontend::HeadlessFrontend() { plat::UseFrontend(*this); }
+HeadlessFrontend::HeadlessFrontend() : size(plat::TheDesktop().screen) {
+  size = plat::ScreenSize{};
+  plat::UseFrontend(*this);
+}
 
 HeadlessFrontend::~HeadlessFrontend() { ResetDesktop(); }
 
@@ -52,7 +55,7 @@ void HeadlessFrontend::ShowPictures(plat::PictureShow& show) {
     if (pictureKeys_.empty()) break;
     look::Input in = pictureKeys_.front();
     pictureKeys_.pop_front();
-    if (!steps.Take(in)) break;
+    if (!steps.Take(in, show)) break;
   }
   plat::TheDesktop().repaintAll = true;
 }

@@ -75,7 +75,9 @@ class HeadlessFrontend : public plat::Frontend {
   std::vector<look::Grid> refreshes;
   std::vector<std::vector<plat::Picture>> shows;
   plat::TerminalKind pictureKind;
-  plat::ScreenSize size;
+  // The screen the forms are drawn on and the mouse reports come from, as
+  // the desktop keeps it: a test sets it to try a terminal of that size.
+  plat::ScreenSize& size;
 
  private:
   bool beepPending_ = false;

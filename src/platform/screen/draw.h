@@ -20,6 +20,9 @@ void DrawItemRows(Grid& grid, const Rect& rows, const plat::ItemList& list, int 
 struct Rect;
 // The top border row in the title bar colours, the title centred in it.
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back);
+// A text centred in a border row of the frame between two blanks, cut to
+// leave the corners and a cell of line beside them.
+void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& text, int fore, int back);
 
 // A scroll bar's arrows, track and thumb (0-based within the track).
 void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb);

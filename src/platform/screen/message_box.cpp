@@ -17,6 +17,18 @@ constexpr int kButtonGap = 2;
 constexpr int kFieldWidth = 40, kFieldFore = 0, kFieldBack = 15;
 constexpr int kFieldRows = 2;  // a blank row and the field
 
+// The part of a form that the screen shows.
+Rect Within(const Rect& r, int cols, int rows) {
+  int bottom = std::min(r.row + r.height, rows), right = std::min(r.col + r.width, cols);
+  return {r.row, r.col, bottom - r.row, right - r.col};
+}
+
+// Where a box of that size starts when centred on an area that starts at
+// `start` and is `span` long, kept on a screen `screen` long.
+int Centre(int start, int span, int size, int screen) {
+  return std::max(0, std::min(start + (span - size) / 2, screen - size));
+}
+
 std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -72,7 +84,9 @@ MessageBoxView::Layout MessageBoxView::Fit(int cols, int rows) const {
   for (const std::string& line : box.lines) inner = std::max(inner, CellsOf(line));
   int width = inner + 4;
   int height = static_cast<int>(box.lines.size()) + 5 + fieldRows;
-  box.frame = {std::max(0, (rows - height) / 2), std::max(0, (cols - width) / 2), height, width};
+  Rect area = over_ ? Within(FormRect(*over_), cols, rows) : Rect{0, 0, rows, cols};
+  box.frame = {Centre(area.row, area.height, height, rows), Centre(area.col, area.width, width, cols),
+               height, width};
   return box;
 }
 

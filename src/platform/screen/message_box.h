@@ -20,7 +20,10 @@ class MessageBoxView {
   // OK and Cancel under the prompt and the field, which has the focus.
   static MessageBoxView InputBox(const std::string& prompt, std::string title);
 
-  // Fitted to a screen of that size and centred on it.
+  // The form the box belongs to: the box stands centred on it, as far as
+  // the screen lets it. Without one it is centred on the screen.
+  void CentreOn(const plat::Form* form) { over_ = form; }
+  // Fitted to a screen of that size.
   Rect Frame(int cols, int rows) const;
   // Whether a screen of that size shows every line of the text, none cut
   // for want of rows.
@@ -64,6 +67,7 @@ class MessageBoxView {
   int escapeResult_;
   bool hasField_ = false;
   plat::LineEdit field_;
+  const plat::Form* over_ = nullptr;
 };
 
 }  // namespace look
