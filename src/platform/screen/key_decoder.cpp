@@ -97,7 +97,8 @@ bool RxvtFinal(unsigned char final, Modifiers& m) {
 }
 
 bool OneNumber(std::string_view params) {
-  return !params.empty() && std::all_of(params.begin(), params.end(), [](char c) { return c >= '0' && c <= '9'; });
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return !params.empty() && std::all_of(params.begin(), params.end(), digit);
 }
 
 // Ctrl goes with the keys that move a caret; with any other key it is
@@ -213,7 +214,8 @@ KeyDecoder::Step KeyDecoder::Csi(std::string_view buf, size_t at, size_t& used,
   while (i < buf.size() && static_cast<unsigned char>(buf[i]) >= 0x30 &&
          static_cast<unsigned char>(buf[i]) <= 0x3F)
     ++i;
-  // rxvt's Shift form ends in '$', elsewhere a byte that more follow.
+  // rxvt ends its Shift forms with '$', elsewhere an intermediate byte
+  // that a final one follows.
   bool rxvtShift = i < buf.size() && buf[i] == '$' && OneNumber(buf.substr(start, i - start));
   while (!rxvtShift && i < buf.size() && static_cast<unsigned char>(buf[i]) >= 0x20 &&
          static_cast<unsigned char>(buf[i]) <= 0x2F)
