@@ -10,8 +10,9 @@ plat::Form& Filexxx();
 
 void Filexxx_Load();
 
-// Opens the editor on a scene of the image directory with the caret at the
-// start of a line (1 for the first); the editor returns to the panel as usual.
+// Opens the editor on a file of the image directory with the caret at the
+// start of a line (1 for the first); the editor returns to the panel as usual,
+// its work list left alone where RAY::editorFromFailureBox is set.
 void EditSceneAtLine(const std::string& name, long line);
 // Puts the editor's caret at the start of a line; past the end, the last line.
 void GoToLine(long line);
@@ -27,5 +28,6 @@ void Command7_Click();  // SAVE FILE
 void Filexxx_Find();
 void Filexxx_FindNext();
 void Filexxx_GoToLine();
+void Filexxx_F1_Key();  // the editor's keys and mouse
 
 }  // namespace workfiles

@@ -16,7 +16,8 @@ bool TakesBursts(const plat::Desktop& desktop);
 // Whether Ctrl-Z undoes rather than suspends: there too.
 inline bool UndoesOnCtrlZ(const plat::Desktop& desktop) { return TakesBursts(desktop); }
 
-// What every list control shares: keys that move the marked item, the wheel
+// What every list control shares: keys that move the marked item (arrows,
+// pages, Home and End, and typed characters that find an item), the wheel
 // that scrolls the window, and the item under a row (-1 for none).
 struct Rect;
 bool ListKey(plat::ItemList& list, const Input& in);

@@ -20,12 +20,18 @@ void DrawItemRows(Grid& grid, const Rect& rows, const plat::ItemList& list, int 
 struct Rect;
 // The top border row in the title bar colours, the title centred in it.
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back);
+// A text centred in a border row of the frame between two blanks, cut to
+// leave the corners and a cell of line beside them.
+void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& text, int fore, int back);
 
 // A scroll bar's arrows, track and thumb (0-based within the track).
 void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb);
 
 enum class Line { Single, Double };
 void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back);
+
+// A text's selection, in a one-line field and in the editor alike.
+constexpr int kSelectionFore = 15, kSelectionBack = 1;
 
 // Colours when a table gives none.
 constexpr int kDesktopBack = 0;
