@@ -132,6 +132,32 @@ TEST_F(EditorTerminal, ADragSelectsInAnXtermToo) {
   EXPECT_TRUE(WaitForLine(kTextRow + 3, "sphlight_source")) << s.Dump();
 }
 
+// urxvt's own bytes for Ctrl and Shift with the caret keys, under its own
+// description: they move and select as xterm's do, and a paste after
+// Ctrl+End lands at the end.
+TEST_F(EditorTerminal, RxvtsCtrlAndShiftKeysMoveAndSelect) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene, "rxvt-unicode-256color");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  s.Type("\x1bOc");  // Ctrl+Right
+  s.Type("X");
+  s.Type("\x1bOd");  // Ctrl+Left, twice
+  s.Type("\x1bOd");
+  s.Type("Y");
+  ASSERT_TRUE(WaitForLine(kTextRow, "Ycamera X{ location <0, 2, -3> }")) << s.Dump();
+  s.Type("\x1b[8$");  // Shift+End
+  ASSERT_TRUE(s.Click(kButtons, 35));  // COPY
+  s.Type("\x1b[8^");  // Ctrl+End
+  ASSERT_TRUE(s.Click(kButtons, kPasteCol));
+  EXPECT_TRUE(WaitForLine(kTextRow + 3, "camera X{ location <0, 2, -3> }")) << s.Dump();
+  s.Type("\x1b[7^");  // Ctrl+Home
+  s.Type("H");
+  ASSERT_TRUE(WaitForLine(kTextRow, "HYcamera")) << s.Dump();
+  s.Type("\x1b[8@");  // Ctrl+Shift+End
+  s.Type("Z");
+  EXPECT_TRUE(WaitForLine(kTextRow, "HZ ")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "   ")) << "the rest was selected and replaced\n" << s.Dump();
+}
+
 // Without colours the selection shows in reverse video: a selected tab that
 // the view's right edge cuts keeps it off the scroll bar and the frames.
 TEST_F(EditorTerminal, ASelectedTabAtTheViewsEdgeWithoutColours) {
