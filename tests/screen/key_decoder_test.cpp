@@ -230,7 +230,7 @@ TEST(TerminalKeys, TerminfoKeysDecodeAsTheirNamesSay) {
   };
   for (const char* term : {"xterm", "rxvt-unicode", "linux", "screen", "tmux", "xterm-kitty", "mlterm"}) {
     if (!HasTerminfo(term)) {
-      ADD_FAILURE() << "no terminfo entry for " << term << ": scripts/setup installs ncurses-term and kitty-terminfo";
+      ADD_FAILURE() << "no terminfo entry for " << term << ": scripts/setup-tests installs ncurses-term and kitty-terminfo";
       continue;
     }
     int named = 0;
