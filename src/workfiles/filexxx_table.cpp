@@ -35,6 +35,8 @@ Form& Filexxx() {
           {FormKey::CtrlF, Filexxx_Find},
           {FormKey::F3, Filexxx_FindNext},
           {FormKey::CtrlG, Filexxx_GoToLine},
+          {FormKey::CtrlZ, Filexxx_Undo},
+          {FormKey::CtrlY, Filexxx_Redo},
       });
   return form;
 }
