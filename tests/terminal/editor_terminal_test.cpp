@@ -100,7 +100,7 @@ TEST_F(EditorTerminal, MouseSelectCutPasteSaveRenameAndReturn) {
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitForText(" SCENE2.POV ")) << s.Dump();
   EXPECT_FALSE(s.Find("File Name"));
-  s.Keys("Tab Enter");  // from RENAME to SAVE FILE, by keys
+  s.Keys("BTab Enter");  // the focus is back in the text: from there to SAVE FILE, by keys
   EXPECT_TRUE(WaitForFile("scenes/SCENE2.POV", edited)) << s.Dump();
   EXPECT_EQ(dir.Read("scenes/BALL.POV"), edited);
 
@@ -127,7 +127,7 @@ TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
   s.Keys("Enter");
   EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\none\r\n")) << dir.Read("scenes/UNIX.POV");
 
-  s.Keys("BTab Enter");  // RENAME
+  s.Keys("BTab BTab Enter");  // the focus is back in the text after SAVE FILE: to RENAME
   ASSERT_TRUE(s.WaitForText("New Name: ")) << s.Dump();
   s.Type("other.pov");
   s.Keys("Escape");
