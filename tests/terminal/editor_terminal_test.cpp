@@ -154,7 +154,12 @@ TEST_F(EditorTerminal, ASelectedTabAtTheViewsEdgeWithoutColours) {
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "TAB.POV"));
   s.Keys("End S-Home");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(kTextRow, 75).reverse; })) << s.Dump();
-  for (int col = 76; col < 80; ++col) EXPECT_FALSE(s.CellAt(kTextRow, col).reverse) << col << s.Dump();
+  // Beyond the selection, each cell as on a row with nothing selected: the
+  // text's frame reversed for the focus, the rest plain.
+  for (int col = 76; col < 80; ++col)
+    EXPECT_EQ(s.CellAt(kTextRow, col).reverse, s.CellAt(kTextRow + 1, col).reverse) << col << s.Dump();
+  EXPECT_TRUE(s.CellAt(kTextRow, 77).reverse) << "the focused text's frame";
+  EXPECT_FALSE(s.CellAt(kTextRow, 76).reverse) << "the scroll bar";
 }
 
 TEST_F(EditorTerminal, TheWheelAndTheScrollBarScrollALongFile) {

@@ -15,17 +15,24 @@ void DrawOpenList(Grid& grid, const plat::Control& combo);
 struct Rect;
 // The rows of a list in its window; the marked item in the mark colours.
 void DrawItemRows(Grid& grid, const Rect& rows, const plat::ItemList& list, int fore, int back,
-                  int markFore, int markBack);
+                  int markFore, int markBack, Cell::Standout markStandout = Cell::Reversed);
 
 struct Rect;
 // The top border row in the title bar colours, the title centred in it.
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back);
 
-// A scroll bar's arrows, track and thumb (0-based within the track).
-void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb);
+// A scroll bar's arrows, track and thumb (0-based within the track); the
+// thumb in the focus colour when focused.
+void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb, bool focused = false);
 
 enum class Line { Single, Double };
 void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back);
+
+// The focus is seen in every colour depth and on every face: a caption
+// stands white on black, a framed box draws its frame in blue (yellow on a
+// blue ground), and both are reversed where the terminal has no colours.
+constexpr int kFocusFore = 15, kFocusBack = 0;
+void DrawFocusFrame(Grid& grid, const Rect& frame, int back);
 
 // Colours when a table gives none.
 constexpr int kDesktopBack = 0;

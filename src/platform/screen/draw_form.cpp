@@ -24,6 +24,15 @@ void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int
   grid.Put(bottom, right, dbl ? U'╝' : U'┘', fore, back);
 }
 
+void DrawFocusFrame(Grid& grid, const Rect& r, int back) {
+  int fore = back == 1 || back == 9 ? 14 : 1;
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, fore, back);
+  grid.Standout(r.row, r.col, 1, r.width);
+  grid.Standout(r.row + r.height - 1, r.col, 1, r.width);
+  grid.Standout(r.row, r.col, r.height, 1);
+  grid.Standout(r.row, r.col + r.width - 1, r.height, 1);
+}
+
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back) {
   for (int c = frame.col; c < frame.col + frame.width; ++c)
     if (grid.Inside(frame.row, c)) grid.Put(frame.row, c, grid.At(frame.row, c).ch, fore, back);
