@@ -30,10 +30,10 @@ constexpr ShownLook Bold(int fore, int back) { return {fore, back, true}; }
 
 // A focused caption: white on black with colours, reversed without.
 constexpr Looks kFocusedCaption{{15, 0}, Bold(7, 0), kReversed};
-// A focused frame on a light ground, and what marks a focused list's row,
-// a combo's arrow and a scroll bar's arrows.
-constexpr Looks kBlueFrame{{1, 7}, {1, 7}, kReversed};
+// What marks a focused frame, list row, combo arrow and scroll bar arrow.
 constexpr Looks kFocusBlue{{15, 1}, Bold(7, 1), kReversed};
+// A focused scroll bar's thumb.
+constexpr Looks kBlueThumb{{1, 7}, {1, 7}, kReversed};
 
 // A run of cells of one control, unfocused (the focus on `elsewhere`) and
 // focused, in each depth.
@@ -99,18 +99,18 @@ TEST_F(FocusScreen, ButtonsOfEveryFace) {
 }
 
 // Check boxes and option buttons show the focus in their caption; framed
-// text boxes in their frame; a drop-down combo, whose field keeps the
+// text boxes in their frame, which keeps its characters; a drop-down combo, whose field keeps the
 // table's colours, in its arrow; a scroll bar in its arrows and thumb.
 TEST_F(FocusScreen, TogglesTextBoxesCombosAndScrollBars) {
   plat::Form& panel = StartPanel();
   const FocusCase cases[] = {
       {"Dis_Tr_Chk", "Incl_Txt", 4, 57, "Display Trace", {{0, 7}, {0, 7}, kPlain}, kFocusedCaption},
-      {"Incl_Txt", "Img_Txt", 3, 7, "┌────────────────┐", {{0, 7}, {0, 7}, kPlain}, kBlueFrame},
-      {"Incl_Txt", "Img_Txt", 5, 7, "└────────────────┘", {{0, 7}, {0, 7}, kPlain}, kBlueFrame},
+      {"Incl_Txt", "Img_Txt", 3, 7, "┌────────────────┐", {{0, 7}, {0, 7}, kPlain}, kFocusBlue},
+      {"Incl_Txt", "Img_Txt", 5, 7, "└────────────────┘", {{0, 7}, {0, 7}, kPlain}, kFocusBlue},
       {"Dis_Cmb", "Incl_Txt", 4, 47, "▼", {{15, 0}, Bold(7, 0), kPlain}, kFocusBlue},
       {"Dis_Cmb", "Incl_Txt", 4, 29, "Click Arrow", {{0, 15}, {0, 3}, kPlain}, {{0, 15}, {0, 3}, kPlain}},
       {"Qual_Scroll", "Incl_Txt", 11, 60, "◄", {{7, 0}, {7, 0}, kPlain}, kFocusBlue},
-      {"Qual_Scroll", "Incl_Txt", 11, 61, "█", {{0, 7}, {0, 7}, kPlain}, kBlueFrame},
+      {"Qual_Scroll", "Incl_Txt", 11, 61, "█", {{0, 7}, {0, 7}, kPlain}, kBlueThumb},
       {"Qual_Scroll", "Incl_Txt", 11, 71, "►", {{7, 0}, {7, 0}, kPlain}, kFocusBlue},
   };
   for (const FocusCase& c : cases) ExpectFocus(panel, c);
@@ -128,7 +128,7 @@ TEST_F(FocusScreen, ListsAndTheirMarkedRows) {
   Filepath("File_Cmb").Items().Mark(0);
   const Looks unfocusedMark{{15, 8}, Bold(7, 0), kUnderlined};
   const FocusCase cases[] = {
-      {"File1", "Add_Cmd", 5, 10, "┌──────────────────┐", {{0, 7}, {0, 7}, kPlain}, kBlueFrame},
+      {"File1", "Add_Cmd", 5, 10, "┌──────────────────┐", {{0, 7}, {0, 7}, kPlain}, kFocusBlue},
       {"File1", "Add_Cmd", 6, 11, "s000.pov", unfocusedMark, kFocusBlue},
       {"File_Cmb", "Add_Cmd", 7, 48, "s001.pov", unfocusedMark, kFocusBlue},
   };
@@ -137,7 +137,7 @@ TEST_F(FocusScreen, ListsAndTheirMarkedRows) {
   StartPanel();
   Ray1("B_Path_Cmd").Click();
   ExpectFocus(libpaths::Dirpath(), {"Dir1", "InDir_Opt", 6, 4, "┌────────────────────┐",
-                                    {{0, 7}, {0, 7}, kPlain}, kBlueFrame});
+                                    {{0, 7}, {0, 7}, kPlain}, kFocusBlue});
 }
 
 std::string TopFrame(int inside) {
@@ -146,21 +146,21 @@ std::string TopFrame(int inside) {
   return line + "┐";
 }
 
-// A multi-line text shows the focus in its frame: blue on the editor's brown,
-// yellow on the Last run view's blue.
+// A multi-line text shows the focus in its frame: white on blue on the
+// editor's brown, blue on white round the Last run view's blue.
 TEST_F(FocusScreen, MultiLineTextsShowTheFocusInTheirFrame) {
   plat::Form& editor = Editor();
   const std::string editorTop = TopFrame(75);
   const FocusCase onEditor[] = {
-      {"Text1", "Command1", 7, 1, editorTop.c_str(), {{0, 6}, {0, 6}, kPlain}, {{1, 6}, {1, 6}, kReversed}},
-      {"Text1", "Command1", 8, 1, "│", {{0, 6}, {0, 6}, kPlain}, {{1, 6}, {1, 6}, kReversed}},
+      {"Text1", "Command1", 7, 1, editorTop.c_str(), {{0, 6}, {0, 6}, kPlain}, kFocusBlue},
+      {"Text1", "Command1", 8, 1, "│", {{0, 6}, {0, 6}, kPlain}, kFocusBlue},
   };
   for (const FocusCase& c : onEditor) ExpectFocus(editor, c);
   editor.Unload();
   lastrun::Lastrun().Show();
   const std::string logTop = TopFrame(76);
   ExpectFocus(lastrun::Lastrun(), {"Text1", "Command1", 5, 1, logTop.c_str(), {{15, 1}, Bold(7, 1), kPlain},
-                                   {{14, 1}, Bold(6, 1), kReversed}});
+                                   {{1, 15}, {1, 3}, kReversed}});
 }
 
 // A box's buttons: the focused one white on blue, the other black on cyan.

@@ -29,10 +29,12 @@ enum class Line { Single, Double };
 void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back);
 
 // The focus is seen in every colour depth and on every face: a caption
-// stands white on black, a framed box draws its frame in blue (yellow on a
-// blue ground), and both are reversed where the terminal has no colours.
+// stands white on black, a framed box draws its frame as a ring of white
+// lines on blue (blue on white on a blue ground), and both are reversed where
+// the terminal has no colours. The frame keeps its characters, so that what
+// it holds reads the same focused or not.
 constexpr int kFocusFore = 15, kFocusBack = 0;
-void DrawFocusFrame(Grid& grid, const Rect& frame, int back);
+void DrawFocusFrame(Grid& grid, const Rect& frame, int ground);
 
 // Colours when a table gives none.
 constexpr int kDesktopBack = 0;

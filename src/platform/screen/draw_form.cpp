@@ -24,9 +24,9 @@ void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int
   grid.Put(bottom, right, dbl ? U'╝' : U'┘', fore, back);
 }
 
-void DrawFocusFrame(Grid& grid, const Rect& r, int back) {
-  int fore = back == 1 || back == 9 ? 14 : 1;
-  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, fore, back);
+void DrawFocusFrame(Grid& grid, const Rect& r, int ground) {
+  bool blueGround = ground == 1 || ground == 9;
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, blueGround ? 1 : 15, blueGround ? 15 : 1);
   grid.Standout(r.row, r.col, 1, r.width);
   grid.Standout(r.row + r.height - 1, r.col, 1, r.width);
   grid.Standout(r.row, r.col, r.height, 1);
