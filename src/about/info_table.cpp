@@ -21,7 +21,11 @@ Form& Info() {
       {
           {"Command1", Event::Click, Command1_Click},
       },
-      Info_Load);
+      Info_Load,
+      {
+          {FormKey::F1, Info_F1_Key},
+      },
+      "F1 Keys  Enter OK");
   return form;
 }
 

@@ -15,7 +15,7 @@ Request ParseArguments(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
   return "Usage: orvalent [--help | --version]\n"
-         "Started without arguments in a terminal of at least 80x25, it shows the panel.\n";
+         "Started without arguments in a terminal of at least 80x24, it shows the panel.\n";
 }
 
 // Fits, with the shell's next prompt, in a terminal of 80x25.

@@ -10,8 +10,9 @@ plat::Form& Filexxx();
 
 void Filexxx_Load();
 
-// Opens the editor on a scene of the image directory with the caret at the
-// start of a line (1 for the first); the editor returns to the panel as usual.
+// Opens the editor on a file of the image directory with the caret at the
+// start of a line (1 for the first); the editor returns to the panel as usual,
+// its work list left alone where RAY::editorFromFailureBox is set.
 void EditSceneAtLine(const std::string& name, long line);
 // After a box or a button the focus goes back to the text, its caret and
 // selection as they were: what is typed next goes there, and Enter does not
@@ -34,5 +35,6 @@ void Filexxx_FindNext();
 void Filexxx_GoToLine();
 void Filexxx_Undo();
 void Filexxx_Redo();
+void Filexxx_F1_Key();  // the editor's keys and mouse
 
 }  // namespace workfiles

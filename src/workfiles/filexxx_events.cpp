@@ -154,7 +154,8 @@ void Command4_Click() {
       !Confirmed("The text of " + Filexxx().caption +
                  " has changed and is not saved.\r\nReturn without saving?"))
     return;
-  RAY::Work_Files[0] = Filexxx().caption;
+  if (!RAY::editorFromFailureBox) RAY::Work_Files[0] = Filexxx().caption;
+  RAY::editorFromFailureBox = false;
   Filexxx().Unload();
   panel::Ray1().Show();
 }

@@ -11,7 +11,7 @@ using testing_support::ShellWord;
 
 const std::string kUsage =
     "Usage: orvalent [--help | --version]\n"
-    "Started without arguments in a terminal of at least 80x25, it shows the panel.\n";
+    "Started without arguments in a terminal of at least 80x24, it shows the panel.\n";
 
 TEST(CommandLine, HelpGivesTheUsageKeysFilesAndStatusesOnStandardOutput) {
   auto run = ShellRun(ShellWord(ORVALENT_BINARY) + " --help");

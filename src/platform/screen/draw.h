@@ -20,6 +20,9 @@ void DrawItemRows(Grid& grid, const Rect& rows, const plat::ItemList& list, int 
 struct Rect;
 // The top border row in the title bar colours, the title centred in it.
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back);
+// A text centred in a border row of the frame between two blanks, cut to
+// leave the corners and a cell of line beside them.
+void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& text, int fore, int back);
 
 // A scroll bar's arrows, track and thumb (0-based within the track); the
 // thumb in the focus colour when focused.
@@ -27,6 +30,9 @@ void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb, bool focused
 
 enum class Line { Single, Double };
 void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back);
+
+// A text's selection, in a one-line field and in the editor alike.
+constexpr int kSelectionFore = 15, kSelectionBack = 1;
 
 // The focus is seen in every colour depth and on every face: a caption
 // stands white on black, a framed box draws its frame as a ring of white

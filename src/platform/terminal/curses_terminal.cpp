@@ -29,7 +29,7 @@ namespace terminal {
 
 namespace {
 
-constexpr int kMinCols = 80, kMinRows = 25;
+constexpr int kMinCols = 80, kMinRows = 24;
 
 // Button presses, releases and motion while a button is held, reported in
 // the SGR encoding where the terminal knows it (X10 otherwise, which the
