@@ -53,6 +53,12 @@ bool Form::PressKey(FormKey key) {
   return false;
 }
 
+bool Form::Binds(FormKey key) const {
+  for (const KeyBinding& k : keys_)
+    if (k.key == key) return true;
+  return false;
+}
+
 std::vector<Form*>& Form::Registry() {
   static std::vector<Form*> forms;
   return forms;

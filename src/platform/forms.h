@@ -183,7 +183,7 @@ struct Binding {
 };
 
 // Keys a form may bind beyond its table, each to a procedure of its own.
-enum class FormKey { F1, F2, F3, CtrlF, CtrlG };
+enum class FormKey { F1, F2, F3, CtrlF, CtrlG, CtrlZ, CtrlY };
 struct KeyBinding {
   FormKey key;
   void (*procedure)();
@@ -233,6 +233,7 @@ class Form {
   // Runs the procedure bound to the key; a key the form has not bound
   // presses nothing.
   bool PressKey(FormKey key);
+  bool Binds(FormKey key) const;
 
  private:
   std::vector<Control*> TabOrder() const;

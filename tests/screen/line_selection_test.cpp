@@ -88,7 +88,7 @@ class LineSelection : public WorkFilesTest {
   void ExpectArrowSelected(const look::Grid& g, int row, int col, int fore, int back) {
     ExpectCells(g, CellRun{row, col, "Click ", fore, back});
     ExpectCells(g, CellRun{row, col + 6, "Arrow", 15, 1});
-    for (int k = 0; k < 11; ++k) EXPECT_EQ(g.At(row, col + k).standout, k >= 6) << "cell " << k;
+    for (int k = 0; k < 11; ++k) EXPECT_EQ(g.At(row, col + k).standout == look::Cell::Reversed, k >= 6) << "cell " << k;
     EXPECT_EQ(g.At(row, col + 11).back, back) << "the caret's cell after the selection";
   }
   void SelectArrow(plat::Control& field) {

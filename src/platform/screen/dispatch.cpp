@@ -162,15 +162,16 @@ std::optional<plat::FormKey> FormKeyOf(Key key) {
     case Key::F3: return plat::FormKey::F3;
     case Key::Find: return plat::FormKey::CtrlF;
     case Key::GoToLine: return plat::FormKey::CtrlG;
+    case Key::Suspend: return plat::FormKey::CtrlZ;
+    case Key::Redo: return plat::FormKey::CtrlY;
     default: return std::nullopt;
   }
 }
 
 void KeyOnForm(plat::Form& form, const Input& in) {
-  if (auto key = FormKeyOf(in.key)) {
-    form.PressKey(*key);
-    return;
-  }
+  // A key the form has not bound goes on to the focused control.
+  if (auto key = FormKeyOf(in.key))
+    if (form.PressKey(*key)) return;
   Control* c = form.Focused();
   if (in.key == Key::Escape && !(c && c->Dropped()) && PressCancel(form)) return;
   if (in.key == Key::Tab || in.key == Key::BackTab) {
@@ -338,6 +339,12 @@ bool TakesBursts(const plat::Desktop& desktop) {
   plat::Form* active = desktop.Active();
   Control* c = active ? active->Focused() : nullptr;
   return c && c->kind() == Kind::MultiLineTextBox;
+}
+
+bool SuspendsOnCtrlZ(const plat::Desktop& desktop, bool boxUp) {
+  plat::Form* active = desktop.Active();
+  if (active && active->Binds(plat::FormKey::CtrlZ)) return false;
+  return boxUp || !TakesBursts(desktop);
 }
 
 void Dispatch(plat::Desktop& desktop, const Input& in) {

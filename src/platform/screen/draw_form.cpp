@@ -24,6 +24,15 @@ void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int
   grid.Put(bottom, right, dbl ? U'╝' : U'┘', fore, back);
 }
 
+void DrawFocusFrame(Grid& grid, const Rect& r, int ground) {
+  bool blueGround = ground == 1 || ground == 9;
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, blueGround ? 1 : 15, blueGround ? 15 : 1);
+  grid.Standout(r.row, r.col, 1, r.width);
+  grid.Standout(r.row + r.height - 1, r.col, 1, r.width);
+  grid.Standout(r.row, r.col, r.height, 1);
+  grid.Standout(r.row, r.col + r.width - 1, r.height, 1);
+}
+
 void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& text, int fore, int back) {
   int len = std::min(CellsOf(text), frame.width - 4);
   if (len <= 0) return;

@@ -181,7 +181,8 @@ void DrawMultiLine(Grid& grid, const plat::Control& box, bool focused) {
   const plat::ControlSpec& s = box.spec();
   Rect r = ControlRect(box);
   grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
-  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
+  if (focused) DrawFocusFrame(grid, r, ControlBack(s));
+  else DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
   const MultiLineText& t = box.Lines();
   MultiLineText::View v = ShownView(box);
   MultiLineRects p = MultiLineParts(box);

@@ -54,7 +54,7 @@ bool TerminalFrontend::TakenByTerminal(const look::Input& in) {
   switch (in.key) {
     case look::Key::Redraw: term_.Redraw(); return true;
     case look::Key::Suspend:
-      if (!box_ && look::UndoesOnCtrlZ(plat::TheDesktop())) return false;
+      if (!look::SuspendsOnCtrlZ(plat::TheDesktop(), box_ != nullptr)) return false;
       term_.Suspend();
       return true;
     default: return false;
