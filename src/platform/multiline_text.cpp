@@ -30,6 +30,7 @@ void MultiLineText::SetText(std::string text) {
     starts_.push_back(static_cast<size_t>(++p - text_.data()));
   cells_.resize(starts_.size());
   for (int line = 0; line < LineCount(); ++line) cells_[static_cast<size_t>(line)] = LineCells(line);
+  states_.Reset(LineCount());
   caret_ = anchor_ = 0;
   wantedCell_ = -1;
   view = View();
@@ -57,6 +58,18 @@ void MultiLineText::Replace(size_t pos, size_t removed, std::string_view bytes) 
   cells_.insert(cellsAfter, added.size(), 0);
   for (size_t line = firstLine; line <= firstLine + added.size(); ++line)
     cells_[line] = LineCells(static_cast<int>(line));
+  states_.Edited(static_cast<int>(firstLine), static_cast<int>(gone), static_cast<int>(added.size()));
+}
+
+void MultiLineText::LineKinds(int line, std::vector<SceneKind>& kinds) const {
+  auto lineAt = [this](int k) {
+    return std::string_view(text_).substr(LineStart(k), LineEnd(k) - LineStart(k));
+  };
+  if (!scene_) {
+    kinds.assign(lineAt(line).size(), SceneKind::Text);
+    return;
+  }
+  ScanSceneLine(lineAt(line), states_.StartOf(line, lineAt), kinds);
 }
 
 size_t MultiLineText::LineEnd(int line) const {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/edit_history.h"
+#include "platform/scene_states.h"
 #include "platform/text.h"
 
 namespace plat {
@@ -93,6 +94,15 @@ class MultiLineText {
   // The cells of the widest line.
   int WidestLine() const;
 
+  // Whether the text is coloured as the scene language; SetText keeps it.
+  void ColourAsScene(bool on) { scene_ = on; }
+  bool ColouredAsScene() const { return scene_; }
+  // The kind of every byte of a line as the scanner sees it in the text; all
+  // Text where the text is not coloured as a scene.
+  void LineKinds(int line, std::vector<SceneKind>& kinds) const;
+  // How many line starts the scanner knows: what a key has cost it.
+  int ScannedLineStarts() const { return states_.KnownLines(); }
+
   // What the box shows: the first line and the first cell. followCaret asks
   // the look to bring the caret into view before it shows or hit-tests.
   struct View {
@@ -118,6 +128,8 @@ class MultiLineText {
   size_t caret_ = 0, anchor_ = 0;
   int wantedCell_ = -1;  // the column that up and down keep
   EditHistory history_;
+  bool scene_ = false;
+  mutable SceneStates states_;  // found as the look asks for lines
 };
 
 }  // namespace plat

@@ -5,6 +5,7 @@
 #include "panel/ray_module.h"
 #include "platform/files.h"
 #include "platform/frontend.h"
+#include "platform/scene_lexer.h"
 #include "platform/text.h"
 #include "workfiles/filexxx.h"
 #include "workfiles/scene_text.h"
@@ -89,6 +90,7 @@ void PutAtSelection(const std::string& inserted) {
 void Filexxx_Load() {
   plat::Form& f = Filexxx();
   Text1().SetText("");
+  Text1().Lines().ColourAsScene(plat::IsSceneFileName(RAY::Edit_File));
   f.caption = RAY::Edit_File;
   loadedPath = plat::JoinPath(RAY::Img_Path, RAY::Edit_File);
   loadedInPart = false;

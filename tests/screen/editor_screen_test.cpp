@@ -36,7 +36,7 @@ TEST_F(EditorScreen, TheFormWithItsNameButtonsAndText) {
   EXPECT_EQ(CellsAt(g, 23, 77, 1), "┘");
   EXPECT_EQ(CellsAt(g, kTextRow, kTextCol, 9), "camera{} ");
   EXPECT_EQ(g.At(kTextRow, kTextCol).back, 6);
-  EXPECT_EQ(g.At(kTextRow, kTextCol).fore, 0);
+  EXPECT_EQ(g.At(kTextRow, kTextCol + 6).fore, 0) << "the text's own colour, where no word of the language is";
   EXPECT_EQ(CellsAt(g, kTextRow, kVBarCol, 1) + CellsAt(g, 21, kVBarCol, 1), "▲▼");
   EXPECT_EQ(CellsAt(g, kHBarRow, kTextCol, 1) + CellsAt(g, kHBarRow, 75, 1), "◄►");
   EXPECT_TRUE(g.cursor.visible);

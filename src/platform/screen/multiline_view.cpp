@@ -1,9 +1,12 @@
 #include "platform/screen/multiline_view.h"
 
 #include <algorithm>
+#include <optional>
+#include <vector>
 
 #include "platform/frontend.h"
 #include "platform/screen/draw.h"
+#include "platform/text_brackets.h"
 
 namespace look {
 
@@ -51,26 +54,64 @@ void DrawChar(Grid& grid, const MultiLineText& t, size_t pos, int cell, int widt
   }
 }
 
-// One row of text from the first cell shown; the selected cells marked, and
-// the line end as one marked blank when the selection takes it.
-void DrawRow(Grid& grid, const plat::Control& box, int line, int row, const Rect& area, int left) {
+// The scene language on the editor's brown: each colour stays apart from
+// the others and from the ground in 8 colours too, where the bright ones
+// become bold and brown stays brown.
+int SceneFore(plat::SceneKind kind, int plain) {
+  switch (kind) {
+    case plat::SceneKind::Comment: return 7;
+    case plat::SceneKind::String: return 10;
+    case plat::SceneKind::Directive: return 13;
+    case plat::SceneKind::Keyword: return 15;
+    case plat::SceneKind::Number: return 11;
+    case plat::SceneKind::Text: break;
+  }
+  return plain;
+}
+
+// A bracket and its mate stand black on cyan, one without a mate white on
+// red; without colours the first is underlined, the second reversed.
+struct BracketLook {
+  int fore, back;
+  Cell::Standout standout;
+};
+constexpr BracketLook kMatchedBracket{0, 3, Cell::Underlined}, kUnmatchedBracket{15, 4, Cell::Reversed};
+
+struct RowMarks {
+  size_t selStart, selEnd;
+  std::optional<plat::BracketPair> brackets;
+  const BracketLook* BracketAt(size_t pos) const {
+    if (!brackets) return nullptr;
+    if (pos == brackets->at) return brackets->mate ? &kMatchedBracket : &kUnmatchedBracket;
+    return pos == brackets->mate ? &kMatchedBracket : nullptr;
+  }
+};
+
+// One row of text from the first cell shown, in the colours of its kinds;
+// the selected cells marked, and the line end as one marked blank when the
+// selection takes it.
+void DrawRow(Grid& grid, const plat::Control& box, int line, int row, const Rect& area, int left,
+             const RowMarks& marks, std::vector<plat::SceneKind>& kinds) {
   const MultiLineText& t = box.Lines();
-  size_t selStart = t.SelStart(), selEnd = selStart + t.SelLength();
+  size_t selStart = marks.selStart, selEnd = marks.selEnd;
   int fore = ControlFore(box.spec()), back = ControlBack(box.spec());
   size_t pos = t.LineStart(line), end = t.LineEnd(line);
+  t.LineKinds(line, kinds);
   int cell = 0;
   for (; pos < end && cell < left + area.width; pos = t.NextChar(pos)) {
     int width = t.CellsAt(pos, cell);
     if (cell + width > left) {
       bool selected = pos >= selStart && pos < selEnd;
-      DrawChar(grid, t, pos, cell, width, row, area, left, selected ? kSelectionFore : fore,
-               selected ? kSelectionBack : back);
-      if (selected) {
-        // Only the cells in view: a tab or a wide character that the view
-        // cuts must not mark the scroll bar or the frames beside it.
-        int from = std::max(cell, left), to = std::min(cell + width, left + area.width);
-        grid.Standout(row, area.col + from - left, 1, to - from);
-      }
+      const BracketLook* bracket = marks.BracketAt(pos);
+      int charFore = SceneFore(kinds[pos - t.LineStart(line)], fore), charBack = back;
+      if (bracket) charFore = bracket->fore, charBack = bracket->back;
+      if (selected) charFore = kSelectionFore, charBack = kSelectionBack;
+      DrawChar(grid, t, pos, cell, width, row, area, left, charFore, charBack);
+      // Only the cells in view: a tab or a wide character that the view
+      // cuts must not mark the scroll bar or the frames beside it.
+      int from = std::max(cell, left), to = std::min(cell + width, left + area.width);
+      if (selected) grid.Standout(row, area.col + from - left, 1, to - from);
+      else if (bracket) grid.Standout(row, area.col + from - left, 1, to - from, bracket->standout);
     }
     cell += width;
   }
@@ -186,8 +227,10 @@ void DrawMultiLine(Grid& grid, const plat::Control& box, bool focused) {
   const MultiLineText& t = box.Lines();
   MultiLineText::View v = ShownView(box);
   MultiLineRects p = MultiLineParts(box);
+  RowMarks marks{t.SelStart(), t.SelStart() + t.SelLength(), std::nullopt};
+  std::vector<plat::SceneKind> kinds;
   for (int k = 0; k < p.text.height && v.topLine + k < t.LineCount(); ++k)
-    DrawRow(grid, box, v.topLine + k, p.text.row + k, p.text, v.leftCell);
+    DrawRow(grid, box, v.topLine + k, p.text.row + k, p.text, v.leftCell, marks, kinds);
   DrawBar(grid, p.vbar, true, ThumbFor(v.topLine, 0, MaxTopLine(box), p.vbar.height - 2));
   DrawBar(grid, p.hbar, false, ThumbFor(v.leftCell, 0, MaxLeftCell(box), p.hbar.width - 2));
   int row = t.LineOf(t.Caret()) - v.topLine, col = t.CellOf(t.Caret()) - v.leftCell;

@@ -1,0 +1,73 @@
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "platform/multiline_text.h"
+#include "platform/scene_lexer.h"
+
+namespace {
+
+using plat::MultiLineText;
+using plat::SceneKind;
+using plat::SceneState;
+
+// The kinds of every line scanned from the text's start, with no cache.
+std::vector<std::vector<SceneKind>> ScannedWhole(const MultiLineText& t) {
+  std::vector<std::vector<SceneKind>> lines(static_cast<size_t>(t.LineCount()));
+  SceneState state;
+  for (int k = 0; k < t.LineCount(); ++k)
+    state = plat::ScanSceneLine(std::string_view(t.Text()).substr(t.LineStart(k), t.LineEnd(k) - t.LineStart(k)),
+                                state, lines[static_cast<size_t>(k)]);
+  return lines;
+}
+
+// Edits that open and close comments, nested or not, and strings, anywhere
+// and over line ends; after each, some lines are asked for as a paint of a
+// part of the text would ask, and then all of them.
+TEST(SceneStates, KeptStatesAlwaysGiveWhatAScanFromTheStartGives) {
+  const std::string pieces[] = {"/*", "*/", "\"", "\\", "//", "\r\n", "\n", "box ", "1.5", "#declare ", "x", "{"};
+  std::mt19937 random(19);
+  MultiLineText t;
+  t.ColourAsScene(true);
+  std::string text;
+  for (int k = 0; k < 200; ++k) text += k % 7 == 0 ? "/* a /* b */\r\n" : "box { 1 } // c */\r\n";
+  t.SetText(text);
+  std::vector<SceneKind> kinds;
+  for (int step = 0; step < 400; ++step) {
+    size_t at = std::uniform_int_distribution<size_t>(0, t.Text().size())(random);
+    size_t removed = std::uniform_int_distribution<size_t>(0, 3)(random);
+    t.SetSelStart(at);
+    t.SetSelLength(std::min(removed, t.Text().size() - at));
+    t.ReplaceSelection(pieces[std::uniform_int_distribution<size_t>(0, std::size(pieces) - 1)(random)]);
+    int line = std::uniform_int_distribution<int>(0, t.LineCount() - 1)(random);
+    std::vector<std::vector<SceneKind>> whole = ScannedWhole(t);
+    t.LineKinds(line, kinds);
+    ASSERT_EQ(kinds, whole[static_cast<size_t>(line)]) << "step " << step << ", line " << line;
+    if (step % 50 == 0)
+      for (int k = 0; k < t.LineCount(); ++k) {
+        t.LineKinds(k, kinds);
+        ASSERT_EQ(kinds, whole[static_cast<size_t>(k)]) << "step " << step << ", line " << k;
+      }
+  }
+}
+
+TEST(SceneStates, UndoAndRedoKeepTheStatesRight) {
+  MultiLineText t;
+  t.ColourAsScene(true);
+  t.SetText("a\r\nb\r\nc\r\n");
+  std::vector<SceneKind> kinds;
+  t.LineKinds(3, kinds);
+  t.ReplaceSelection("/*\r\n");
+  t.LineKinds(3, kinds);
+  EXPECT_EQ(kinds, std::vector<SceneKind>(1, SceneKind::Comment)) << "c is inside the comment";
+  ASSERT_TRUE(t.Undo());
+  t.LineKinds(2, kinds);
+  EXPECT_EQ(kinds, std::vector<SceneKind>(1, SceneKind::Text)) << "undone, c is text again";
+  ASSERT_TRUE(t.Redo());
+  t.LineKinds(3, kinds);
+  EXPECT_EQ(kinds, std::vector<SceneKind>(1, SceneKind::Comment));
+}
+
+}  // namespace
