@@ -35,6 +35,8 @@ void Filexxx_FindNext();
 void Filexxx_GoToLine();
 void Filexxx_Undo();
 void Filexxx_Redo();
+// Ctrl+] puts the caret at the mate of the bracket beside it.
+void Filexxx_MatchBracket();
 void Filexxx_F1_Key();  // the editor's keys and mouse
 
 }  // namespace workfiles

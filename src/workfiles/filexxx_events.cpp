@@ -6,6 +6,7 @@
 #include "platform/files.h"
 #include "platform/frontend.h"
 #include "platform/scene_lexer.h"
+#include "platform/text_brackets.h"
 #include "platform/text.h"
 #include "workfiles/filexxx.h"
 #include "workfiles/scene_text.h"
@@ -213,6 +214,16 @@ void Filexxx_Undo() {
 
 void Filexxx_Redo() {
   if (!Text1().Lines().Redo()) plat::Beep();
+  FocusBackInText();
+}
+
+// The caret keeps its side: after a bracket it lands after the mate, before
+// one before it, so a second Ctrl+] comes back.
+void Filexxx_MatchBracket() {
+  plat::MultiLineText& t = Text1().Lines();
+  std::optional<plat::BracketPair> pair = plat::BracketBesideCaret(t);
+  if (!pair || !pair->mate) plat::Beep();
+  else t.MoveCaret(pair->at < t.Caret() ? *pair->mate + 1 : *pair->mate, false);
   FocusBackInText();
 }
 

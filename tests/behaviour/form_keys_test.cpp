@@ -69,6 +69,7 @@ TEST_F(FormKeys, F1InTheEditorListsItsKeysAndHowToPasteWithTheMouseWhereverTheFo
       "Ctrl+Z, Ctrl+Y         undo, redo\r\n"
       "Ctrl+F, F3             find, find next\r\n"
       "Ctrl+G                 go to a line\r\n"
+      "Ctrl+]                 to the matching bracket\r\n"
       "Tab, Shift+Tab         to the buttons and back\r\n"
       "Enter, Space           press the focused button\r\n"
       "\r\n"

@@ -147,6 +147,7 @@ TEST_F(SceneColours, ColoursFollowEditsThatOpenAndCloseACommentOrAString) {
   Send(Key::Left);
   Send(Key::Left);
   Type("\"");
+  Send(Key::End);  // away from the brace, whose mate is now in the string
   ExpectLines({{"box { 1 }", "kkk...n.."}, {"b\"ox { 2 \"}*", ".sssssssss.."}, {"box { 3 }", "kkk...n.."}},
               "closed before the brace");
 }

@@ -100,6 +100,17 @@ class TraceTerminal : public TerminalTest {
     return row.substr(row.find("Trace") + 5, 3);
   }
   std::vector<V> Recorded() { return RecordedRuns(dir.path() + "/run/povray-args.txt"); }
+  // The real tracer on broken.pov, alone on the work list, up to the
+  // failure box with its question.
+  void TraceBrokenToItsFailureBox(const std::string& question) {
+    Start(false);
+    ChooseWorkFiles({1});  // ball.pov, broken.pov, ...
+    ChooseItem(kResArrow, 0);
+    Click(kTrace);
+    ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).", 30000)) << S().Dump();
+    S().Keys("Enter");
+    ASSERT_TRUE(S().WaitForText(question)) << S().Dump();
+  }
   // Ctrl-Z during a run, some seconds at the shell, then fg: the shell's
   // line is left behind once the job has the terminal again.
   void SuspendAndResume(unsigned seconds) {
@@ -545,13 +556,8 @@ TEST_F(TraceTerminal, AParseErrorEndsInTheFailureBoxWhoseOkOpensTheEditorOnItsLi
             "sphere { 0, 1\n"
             "  pigment { color rgb 1 }\n"
             "plane { y, 0 }\n");
-  Start(false);
-  ChooseWorkFiles({1});  // ball.pov, broken.pov, ...
-  ChooseItem(kResArrow, 0);
-  Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).", 30000)) << S().Dump();
-  S().Keys("Enter");
-  ASSERT_TRUE(S().WaitForText("Open broken.pov at line 5 in the editor?")) << S().Dump();
+  TraceBrokenToItsFailureBox("Open broken.pov at line 5 in the editor?");
+  if (HasFatalFailure()) return;
   EXPECT_TRUE(S().Find("broken.pov (exit status 1)")) << S().Dump();
   EXPECT_TRUE(S().Find("Parse Error:")) << S().Dump();
   auto ok = S().Find("[ OK ]");
@@ -563,6 +569,49 @@ TEST_F(TraceTerminal, AParseErrorEndsInTheFailureBoxWhoseOkOpensTheEditorOnItsLi
     return t.Find("SAVE FILE") && t.CursorVisible() && line && line->row == at.row && line->col + 1 == at.col;
   })) << S().Dump();
   EXPECT_TRUE(S().Find("broken.pov")) << "the editor's caption names the scene\n" << S().Dump();
+}
+
+// A missing brace found by sight: the failure box opens the scene at the
+// error's line, the caret put beside the sphere's brace marks it white on
+// red, and the brace typed where it belongs marks the pair black on cyan;
+// Ctrl+] goes from one to the other, as the editor's F1 box says.
+TEST_F(TraceTerminal, AMissingBraceFromTheFailureBoxIsMarkedAndItsMateFoundWithCtrlRightBracket) {
+  dir.Write("scenes/broken.pov",
+            "camera { location <0, 2, -5> look_at 0 }\n"
+            "sphere { 0, 1 pigment { rgb 1 }\n"
+            "\n"
+            "box { 0, 1 } // the tracer stops here\n");
+  TraceBrokenToItsFailureBox("Open broken.pov at line 4 in the editor?");
+  if (HasFatalFailure()) return;
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    auto line = t.Find("│box { 0, 1 }");
+    return t.Find("SAVE FILE") && line && line->row == t.CursorPos().row;
+  })) << S().Dump();
+  auto sphere = S().Find("│sphere { 0, 1 pigment { rgb 1 }");
+  ASSERT_TRUE(sphere) << S().Dump();
+  const int row = sphere->row, brace = sphere->col + 8;  // the text starts a cell after the frame
+  // tmux numbers the colours as ANSI does: red 1, yellow (the brown) 3, cyan 6.
+  EXPECT_EQ(S().CellAt(row, brace).bg, 3) << "no mark while the caret is elsewhere\n" << S().Dump();
+  EXPECT_EQ(S().CellAt(row, sphere->col + 1).fg, 15) << "a keyword stands bright white\n" << S().Dump();
+  auto comment = S().Find("// the tracer stops here");
+  ASSERT_TRUE(comment);
+  EXPECT_EQ(S().CellAt(comment->row, comment->col + 3).fg, 7) << "a comment is grey\n" << S().Dump();
+  S().Keys("Up Up Right Right Right Right Right Right Right");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return t.CellAt(row, brace).bg == 1; })) << S().Dump();
+  EXPECT_EQ(S().CellAt(row, brace).fg, 15);
+  EXPECT_EQ(S().CursorPos(), (term::Pos{row, brace})) << "the caret before the brace";
+  S().Keys("End");
+  S().Type(" }");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) {
+    return t.Find("│sphere { 0, 1 pigment { rgb 1 } }") && t.CellAt(row, brace).bg == 6 &&
+           t.CellAt(row, sphere->col + 33).bg == 6;
+  })) << S().Dump();
+  S().Keys("C-]");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{row, brace + 1}; }))
+      << "Ctrl+] puts the caret after the brace's mate\n" << S().Dump();
+  S().Keys("F1");
+  ASSERT_TRUE(S().WaitForText("Ctrl+]                 to the matching bracket")) << S().Dump();
 }
 
 // The road a person takes to fix an error: the box's OK (Enter, its default)

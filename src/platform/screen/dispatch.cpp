@@ -162,6 +162,7 @@ std::optional<plat::FormKey> FormKeyOf(Key key) {
     case Key::F3: return plat::FormKey::F3;
     case Key::Find: return plat::FormKey::CtrlF;
     case Key::GoToLine: return plat::FormKey::CtrlG;
+    case Key::MatchBracket: return plat::FormKey::CtrlRightBracket;
     case Key::Suspend: return plat::FormKey::CtrlZ;
     case Key::Redo: return plat::FormKey::CtrlY;
     default: return std::nullopt;

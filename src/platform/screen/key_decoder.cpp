@@ -334,6 +334,7 @@ KeyDecoder::Step KeyDecoder::Character(std::string_view buf, size_t at, size_t& 
       case 0x19: out.push_back(Input::Press(Key::Redo)); break;
       case 0x06: out.push_back(Input::Press(Key::Find)); break;
       case 0x07: out.push_back(Input::Press(Key::GoToLine)); break;
+      case 0x1D: out.push_back(Input::Press(Key::MatchBracket)); break;
       case 0x01: out.push_back(Input::Press(Key::SelectAll)); break;
       default: break;  // other control keys mean nothing here
     }

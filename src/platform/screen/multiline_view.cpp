@@ -78,12 +78,12 @@ struct BracketLook {
 constexpr BracketLook kMatchedBracket{0, 3, Cell::Underlined}, kUnmatchedBracket{15, 4, Cell::Reversed};
 
 struct RowMarks {
+  static constexpr size_t kNone = std::string::npos;
   size_t selStart, selEnd;
-  std::optional<plat::BracketPair> brackets;
+  size_t bracket = kNone, mate = kNone;  // the one beside the caret, and its mate
   const BracketLook* BracketAt(size_t pos) const {
-    if (!brackets) return nullptr;
-    if (pos == brackets->at) return brackets->mate ? &kMatchedBracket : &kUnmatchedBracket;
-    return pos == brackets->mate ? &kMatchedBracket : nullptr;
+    if (pos == bracket) return mate == kNone ? &kUnmatchedBracket : &kMatchedBracket;
+    return pos == mate && mate != kNone ? &kMatchedBracket : nullptr;
   }
 };
 
@@ -227,7 +227,13 @@ void DrawMultiLine(Grid& grid, const plat::Control& box, bool focused) {
   const MultiLineText& t = box.Lines();
   MultiLineText::View v = ShownView(box);
   MultiLineRects p = MultiLineParts(box);
-  RowMarks marks{t.SelStart(), t.SelStart() + t.SelLength(), std::nullopt};
+  // The bracket marks go with the caret, so only where it shows.
+  RowMarks marks{t.SelStart(), t.SelStart() + t.SelLength()};
+  if (focused)
+    if (std::optional<plat::BracketPair> pair = plat::BracketBesideCaret(t)) {
+      marks.bracket = pair->at;
+      marks.mate = pair->mate.value_or(RowMarks::kNone);
+    }
   std::vector<plat::SceneKind> kinds;
   for (int k = 0; k < p.text.height && v.topLine + k < t.LineCount(); ++k)
     DrawRow(grid, box, v.topLine + k, p.text.row + k, p.text, v.leftCell, marks, kinds);
