@@ -187,6 +187,7 @@ void Command6_Click() {
       !Confirmed(name + " exists already: SAVE FILE would replace it.\r\nTake this name?"))
     return;
   Filexxx().caption = name;
+  Text1().Lines().ColourAsScene(plat::IsSceneFileName(name));
 }
 
 // SAVE FILE

@@ -99,6 +99,12 @@ TEST_F(SceneColours, FilesThatAreNoScenesArePlainAndEveryCaseOfTheEndingsIsAScen
     OpenEditor(c.name, scene);
     ExpectLines({{"// note", c.coloured ? "ccccccc" : "......."}}, c.name);
   }
+  ui.AnswerInput("notes.pov");
+  ClickButton("Command6");  // RENAME
+  ExpectLines({{"// note", "ccccccc"}}, "renamed to a scene's name");
+  ui.AnswerInput("notes.txt");
+  ClickButton("Command6");
+  ExpectLines({{"// note", "......."}}, "renamed to a name that is no scene's");
 }
 
 TEST_F(SceneColours, EveryKindStandsApartFromTheOthersAndTheBrownIn8ColoursAndNoneShowsNoColour) {
