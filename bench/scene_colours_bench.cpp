@@ -2,7 +2,7 @@
 // headless front end, in CPU time: a key in a 65,535-byte scene with its
 // colours beside the same key with the colours off, and a "/*" typed at the
 // scene's top, which colours everything below it, each with the frame drawn
-// after it.
+// after it; and a caret moved beside a brace whose mate is at the end.
 //
 //   scene_colours_bench [--runs N]
 #include <time.h>
@@ -112,6 +112,19 @@ int main(int argc, char** argv) {
     ui.Draw();
   });
   std::printf("%-40s %9.1f   (every line start scanned once)\n", "then Ctrl+End to the scene's end", toEnd);
+  // The worst a bracket costs: one that opens the whole scene, so its mate
+  // is looked for to the text's end at every frame the caret is beside it.
+  const std::string wrapped = "union {\r\n" + scene.substr(0, scene.size() - 13) + "}\r\n";
+  text1.SetText(wrapped);
+  double onBrace = MedianUs(runs, [&] {
+    text1.SetSelStart(6);
+    ui.Draw();
+  }, [&] {
+    ui.Send(Input::Press(look::Key::Right));
+    ui.Draw();
+  });
+  std::printf("%-40s %9.1f   (its mate %zu bytes on, at the end)\n", "Right onto a brace around everything",
+              onBrace, wrapped.size() - 10);
   std::filesystem::remove_all(dir);
   return 0;
 }

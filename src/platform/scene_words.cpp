@@ -1,7 +1,7 @@
 #include "platform/scene_words.h"
 
-#include <iterator>
-#include <unordered_set>
+#include <array>
+#include <cstdint>
 
 namespace plat {
 
@@ -72,16 +72,45 @@ constexpr std::string_view kDirectives[] = {
     "render", "statistics", "switch", "undef", "version", "warning", "while", "write",
 };
 
-// Looked up by hash: the editor asks for every word of every line it draws.
-template <size_t N>
-bool InTable(const std::string_view (&table)[N], std::string_view word) {
-  static const std::unordered_set<std::string_view> words(std::begin(table), std::end(table));
-  return words.count(word) != 0;
-}
+// The editor asks for every word of every line it draws, so the words are
+// found in a small open-addressed table of their own by a cheap hash.
+class WordSet {
+ public:
+  template <size_t N>
+  explicit WordSet(const std::string_view (&words)[N]) {
+    static_assert(N * 2 <= kSlots, "the table stays at most half full");
+    for (std::string_view w : words) {
+      size_t at = Hash(w);
+      while (!slots_[at].empty()) at = (at + 1) % kSlots;
+      slots_[at] = w;
+    }
+  }
+  bool Has(std::string_view word) const {
+    for (size_t at = Hash(word); !slots_[at].empty(); at = (at + 1) % kSlots)
+      if (slots_[at] == word) return true;
+    return false;
+  }
+
+ private:
+  static constexpr size_t kSlots = 1024;
+  static size_t Hash(std::string_view w) {
+    uint32_t h = 2166136261u;  // FNV-1a
+    for (char c : w) h = (h ^ static_cast<uint8_t>(c)) * 16777619u;
+    return h % kSlots;
+  }
+  std::array<std::string_view, kSlots> slots_{};
+};
 
 }  // namespace
 
-bool IsSceneKeyword(std::string_view word) { return InTable(kKeywords, word); }
-bool IsSceneDirective(std::string_view word) { return InTable(kDirectives, word); }
+bool IsSceneKeyword(std::string_view word) {
+  static const WordSet words(kKeywords);
+  return words.Has(word);
+}
+
+bool IsSceneDirective(std::string_view word) {
+  static const WordSet words(kDirectives);
+  return words.Has(word);
+}
 
 }  // namespace plat
