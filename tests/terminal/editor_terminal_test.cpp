@@ -397,3 +397,47 @@ TEST_F(EditorTerminal, EnterInAnLfFileAddsOnlyALineFeed) {
 }
 
 }  // namespace
+
+// The scene's colours as each kind of terminal paints them: the 16 colours,
+// the 8 with bold for the bright ones, and none at all; a brace without a
+// mate beside the caret stands out in each. tmux numbers colours as ANSI
+// does: the editor's brown is its 3, red its 1.
+TEST_F(EditorTerminal, SceneColoursAndAnUnmatchedBraceIn16And8AndNoColours) {
+  struct Look { int fg; bool bold; };
+  struct Case {
+    const char* term;
+    Look directive, string, number, keyword, comment, text;
+    int ground, braceGround;
+    bool braceReversed;
+  };
+  const int none = term::kDefaultColour;
+  const Case cases[] = {
+      {"tmux-256color", {13, false}, {10, false}, {14, false}, {15, false}, {7, false}, {0, false}, 3, 1, false},
+      {"xterm", {5, true}, {2, true}, {6, true}, {7, true}, {7, false}, {0, false}, 3, 1, false},
+      {"vt100", {none, false}, {none, false}, {none, false}, {none, false}, {none, false}, {none, false}, none, none,
+       true},
+  };
+  // Columns of the line: #declare 0, "s" 13, 1 17, box 19, A 23, // 25.
+  const std::string line = "#declare A = \"s\" 1 box A // c";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.term);
+    term::TmuxSession& s = StartWithScene("KINDS.POV", line + "\r\nunion {\r\n", c.term);
+    ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "KINDS.POV"));
+    s.Keys("Down End");
+    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return t.CursorPos().row == kTextRow + 1; })) << s.Dump();
+    struct At { int col; Look look; const char* what; };
+    const At cells[] = {{0, c.directive, "directive"}, {13, c.string, "string"}, {17, c.number, "number"},
+                        {19, c.keyword, "keyword"},    {25, c.comment, "comment"}, {23, c.text, "text"}};
+    for (const At& at : cells) {
+      term::Cell cell = s.CellAt(kTextRow, kTextCol + at.col);
+      EXPECT_EQ(cell.fg, at.look.fg) << at.what << "\n" << s.Dump();
+      EXPECT_EQ(cell.bold, at.look.bold) << at.what;
+      EXPECT_EQ(cell.bg, c.ground) << at.what;
+      EXPECT_FALSE(cell.reverse) << at.what;
+    }
+    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) {
+      term::Cell brace = t.CellAt(kTextRow + 1, kTextCol + 6);
+      return brace.ch == "{" && brace.bg == c.braceGround && brace.reverse == c.braceReversed;
+    })) << "the brace with no mate\n" << s.Dump();
+  }
+}
