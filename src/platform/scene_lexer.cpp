@@ -25,6 +25,7 @@ class LineScanner {
   SceneState Run() {
     while (at_ < line_.size()) {
       if (state_.commentDepth > 0) BlockComment();
+      else if (state_.inString) String(at_);
       else Token();
     }
     return state_;
@@ -37,7 +38,8 @@ class LineScanner {
               kinds_.begin() + static_cast<std::ptrdiff_t>(to), kind);
   }
 
-  // Inside a block comment only "/*" and "*/" count.
+  // Inside a block comment only "/*" and "*/" count, as in povray: a quote
+  // there opens no string.
   void BlockComment() {
     size_t from = at_;
     while (at_ < line_.size() && state_.commentDepth > 0) {
@@ -60,7 +62,10 @@ class LineScanner {
       at_ += 2;
       return Mark(from, at_, SceneKind::Comment);
     }
-    if (c == '"') return String();
+    if (c == '"') {
+      state_.inString = true;
+      return String(at_++);
+    }
     if (c == '#') return Directive();
     if (Digit(c) || (c == '.' && at_ + 1 < line_.size() && Digit(line_[at_ + 1]))) return Number();
     if (WordStart(c)) {
@@ -71,12 +76,16 @@ class LineScanner {
     ++at_;
   }
 
-  // A backslash takes the byte after it, so \" stays in the string; a string
-  // with no closing quote ends with its line.
-  void String() {
-    size_t from = at_++;
+  // From after the opening quote at from, or a line's start in a string: a
+  // backslash takes the byte after it, so \" stays in the string, and a
+  // string with no closing quote goes on to the next line.
+  void String(size_t from) {
     while (at_ < line_.size() && line_[at_] != '"') at_ += line_[at_] == '\\' ? 2 : 1;
-    at_ = std::min(at_ + 1, line_.size());
+    if (at_ < line_.size()) {
+      state_.inString = false;
+      ++at_;
+    }
+    at_ = std::min(at_, line_.size());
     Mark(from, at_, SceneKind::String);
   }
 

@@ -11,10 +11,12 @@ namespace plat {
 enum class SceneKind : uint8_t { Text, Comment, String, Directive, Keyword, Number };
 
 // What a line carries over to the next: povray nests block comments, so the
-// depth, not a flag. Strings and line comments end with their line.
+// depth, not a flag, and its strings go on over line ends. Line comments end
+// with their line.
 struct SceneState {
   int commentDepth = 0;
-  bool operator==(const SceneState& o) const { return commentDepth == o.commentDepth; }
+  bool inString = false;
+  bool operator==(const SceneState& o) const { return commentDepth == o.commentDepth && inString == o.inString; }
   bool operator!=(const SceneState& o) const { return !(*this == o); }
 };
 

@@ -71,8 +71,9 @@ TEST_F(SceneColours, EachKindOfTheLanguageHasItsColour) {
        {{"/* open", "ccccccc"}, {"still */ box", "cccccccc.kkk"}}},
       {"a string keeps its escaped quotes and backslashes",
        {{"\"a \\\"q\\\" b\\\\\" w", "sssssssssssss.."}}},
-      {"a string left open ends with its line",
-       {{"text \"abc", "kkkk.ssss"}, {"box", "kkk"}}},
+      {"a string left open goes on over lines to its closing quote, as in povray",
+       {{"text \"abc", "kkkk.ssss"}, {"box\" box", "ssss.kkk"}}},
+      {"a quote in a comment opens no string", {{"/* \" */ box", "ccccccc.kkk"}, {"box", "kkk"}}},
       {"a directive with blanks after its hash, and one povray does not know",
        {{"#  include \"c.inc\" #foo", "dddddddddd.sssssss....."}}},
       {"numbers with points and exponents; digits in a name are the name's",
@@ -147,8 +148,8 @@ TEST_F(SceneColours, ColoursFollowEditsThatOpenAndCloseACommentOrAString) {
   Send(Key::Home);
   Send(Key::Right);
   Type("\"");
-  ExpectLines({{"box { 1 }", "kkk...n.."}, {"b\"ox { 2 }*", ".ssssssssss"}, {"box { 3 }", "kkk...n.."}},
-              "a string opened runs to its line's end");
+  ExpectLines({{"box { 1 }", "kkk...n.."}, {"b\"ox { 2 }*", ".ssssssssss"}, {"box { 3 }", "sssssssss"}},
+              "a string opened runs on to the text's end");
   Send(Key::End);
   Send(Key::Left);
   Send(Key::Left);
