@@ -189,7 +189,8 @@ void Command7_Click() {
   std::string path = CaptionPath();
   bool isLoadedFile = false;
   if (!MayWriteOver(path, isLoadedFile)) return;
-  std::string reason = plat::ReplaceFile(path, SceneFileBytes(Text1().Text()));
+  std::string reason =
+      plat::ReplaceFile(path, SceneFileBytes(Text1().Text()), "RENAME to save it under another name.");
   if (!reason.empty()) return Warn("Cannot write " + path + ":\r\n" + reason);
   savedText = Text1().Text();
   if (isLoadedFile) {
