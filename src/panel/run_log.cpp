@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
+
 namespace panel {
 
 namespace {
@@ -30,11 +32,11 @@ std::string Ending(const plat::RunResult& r, double seconds) {
 
 }  // namespace
 
-std::string RunLogText(const std::vector<LoggedRun>& runs) {
+std::string RunLogText(const std::vector<LoggedRun>& runs, size_t batch) {
   std::string log;
   for (size_t k = 0; k < runs.size(); ++k) {
     const LoggedRun& run = runs[k];
-    log += "Run " + std::to_string(k + 1) + " of " + std::to_string(runs.size()) + "\r\n";
+    log += "Run " + std::to_string(k + 1) + " of " + std::to_string(batch) + "\r\n";
     log += "Command line: " + run.commandLine + "\r\n";
     log += "Started: " + run.started + "\r\n";
     log += "Output:\r\n" + OutputText(run.result.output);
@@ -46,6 +48,13 @@ std::string RunLogText(const std::vector<LoggedRun>& runs) {
 UnwrittenLog& TheUnwrittenLog() {
   static UnwrittenLog unwritten;
   return unwritten;
+}
+
+std::string WriteRunLog(const std::vector<LoggedRun>& runs, size_t batch) {
+  std::string text = RunLogText(runs, batch);
+  std::string fault = plat::ReplaceFile(kRunLogFile, text);
+  TheUnwrittenLog() = fault.empty() ? UnwrittenLog{} : UnwrittenLog{fault, std::move(text)};
+  return fault;
 }
 
 }  // namespace panel

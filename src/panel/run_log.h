@@ -17,8 +17,9 @@ struct LoggedRun {
   double seconds = 0;
 };
 
-// The log's bytes: the tracer's output as it wrote it, the rest in CR LF lines.
-std::string RunLogText(const std::vector<LoggedRun>& runs);
+// The log's bytes: the tracer's output as it wrote it, the rest in CR LF
+// lines; the runs made so far of a batch of `batch` runs.
+std::string RunLogText(const std::vector<LoggedRun>& runs, size_t batch);
 
 // The last batch's log while it could not be written, and why, so that the
 // Last run view shows that batch and not an older log or none; empty after
@@ -27,5 +28,9 @@ struct UnwrittenLog {
   std::string fault, text;
 };
 UnwrittenLog& TheUnwrittenLog();
+
+// Replaces ORVALENT.LOG with the runs made so far; why it could not be, or
+// empty. The Last run view's unwritten log follows.
+std::string WriteRunLog(const std::vector<LoggedRun>& runs, size_t batch);
 
 }  // namespace panel

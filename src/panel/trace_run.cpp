@@ -195,6 +195,7 @@ void Tr_Cmd_Click() {
 
   TheLastImages() = {true, {}};
   std::vector<LoggedRun> log;
+  std::string logFault;
   for (size_t k = 0; k < commands.size(); ++k) {
     const plat::TracerCommand& c = commands[k];
     plat::ChildRun run;
@@ -206,21 +207,24 @@ void Tr_Cmd_Click() {
           "The ray tracer failed on " + c.scene + " (" + plat::DescribeOutcome(r) + ").",
           "Press Enter to return to the panel."};
     };
+    auto start = std::chrono::steady_clock::now();
+    // Written as each run ends, before its prompt: a batch cut short by a
+    // signal still has the runs it made.
+    run.ended = [&](const plat::RunResult& r) {
+      logged.result = r;
+      logged.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      log.push_back(std::move(logged));
+      logFault = WriteRunLog(log, commands.size());
+    };
     f.Hide();
     f.Clear();
-    auto start = std::chrono::steady_clock::now();
-    logged.result = plat::RunChild(run);
-    logged.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    plat::RunResult result = plat::RunChild(run);
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
-    if (!logged.result.Failed()) TheLastImages().files.push_back(plat::TracerOutputFile(c));
-    log.push_back(std::move(logged));
+    if (!result.Failed()) TheLastImages().files.push_back(plat::TracerOutputFile(c));
   }
   if (log.empty()) return;
-  std::string text = RunLogText(log);
-  std::string logFault = plat::ReplaceFile(kRunLogFile, text);
-  TheUnwrittenLog() = logFault.empty() ? UnwrittenLog{} : UnwrittenLog{logFault, std::move(text)};
   ReportBatch(commands, log, logFault);
 }
 

@@ -165,8 +165,17 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
     if (ready <= 0) continue;
     if (fds[1].revents & POLLIN) {
       unsigned char sig;
-      while (read(wakePipe[0], &sig, 1) == 1)
+      bool stop = false;
+      while (read(wakePipe[0], &sig, 1) == 1) {
         if (sig == SIGWINCH && user) CopySize(relay.terminal, master);
+        stop = stop || sig == SIGTSTP;
+      }
+      // A stop sent to us stops the program first; its stop then stops us
+      // once, above, and nothing is left to stop us again after the run.
+      if (stop && !reaped) {
+        pid_t group = tcgetpgrp(master);
+        kill(-(group > 0 ? group : pid), SIGSTOP);
+      }
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = read(master, buf, sizeof buf);
@@ -260,7 +269,12 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   }
   ActionsWhileAlive ignored({SIGINT, SIGQUIT}, SIG_IGN);
   if (wakePipe[0] < 0) (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK);
+  // What a run before left unread (a stop as it ended) is not this run's.
+  for (unsigned char b; read(wakePipe[0], &b, 1) == 1;) {
+  }
   ActionsWhileAlive wakes({SIGCHLD, SIGWINCH}, Wake, SA_RESTART);
+  std::optional<ActionsWhileAlive> stops;
+  if (relay.stopped) stops.emplace(std::initializer_list<int>{SIGTSTP}, Wake, SA_RESTART);
   sigset_t held, before;
   sigemptyset(&held);
   for (int sig : kCaught) sigaddset(&held, sig);

@@ -32,8 +32,9 @@ struct Relay {
   // Ctrl-\ too) reaches the program's terminal, which acts on it. -1: none.
   int terminal = -1;
   int output = -1;  // where the program's output goes besides being kept; -1: nowhere
-  // The program stopped (Ctrl-Z in its terminal): the terminal is as it was
-  // before the run. Returns when the program is to go on.
+  // The program stopped (Ctrl-Z in its terminal, or a SIGTSTP sent to us,
+  // which stops it first): the terminal is as it was before the run.
+  // Returns when the program is to go on.
   std::function<void()> stopped;
 };
 

@@ -29,6 +29,9 @@ struct ChildRun {
   // After a failed run: the lines shown under its output, before the user
   // presses Enter to come back.
   std::function<std::vector<std::string>(const RunResult&)> failureNote;
+  // As soon as the program has ended, before any note or prompt: what must
+  // be kept even if the panel is ended meanwhile is kept here.
+  std::function<void(const RunResult&)> ended;
 };
 
 class Frontend {

@@ -169,7 +169,7 @@ TEST(RunLogText, SaysWhereAndHowMuchOutputWasLeftOut) {
   run.result.output = plat::KeptOutput(6, 5);
   run.result.output.Append("line1\nmiddle\nline9");
   run.seconds = 12.345;
-  EXPECT_EQ(panel::RunLogText({run}),
+  EXPECT_EQ(panel::RunLogText({run}, 1),
             "Run 1 of 1\r\nCommand line: povray -iA.POV\r\nStarted: povray -i\"A.POV\"\r\nOutput:\r\n"
             "line1\n\r\n[... 7 bytes of output left out here ...]\r\nline9\r\n"
             "Ended: exit status 0, after 12.35 s\r\n\r\n");

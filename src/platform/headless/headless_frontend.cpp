@@ -33,6 +33,7 @@ std::string HeadlessFrontend::InputBox(const std::string& prompt, const std::str
 plat::RunResult HeadlessFrontend::RunChild(const plat::ChildRun& run) {
   RunRecord record{run.argv, run.banner, {}, {}, plat::TheDesktop().shown.size()};
   record.result = plat::RunProgram(run.argv);
+  if (run.ended) run.ended(record.result);
   if (record.result.Failed() && run.failureNote) record.failureNote = run.failureNote(record.result);
   plat::TheDesktop().repaintAll = true;
   runs.push_back(record);
