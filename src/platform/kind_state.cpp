@@ -115,8 +115,9 @@ class TextBoxState : public KindState {
   void SetCaret(size_t pos) override { line_.SetCaret(pos); }
   void CaretLeft() override { line_.CaretLeft(); }
   void CaretRight() override { line_.CaretRight(); }
+  // Typing past the limit is refused with a beep.
   void Type(std::string_view utf8) override {
-    line_.Type(utf8);
+    if (!line_.Type(utf8)) return Beep();
     Edited();
   }
   void Backspace() override {

@@ -19,7 +19,10 @@ class LineEdit {
   // Never inside a UTF-8 sequence.
   void SetCaret(size_t pos);
 
-  void Type(std::string_view utf8);  // at the caret
+  // Whether that many bytes more keep the text within kTextLimit.
+  bool Fits(size_t bytes) const;
+  // At the caret; false, changing nothing, where the text would not fit.
+  bool Type(std::string_view utf8);
   void Backspace();                  // the character before the caret
   void DeleteForward();              // the character at the caret
   void CaretLeft();

@@ -142,7 +142,7 @@ void Command3_Click() {
   const std::string& clip = plat::TheClipboard().Text();
   plat::Control& text1 = Text1();
   if (!text1.Lines().Fits(clip.size())) {
-    Warn(plat::MultiLineText::PasteRefusal());
+    Warn(plat::PasteRefusal());
     return Filexxx().SetFocus(text1);
   }
   PutAtSelection(clip);
