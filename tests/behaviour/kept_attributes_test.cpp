@@ -122,6 +122,10 @@ TEST_F(KeptAttributes, AnOrdinaryUserKeepsWhatItCanAndIsRefusedTheRest) {
       {"file capabilities", "tmpfs", "setfattr -n security.capability -v " + kCapability + " F",
        "Not risked: its file capabilities cannot be given to a new file (Operation not permitted), and a write "
        "in place takes away its file capabilities\r\nSave it elsewhere."},
+      {"set-id bits of another owner, with a second hard link", "tmpfs",
+       "chown 0:65534 F && chmod 2775 F && ln F G",
+       "Not risked: it has other hard links, which only a write in place keeps, and a write in place takes away "
+       "its set-id bits\r\nSave it elsewhere."},
       {"a note it may not read", "ext2", "setfattr -n user.note -v x F && chmod 0200 F",
        "Not risked: its extended attribute user.note cannot be read (Permission denied), and its file system "
        "cannot reserve the space of an overwrite in place (Operation not supported)\r\nSave it elsewhere."},
@@ -163,6 +167,18 @@ TEST_F(KeptAttributes, ImmutableAndAppendOnlyFilesAreRefusedUntouched) {
     EXPECT_EQ(ShellRun("ls -A").out, "F\n") << "nothing is left beside it";
     ASSERT_TRUE(Sh(std::string("chattr -") + (c.flag + 1) + " F && rm F"));
   }
+}
+
+// A file system mounted read-only: the system's own reason, for a file
+// there and for a new one.
+TEST_F(KeptAttributes, AReadOnlyFileSystemGivesTheSystemsOwnReason) {
+  if (!Mount("tmpfs")) GTEST_SKIP() << disk_->error();
+  ASSERT_TRUE(Sh("printf 'old bytes\\r\\n' >F && mount -o remount,ro ."));
+  for (const char* name : {"F", "NEW"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(plat::ReplaceFile(name, kNew), "Read-only file system");
+  }
+  EXPECT_EQ(testing_support::FileText("F"), kOld);
 }
 
 }  // namespace
