@@ -13,5 +13,6 @@ constexpr size_t kShownBytes = 65535;
 
 void Lastrun_Load();
 void Command1_Click();  // Close
+void Lastrun_F1_Key();  // the view's keys and mouse
 
 }  // namespace lastrun

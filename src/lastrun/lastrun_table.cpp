@@ -19,7 +19,11 @@ Form& Lastrun() {
       {
           {"Command1", Event::Click, Command1_Click},
       },
-      Lastrun_Load);
+      Lastrun_Load,
+      {
+          {FormKey::F1, Lastrun_F1_Key},
+      },
+      "F1 Keys  Esc Close");
   return form;
 }
 

@@ -120,21 +120,29 @@ size_t SuspendKeyAt(int master, std::string_view keys) {
   return keys.find(static_cast<char>(t.c_cc[VSUSP]));
 }
 
+// To the process group in front on the program's terminal, or the program.
+void SignalProgram(int master, pid_t pid, int sig) {
+  pid_t group = tcgetpgrp(master);
+  kill(-(group > 0 ? group : pid), sig);
+}
+
 // Until the program has ended (its wait status comes back): keys to its
 // terminal, its output to ours and into what is kept, sizes on. A stop of
 // the program gives the user's terminal back as it was and stops us too.
+// seconds: from startedAt to the end, without the time it was stopped.
 int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct termios>& user,
-            KeptOutput& kept) {
+            KeptOutput& kept, long startedAt, double& seconds) {
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   int status = 0;
   bool reaped = false, masterOpen = true, inputOpen = user.has_value();
-  long endedAt = 0;
+  long endedAt = 0, stoppedFor = 0;
   std::string typed;  // not yet taken by the program's terminal
   static char buf[1 << 16];
   for (;;) {
     if (!reaped) {
       pid_t w = waitpid(pid, &status, WNOHANG | WUNTRACED);
       if (w == pid && WIFSTOPPED(status)) {
+        long stoppedAt = NowMs();
         if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
         if (relay.stopped) relay.stopped();
         if (user) {
@@ -144,8 +152,8 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
           MakeRaw(relay.terminal, *user, false);
           CopySize(relay.terminal, master);
         }
-        pid_t group = tcgetpgrp(master);
-        kill(-(group > 0 ? group : pid), SIGCONT);
+        SignalProgram(master, pid, SIGCONT);
+        stoppedFor += NowMs() - stoppedAt;
         continue;
       }
       if (w == pid || (w < 0 && errno == ECHILD)) {
@@ -172,10 +180,7 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
       }
       // A stop sent to us stops the program first; its stop then stops us
       // once, above, and nothing is left to stop us again after the run.
-      if (stop && !reaped) {
-        pid_t group = tcgetpgrp(master);
-        kill(-(group > 0 ? group : pid), SIGSTOP);
-      }
+      if (stop && !reaped) SignalProgram(master, pid, SIGSTOP);
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = read(master, buf, sizeof buf);
@@ -197,17 +202,16 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
         std::string_view keys(buf, static_cast<size_t>(n));
         size_t suspend = SuspendKeyAt(master, keys);
         typed.append(keys.substr(0, suspend));
-        if (suspend != std::string_view::npos) {
-          pid_t group = tcgetpgrp(master);
-          kill(-(group > 0 ? group : pid), SIGSTOP);
-        }
+        if (suspend != std::string_view::npos) SignalProgram(master, pid, SIGSTOP);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) inputOpen = false;
     }
   }
   if (!reaped) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    endedAt = NowMs();
   }
+  seconds = static_cast<double>(endedAt - startedAt - stoppedFor) / 1000.0;
   return status;
 }
 
@@ -280,6 +284,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   for (int sig : kCaught) sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &before);
   int masterFd = -1;
+  long startedAt = NowMs();
   pid_t pid = forkpty(&masterFd, nullptr, user ? &*user : nullptr, &size);
   if (pid == 0) ExecChild(path.c_str(), args.data(), report[1]);
   if (pid > 0) runningChild = pid;
@@ -297,7 +302,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   }
   close(report[0]);
   if (user) MakeRaw(relay.terminal, *user, true);
-  int status = Relayed(master.get(), pid, relay, user, result.output);
+  int status = Relayed(master.get(), pid, relay, user, result.output, startedAt, result.seconds);
   if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
   runningChild = 0;
   if (n == static_cast<ssize_t>(sizeof execErr)) {

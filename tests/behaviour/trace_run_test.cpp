@@ -194,7 +194,7 @@ TEST_F(TraceRun, FailedRunsCountAsRunsAndAreReportedTogether) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"
                                     "B.POV (exit status 3)\r\nShow the last run?",
-                                    plat::kOkCancelDefaultCancel, "WARNING", true}));
+                                    plat::kOkCancel, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
   // OK shows the log over the panel.
   plat::Form& view = lastrun::Lastrun();
