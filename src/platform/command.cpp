@@ -126,6 +126,17 @@ void SignalProgram(int master, pid_t pid, int sig) {
   kill(-(group > 0 ? group : pid), sig);
 }
 
+// Takes what the signals left in the wake pipe; sizes go on to the
+// program's terminal. Whether a stop was asked for.
+bool ReadWakes(const Relay& relay, const std::optional<struct termios>& user, int master) {
+  bool stop = false;
+  for (unsigned char sig; read(wakePipe[0], &sig, 1) == 1;) {
+    if (sig == SIGWINCH && user) CopySize(relay.terminal, master);
+    stop = stop || sig == SIGTSTP;
+  }
+  return stop;
+}
+
 // Until the program has ended (its wait status comes back): keys to its
 // terminal, its output to ours and into what is kept, sizes on. A stop of
 // the program gives the user's terminal back as it was and stops us too.
@@ -153,6 +164,9 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
           CopySize(relay.terminal, master);
         }
         SignalProgram(master, pid, SIGCONT);
+        // Stops asked for before we went on were this stop: a storm of
+        // them must not stop us again once the shell has continued us.
+        ReadWakes(relay, user, master);
         stoppedFor += NowMs() - stoppedAt;
         continue;
       }
@@ -171,17 +185,10 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
     if (ready < 0 && errno != EINTR) masterOpen = inputOpen = false;
     if (ready == 0 && reaped) break;
     if (ready <= 0) continue;
-    if (fds[1].revents & POLLIN) {
-      unsigned char sig;
-      bool stop = false;
-      while (read(wakePipe[0], &sig, 1) == 1) {
-        if (sig == SIGWINCH && user) CopySize(relay.terminal, master);
-        stop = stop || sig == SIGTSTP;
-      }
-      // A stop sent to us stops the program first; its stop then stops us
-      // once, above, and nothing is left to stop us again after the run.
-      if (stop && !reaped) SignalProgram(master, pid, SIGSTOP);
-    }
+    // A stop sent to us stops the program first; its stop then stops us
+    // once, above, and nothing is left to stop us again after the run.
+    if ((fds[1].revents & POLLIN) && ReadWakes(relay, user, master) && !reaped)
+      SignalProgram(master, pid, SIGSTOP);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = read(master, buf, sizeof buf);
       if (n > 0) {
