@@ -2,6 +2,9 @@
 
 #include <cstdio>
 
+#include "platform/plain_text.h"
+#include "platform/terminal_sequences.h"
+
 namespace panel {
 
 namespace {
@@ -12,12 +15,17 @@ std::string Seconds(double s) {
   return buf;
 }
 
-// The output, and where its middle was left out, a line that says how much.
+// The output as plain text, and where its middle was left out, a line that
+// says how much.
 std::string OutputText(const plat::KeptOutput& out) {
-  std::string text = out.Head();
+  plat::PlainText plain;
+  plain.Feed(out.Head());
+  std::string text = plain.Break();
   if (out.LeftOut() > 0)
-    text += "\r\n[... " + std::to_string(out.LeftOut()) + " bytes of output left out here ...]\r\n";
-  text += out.Tail();
+    text += std::string(text.empty() || text.back() == '\n' ? "" : "\r\n") + "[... " +
+            std::to_string(out.LeftOut()) + " bytes of output left out here ...]\r\n";
+  plain.Feed(out.Tail());
+  text += plain.Break();
   if (!text.empty() && text.back() != '\n') text += "\r\n";
   return text;
 }
@@ -35,8 +43,8 @@ std::string RunLogText(const std::vector<LoggedRun>& runs) {
   for (size_t k = 0; k < runs.size(); ++k) {
     const LoggedRun& run = runs[k];
     log += "Run " + std::to_string(k + 1) + " of " + std::to_string(runs.size()) + "\r\n";
-    log += "Command line: " + run.commandLine + "\r\n";
-    log += "Started: " + run.started + "\r\n";
+    log += "Command line: " + plat::ControlsShown(run.commandLine) + "\r\n";
+    log += "Started: " + plat::ControlsShown(run.started) + "\r\n";
     log += "Output:\r\n" + OutputText(run.result.output);
     log += Ending(run.result, run.seconds) + "\r\n\r\n";
   }

@@ -1,6 +1,7 @@
 // The log of the last batch, ORVALENT.LOG in the current directory: for each
-// run the panel's command line, the command started, everything the tracer
-// wrote, how it ended and how long it took.
+// run the panel's command line, the command started, what the tracer wrote
+// as plain text, how it ended and how long it took. Nothing in it acts on a
+// terminal: cat and less show it as text.
 #pragma once
 #include <string>
 #include <vector>
@@ -17,7 +18,8 @@ struct LoggedRun {
   double seconds = 0;
 };
 
-// The log's bytes: the tracer's output as it wrote it, the rest in CR LF lines.
+// The log's bytes in CR LF lines: the tracer's output without its control
+// sequences, control characters in the names as stand-ins.
 std::string RunLogText(const std::vector<LoggedRun>& runs);
 
 // The last batch's log while it could not be written, and why, so that the

@@ -1,6 +1,7 @@
 #include "panel/trace_run.h"
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -9,6 +10,7 @@
 #include "libpaths/povray_def.h"
 #include "panel/last_images.h"
 #include "panel/panel_lists.h"
+#include "panel/progress_row.h"
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
 #include "panel/run_log.h"
@@ -16,6 +18,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/tracer_errors.h"
+#include "platform/tracer_progress.h"
 #include "workfiles/filexxx.h"
 
 namespace panel {
@@ -96,9 +99,27 @@ std::optional<std::string> SceneInImageDir(const plat::TracerError& e) {
   return name;
 }
 
+std::string Names(const std::vector<plat::TracerCommand>& commands, size_t from, size_t to) {
+  std::string names;
+  for (size_t k = from; k < to; ++k) names += (k > from ? ", " : "") + commands[k].scene;
+  return names;
+}
+
+// The bottom row while a scene renders, from the tracer's progress lines.
+std::function<std::string(std::string_view)> ProgressRowOf(size_t scene, size_t scenes, const std::string& name) {
+  auto progress = std::make_shared<plat::RenderProgress>();
+  auto start = std::chrono::steady_clock::now();
+  return [=](std::string_view text) {
+    progress->Feed(text);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ProgressRow(scene, scenes, name, progress->Percent(), seconds);
+  };
+}
+
 // After the batch: the runs that failed, each with the tracer's first error,
-// a log that could not be written, and the editor offered at the first
-// error that stands in a scene of the image directory.
+// the scenes not started when Esc stopped it, a log that could not be
+// written, and the editor offered at the first error that stands in a scene
+// of the image directory.
 void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::vector<LoggedRun>& log,
                  const std::string& logFault) {
   std::string failures;
@@ -113,6 +134,9 @@ void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::ve
       if (scene && !offer) offer = std::make_pair(*scene, error->line);
     }
   }
+  if (log.size() < commands.size())
+    failures += "\r\nEsc stopped the batch after " + Names(commands, 0, log.size()) +
+                "; not started: " + Names(commands, log.size(), commands.size()) + ".";
   std::string text;
   if (!failures.empty()) text = "The ray tracer failed on:" + failures;
   if (!logFault.empty())
@@ -201,21 +225,28 @@ void Tr_Cmd_Click() {
     run.argv = plat::TracerArgv(c, dirs);
     LoggedRun logged{CommandLine(c), Joined(run.argv), {}, 0};
     run.banner = {logged.commandLine, "started: " + logged.started};
+    run.newBatch = k == 0;
+    // A tracer that draws the image in the terminal has all of it.
+    if (!settings.displayTrace) run.progressRow = ProgressRowOf(k + 1, commands.size(), c.scene);
+    run.stopsRest = k + 1 < commands.size();
     run.failureNote = [&](const plat::RunResult& r) {
       return std::vector<std::string>{
           "The ray tracer failed on " + c.scene + " (" + plat::DescribeOutcome(r) + ").",
-          "Press Enter to return to the panel."};
+          run.stopsRest ? "Press Enter to go on with the batch, Esc to stop it."
+                        : "Press Enter to return to the panel."};
     };
     f.Hide();
     f.Clear();
     auto start = std::chrono::steady_clock::now();
-    logged.result = plat::RunChild(run);
+    plat::ChildRunEnd end = plat::RunChild(run);
+    logged.result = std::move(end.result);
     logged.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
     if (!logged.result.Failed()) TheLastImages().files.push_back(plat::TracerOutputFile(c));
     log.push_back(std::move(logged));
+    if (end.restStopped) break;
   }
   if (log.empty()) return;
   std::string text = RunLogText(log);

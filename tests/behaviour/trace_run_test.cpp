@@ -188,8 +188,12 @@ TEST_F(TraceRun, FailedRunsCountAsRunsAndAreReportedTogether) {
   Trace();
   EXPECT_EQ(Counter(), " 2");
   ASSERT_EQ(ui.runs.size(), 2u);
+  // The last run has no rest to stop.
   EXPECT_EQ(ui.runs[0].failureNote,
             (std::vector<std::string>{"The ray tracer failed on A.POV (exit status 3).",
+                                      "Press Enter to go on with the batch, Esc to stop it."}));
+  EXPECT_EQ(ui.runs[1].failureNote,
+            (std::vector<std::string>{"The ray tracer failed on B.POV (exit status 3).",
                                       "Press Enter to return to the panel."}));
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <regex>
 #include <sstream>
 
 #include "support/fake_tracer.h"
@@ -261,7 +262,8 @@ TEST_F(TraceTerminal, FailedRunsLeaveTheOutputAskForEnterAndAreReported) {
   Click(kTrace);
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
   auto note = S().Find("The ray tracer failed on ball.pov");
-  EXPECT_EQ(S().Screen()[static_cast<size_t>(note->row + 1)], "Press Enter to return to the panel.") << S().Dump();
+  EXPECT_EQ(S().Screen()[static_cast<size_t>(note->row + 1)], "Press Enter to go on with the batch, Esc to stop it.")
+      << S().Dump();
   EXPECT_TRUE(S().Find("started: povray -i\"ball.pov\"")) << S().Dump();
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on glass scene.pov (exit status 3)")) << S().Dump();
@@ -557,6 +559,124 @@ TEST_F(TraceTerminal, CtrlCStopsALongRenderThroughItsTerminalAndTheBatchGoesOn) 
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }))
       << S().Dump();
   ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
+}
+
+// Slow enough at 320x200 for the progress row to be seen several times.
+const char* const kSlowScene =
+    "#version 3.7;\nglobal_settings { assumed_gamma 1 }\n"
+    "camera { location <0, 2, -5> look_at <0, 1, 0> }\n"
+    "light_source { <2, 4, -3> color rgb 1 area_light <1, 0, 0>, <0, 0, 1>, 40, 40 }\n"
+    "#declare I = 0;\n#while (I < 60)\n"
+    "  sphere { <mod(I, 10) - 5, 1 + div(I, 10) * 0.3, 2>, 0.4 pigment { rgb <1, 0.4, 0.1> } }\n"
+    "  #declare I = I + 1;\n#end\n"
+    "plane { y, 0 pigment { checker rgb 1 rgb <0, 0, 1> } }\n";
+
+TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRenders) {
+  dir.Write("scenes/slow.pov", kSlowScene);
+  Start(false);
+  ChooseWorkFiles({3, 0});  // slow.pov, then ball.pov
+  ChooseItem(kResArrow, 2);  // +w320 +h200
+  for (int i = 0; i < 9; ++i) Click(kQualRight);  // area lights only from quality 9 on
+  ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  Click(kTrace);
+  const std::regex row("Scene 1 of 2: slow\\.pov  ([0-9]+)%  0:[0-9][0-9], about [0-9]+:[0-9][0-9] left");
+  auto percent = [&](const term::TmuxSession& t) {
+    std::smatch m;
+    std::string bottom = t.Screen()[24];
+    return std::regex_match(bottom, m, row) ? std::stoi(m[1]) : -1;
+  };
+  int first = -1;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (first = percent(t)) >= 0 && first < 90; }, 30000))
+      << S().Dump();
+  EXPECT_TRUE(S().Find("Rendered ")) << "the tracer's own progress above the row\n" << S().Dump();
+  for (int r = 0; r < 24; ++r) EXPECT_EQ(S().Screen()[static_cast<size_t>(r)].find("Scene 1 of 2"), std::string::npos);
+  EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return percent(t) > first; }, 30000))
+      << "the percentage grows\n" << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Screen()[24].rfind("Scene 2 of 2: ball.pov", 0) == 0; },
+                          30000))
+      << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }, 30000))
+      << S().Dump();
+}
+
+TEST_F(TraceTerminal, EscAtThePromptStopsTheRestOfTheBatch) {
+  dir.Write("scenes/c.pov", "sphere { 0, 1 }\n");
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0, 1, 2});  // ball.pov, c.pov, glass scene.pov
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
+  EXPECT_TRUE(S().Find("Press Enter to go on with the batch, Esc to stop it.")) << S().Dump();
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+  EXPECT_TRUE(S().Find("Esc stopped the batch after ball.pov; not started: c.pov, glass scene.pov."))
+      << S().Dump();
+  EXPECT_EQ(Recorded().size(), 1u) << "one run only";
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("WARNING"); }))
+      << S().Dump();
+  EXPECT_EQ(Counter(), " 1 ");
+  // The next batch starts on a cleared screen, without the old prompt.
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
+  EXPECT_EQ(S().Find("povray -iball.pov")->row, 0) << S().Dump();
+  EXPECT_FALSE(S().Find("Esc stopped")) << S().Dump();
+}
+
+TEST_F(TraceTerminal, AHostileSceneNameEchoedByTheRealTracerChangesNeitherTitleNorClipboard) {
+  const std::string name = "esc\x1b]0;PWNTITLE\x07\x1b]52;c;cHduZWQ=\x07.pov";
+  dir.Write("scenes/" + name, "sphere { 0, 1 }\n");
+  Start(false);
+  const std::string title = S().Title();
+  const std::string raw = dir.path() + "/raw.out";
+  S().RecordOutput(raw);
+  ChooseWorkFiles({1});  // ball.pov, then the hostile name
+  Click(kTrace);
+  // povray takes no option "Click Arrow": it echoes its whole command line.
+  ASSERT_TRUE(S().WaitForText("Problem with option setting", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("Press Enter to return to the panel.")) << S().Dump();
+  EXPECT_EQ(S().Title(), title);
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on:")) << S().Dump();
+  std::string out = ReadFile(raw);
+  EXPECT_NE(out.find("PWNTITLE"), std::string::npos) << "the tracer echoed the name";
+  EXPECT_EQ(out.find("\x1b]52"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b]0;"), std::string::npos);
+  EXPECT_EQ(S().Title(), title);
+  // The log holds the name's text, no sequence of it.
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("PWNTITLE"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x07'), std::string::npos) << log;
+}
+
+TEST_F(TraceTerminal, DisplayTraceLooksAsTheTracerStartedDirectlyAndLeavesNoModeOn) {
+  Start(false);
+  ChooseWorkFiles({0});
+  ChooseItem(kResArrow, 0);
+  ChooseItem(kForArrow, 0);
+  Click({4, 53});  // Display Trace
+  Click({6, 53});  // Prompt prior exit: the image stays until a key
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.AlternateScreenOn() && !t.Find("ORVALENT"); },
+                          30000))
+      << S().Dump();
+  usleep(1500 * 1000);
+  std::vector<std::string> viaPanel = S().Screen();
+  // The same tracer and command in a terminal of the same size, by hand.
+  term::TmuxSession direct("exec povray -iball.pov -oball2.tga +d +ft +w80 +h60 +q0 +a00.0 +p +L'" + dir.path() +
+                               "/incl' +L'" + dir.path() + "/scenes'",
+                           dir.path() + "/run");
+  ASSERT_TRUE(direct.WaitFor([](const term::TmuxSession& t) { return t.AlternateScreenOn(); }, 30000));
+  usleep(1500 * 1000);
+  EXPECT_EQ(viaPanel, direct.Screen());
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  Click(kExit);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  EXPECT_FALSE(S().AlternateScreenOn());
+  EXPECT_TRUE(S().CursorVisible());
+  EXPECT_FALSE(S().MouseReportsOn());
 }
 
 }  // namespace
