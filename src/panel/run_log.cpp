@@ -3,11 +3,14 @@
 #include <cstdio>
 
 #include "platform/plain_text.h"
+#include "platform/text.h"
 #include "platform/terminal_sequences.h"
 
 namespace panel {
 
 namespace {
+
+constexpr std::string_view kImageLine = "Image: ";
 
 std::string Seconds(double s) {
   char buf[32];
@@ -46,9 +49,24 @@ std::string RunLogText(const std::vector<LoggedRun>& runs) {
     log += "Command line: " + plat::ControlsShown(run.commandLine) + "\r\n";
     log += "Started: " + plat::ControlsShown(run.started) + "\r\n";
     log += "Output:\r\n" + OutputText(run.result.output);
-    log += Ending(run.result, run.seconds) + "\r\n\r\n";
+    log += Ending(run.result, run.seconds) + "\r\n";
+    if (!run.image.empty()) log += std::string(kImageLine) + plat::ControlsShown(run.image) + "\r\n";
+    log += "\r\n";
   }
   return log;
+}
+
+std::vector<std::string> LoggedImages(std::string_view log) {
+  std::vector<std::string> images;
+  bool afterEnd = false;
+  for (std::string_view line : plat::CrLines(log)) {
+    if (afterEnd && line.substr(0, kImageLine.size()) == kImageLine) {
+      std::string_view name = line.substr(kImageLine.size());
+      if (!name.empty() && name.find('/') == std::string_view::npos) images.emplace_back(name);
+    }
+    afterEnd = line.rfind("Ended: ", 0) == 0;
+  }
+  return images;
 }
 
 UnwrittenLog& TheUnwrittenLog() {

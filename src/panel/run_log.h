@@ -4,6 +4,7 @@
 // terminal: cat and less show it as text.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/command.h"
@@ -16,11 +17,17 @@ struct LoggedRun {
   std::string commandLine, started;  // as the banner before the run shows them
   plat::RunResult result;
   double seconds = 0;
+  std::string image;  // the image it wrote, for the preview after a restart; empty for none
 };
 
 // The log's bytes in CR LF lines: the tracer's output without its control
 // sequences, control characters in the names as stand-ins.
 std::string RunLogText(const std::vector<LoggedRun>& runs);
+
+// The images that a log's runs wrote, in their order: the "Image:" line
+// right after a run's end, a bare name (the tracer writes in the current
+// directory), so that nothing the tracer wrote is taken for one.
+std::vector<std::string> LoggedImages(std::string_view log);
 
 // The last batch's log while it could not be written, and why, so that the
 // Last run view shows that batch and not an older log or none; empty after

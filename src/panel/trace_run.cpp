@@ -223,7 +223,7 @@ void Tr_Cmd_Click() {
     const plat::TracerCommand& c = commands[k];
     plat::ChildRun run;
     run.argv = plat::TracerArgv(c, dirs);
-    LoggedRun logged{CommandLine(c), Joined(run.argv), {}, 0};
+    LoggedRun logged{CommandLine(c), Joined(run.argv), {}, 0, {}};
     run.banner = {logged.commandLine, "started: " + logged.started};
     run.newBatch = k == 0;
     // A tracer that draws the image in the terminal has all of it.
@@ -244,7 +244,10 @@ void Tr_Cmd_Click() {
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
-    if (!logged.result.Failed()) TheLastImages().files.push_back(plat::TracerOutputFile(c));
+    if (!logged.result.Failed()) {
+      logged.image = plat::TracerOutputFile(c);
+      TheLastImages().files.push_back(logged.image);
+    }
     log.push_back(std::move(logged));
     if (end.restStopped) break;
   }

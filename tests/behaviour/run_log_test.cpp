@@ -57,12 +57,14 @@ TEST_F(RunLog, EachRunWithItsCommandsItsOutputAsPlainTextAndHowItEnded) {
             "Command line: povray -iA.POV -oA -dCC +fC +w80 +h60 +q0 +a0.0 \r\n"
             "Started: povray -i\"A.POV\" -o\"A\" " + kArgs + "\r\n"
             "Output:\r\n" + output +
-            "Ended: exit status 0, after T\r\n\r\n"
+            "Ended: exit status 0, after T\r\n"
+            "Image: A.tga\r\n\r\n"
             "Run 2 of 2\r\n"
             "Command line: povray -iB.POV -oB -dCC +fC +w80 +h60 +q0 +a0.0 \r\n"
             "Started: povray -i\"B.POV\" -o\"B\" " + kArgs + "\r\n"
             "Output:\r\n" + output +
-            "Ended: exit status 0, after T\r\n\r\n");
+            "Ended: exit status 0, after T\r\n"
+            "Image: B.tga\r\n\r\n");
   ExpectPlainText(Log());
   EXPECT_TRUE(ui.boxes.empty());
 }

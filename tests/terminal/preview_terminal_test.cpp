@@ -208,4 +208,18 @@ TEST_F(PreviewTerminal, SixelsKeepTheImagesColoursOnATerminalWhoseTextHasEight) 
   EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
 }
 
+TEST_F(PreviewTerminal, AfterARestartF3ShowsTheLastBatchsImagesFromTheLog) {
+  TraceBoth("tmux-256color");
+  ASSERT_TRUE(S().Click(22, 37)) << S().Dump();  // Exit
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  unlink((dir.path() + "/green.tga").c_str());
+  Launch("", dir.path());
+  ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  S().Keys("F3");
+  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/1")) << "green.tga is gone\n" << S().Dump();
+  EXPECT_EQ(Shown(S().CellAt(12, 40)), 196) << S().Dump();
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
 }  // namespace
