@@ -19,7 +19,10 @@ Form& Lastrun() {
       {
           {"Command1", Event::Click, Command1_Click},
       },
-      Lastrun_Load);
+      Lastrun_Load,
+      {
+          {FormKey::CtrlHome, Lastrun_CtrlHome_Key},
+      });
   return form;
 }
 

@@ -172,7 +172,7 @@ struct Binding {
 };
 
 // Keys a form may bind beyond its table, each to a procedure of its own.
-enum class FormKey { F2, F3, CtrlF, CtrlG };
+enum class FormKey { F2, F3, CtrlF, CtrlG, CtrlHome };
 struct KeyBinding {
   FormKey key;
   void (*procedure)();

@@ -156,21 +156,24 @@ void PasteOnForm(plat::Form& form, const Input& in) {
 }
 
 // The keys that go to the form's own bindings.
-std::optional<plat::FormKey> FormKeyOf(Key key) {
-  switch (key) {
+std::optional<plat::FormKey> FormKeyOf(const Input& in) {
+  switch (in.key) {
     case Key::F2: return plat::FormKey::F2;
     case Key::F3: return plat::FormKey::F3;
     case Key::Find: return plat::FormKey::CtrlF;
     case Key::GoToLine: return plat::FormKey::CtrlG;
+    case Key::Home:
+      if (in.ctrl && !in.shift) return plat::FormKey::CtrlHome;
+      return std::nullopt;
     default: return std::nullopt;
   }
 }
 
 void KeyOnForm(plat::Form& form, const Input& in) {
   if (in.key == Key::Help) return ClickHelp(form);
-  if (auto key = FormKeyOf(in.key)) {
-    form.PressKey(*key);
-    return;
+  // Ctrl+Home that the form does not bind moves in its control.
+  if (auto key = FormKeyOf(in)) {
+    if (form.PressKey(*key) || *key != plat::FormKey::CtrlHome) return;
   }
   Control* c = form.Focused();
   if (in.key == Key::Escape && !(c && c->Dropped()) && PressCancel(form)) return;
