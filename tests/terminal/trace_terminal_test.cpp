@@ -679,4 +679,23 @@ TEST_F(TraceTerminal, DisplayTraceLooksAsTheTracerStartedDirectlyAndLeavesNoMode
   EXPECT_FALSE(S().MouseReportsOn());
 }
 
+TEST_F(TraceTerminal, F2OnALongLogOpensAtItsEndAndCtrlHomeReachesItsStart) {
+  std::string log = "Run 1 of 1\r\nCommand line: povray -iFIRST.POV\r\n";
+  for (int i = 0; log.size() < 200 * 1024; ++i) log += "Rendered " + std::to_string(i) + " of 64000 pixels\r\n";
+  log += "Ended: exit status 0, after 9.00 s\r\n";
+  dir.Write("run/ORVALENT.LOG", log);
+  Start(true);
+  S().Keys("F2");
+  ASSERT_TRUE(S().WaitForText("ORVALENT.LOG: its end; Ctrl+Home shows all of it.")) << S().Dump();
+  EXPECT_TRUE(S().Find("Ended: exit status 0, after 9.00 s")) << S().Dump();
+  S().Keys("C-Home");
+  ASSERT_TRUE(S().WaitForText("Command line: povray -iFIRST.POV")) << S().Dump();
+  EXPECT_TRUE(S().Find("Run 1 of 1")) << S().Dump();
+  EXPECT_FALSE(S().Find("Ctrl+Home shows")) << S().Dump();
+  S().Keys("C-End");
+  EXPECT_TRUE(S().WaitForText("Ended: exit status 0, after 9.00 s")) << S().Dump();
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
 }  // namespace
