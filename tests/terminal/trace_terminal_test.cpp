@@ -10,6 +10,7 @@
 #include <regex>
 #include <sstream>
 
+#include "platform/relay_filter.h"
 #include "support/fake_tracer.h"
 #include "terminal_support.h"
 
@@ -649,7 +650,7 @@ TEST_F(TraceTerminal, AHostileSceneNameEchoedByTheRealTracerChangesNeitherTitleN
   EXPECT_EQ(log.find('\x07'), std::string::npos) << log;
 }
 
-TEST_F(TraceTerminal, DisplayTraceLooksAsTheTracerStartedDirectlyAndLeavesNoModeOn) {
+TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoModeOn) {
   Start(false);
   ChooseWorkFiles({0});
   ChooseItem(kResArrow, 0);
@@ -657,18 +658,43 @@ TEST_F(TraceTerminal, DisplayTraceLooksAsTheTracerStartedDirectlyAndLeavesNoMode
   Click({4, 53});  // Display Trace
   Click({6, 53});  // Prompt prior exit: the image stays until a key
   Click(kTrace);
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.AlternateScreenOn() && !t.Find("ORVALENT"); },
-                          30000))
-      << S().Dump();
-  usleep(1500 * 1000);
-  std::vector<std::string> viaPanel = S().Screen();
-  // The same tracer and command in a terminal of the same size, by hand.
-  term::TmuxSession direct("exec povray -iball.pov -oball2.tga +d +ft +w80 +h60 +q0 +a00.0 +p +L'" + dir.path() +
-                               "/incl' +L'" + dir.path() + "/scenes'",
-                           dir.path() + "/run");
-  ASSERT_TRUE(direct.WaitFor([](const term::TmuxSession& t) { return t.AlternateScreenOn(); }, 30000));
-  usleep(1500 * 1000);
-  EXPECT_EQ(viaPanel, direct.Screen());
+  // povray draws the image on the alternate screen and waits, its rows all
+  // drawn: nothing of the panel is left, no row kept for the progress.
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.AlternateScreenOn() && t.Find("[Paused]") && !t.Find("ORVALENT") && t.Screen()[24].size() > 20;
+  }, 30000)) << S().Dump();
+  // Its bytes as povray writes them to a terminal, and what the relay lets
+  // through of them, shown by two terminals alike: the same screen, cell by cell.
+  const std::string raw = dir.path() + "/display.raw";
+  {
+    term::TmuxSession direct("exec povray -iball.pov -oball2.tga +d +ft +w80 +h60 +q0 +a00.0 +p +L'" + dir.path() +
+                                 "/incl' +L'" + dir.path() + "/scenes'",
+                             dir.path() + "/run");
+    direct.RecordOutput(raw);
+    ASSERT_TRUE(direct.WaitFor([](const term::TmuxSession& t) { return t.Find("[Paused]").has_value(); }, 30000))
+        << direct.Dump();
+    usleep(500 * 1000);
+  }
+  std::string bytes = ReadFile(raw);
+  ASSERT_NE(bytes.find("\x1b]0;"), std::string::npos) << "povray sets a title";
+  plat::RelayFilter filter;
+  dir.Write("display.passed", filter.Pass(bytes));
+  term::TmuxSession asWritten("cat display.raw; exec sleep 30", dir.path()),
+      passed("cat display.passed; exec sleep 30", dir.path());
+  ASSERT_TRUE(asWritten.WaitForText("[Paused]") && passed.WaitForText("[Paused]"));
+  usleep(200 * 1000);
+  EXPECT_EQ(passed.Screen(), asWritten.Screen());
+  auto want = asWritten.Cells(), got = passed.Cells();
+  for (size_t r = 0; r < want.size(); ++r)
+    for (size_t c = 0; c < want[r].size(); ++c) {
+      EXPECT_EQ(got[r][c].fg, want[r][c].fg) << r << "," << c;
+      EXPECT_EQ(got[r][c].bg, want[r][c].bg) << r << "," << c;
+      EXPECT_EQ(got[r][c].bold, want[r][c].bold) << r << "," << c;
+    }
+  EXPECT_EQ(asWritten.Title(), "caca for ncurses");
+  EXPECT_NE(passed.Title(), "caca for ncurses");
+  EXPECT_EQ(passed.AlternateScreenOn(), asWritten.AlternateScreenOn());
+  EXPECT_EQ(passed.CursorVisible(), asWritten.CursorVisible());
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
       << S().Dump();
@@ -677,6 +703,17 @@ TEST_F(TraceTerminal, DisplayTraceLooksAsTheTracerStartedDirectlyAndLeavesNoMode
   EXPECT_FALSE(S().AlternateScreenOn());
   EXPECT_TRUE(S().CursorVisible());
   EXPECT_FALSE(S().MouseReportsOn());
+  // The log of that run is text: cat leaves the terminal as it was.
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("POV-Ray finished"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+  term::TmuxSession cat("cat ORVALENT.LOG; echo CAT-DONE; exec sleep 30", dir.path() + "/run");
+  ASSERT_TRUE(cat.WaitForText("CAT-DONE")) << cat.Dump();
+  std::string title = cat.Title();
+  EXPECT_FALSE(cat.AlternateScreenOn());
+  EXPECT_TRUE(cat.CursorVisible());
+  EXPECT_FALSE(cat.MouseReportsOn());
+  EXPECT_EQ(title.find("caca"), std::string::npos) << title;
 }
 
 TEST_F(TraceTerminal, F2OnALongLogOpensAtItsEndAndCtrlHomeReachesItsStart) {
