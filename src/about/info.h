@@ -8,5 +8,6 @@ plat::Form& Info();
 
 void Info_Load();
 void Command1_Click();  // OK
+void Info_F1_Key();     // the box's keys and mouse
 
 }  // namespace about

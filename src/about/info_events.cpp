@@ -14,11 +14,25 @@ void Info_Load() {
   plat::Form& f = Info();
   plat::TheDesktop().colours[plat::kAccessKeyColour] = 4;
   plat::ScreenSize screen = plat::TheFrontend().Screen();
-  f.left = Centred(screen.cols, f.Width());
-  f.top = Centred(screen.rows, f.Height());
+  // Centred on the screen is centred on the panel too, which stands in the
+  // middle of a larger screen.
+  int left = Centred(screen.cols, f.Width());
+  f.PlaceOnScreen(Centred(screen.rows, f.Height()), left);
 }
 
 // OK
 void Command1_Click() { Info().Unload(); }
+
+void Info_F1_Key() {
+  plat::KeysBox(
+      "Key                    Action\r\n"
+      "---                    ------\r\n"
+      "Enter, Space           OK: close the box\r\n"
+      "\r\n"
+      "Mouse                  Action\r\n"
+      "-----                  ------\r\n"
+      "OK                     close the box\r\n"
+      "The panel beside it    the panel, in front of the box");
+}
 
 }  // namespace about

@@ -15,13 +15,17 @@ Form& Info() {
           {"Command1",  CommandButton,  10,  24, 3, 12,  0,   3, None, "OK"},
           {"Label1",    Label,           1,   0, 1, 61,  1,   7,    0, "Orvalent, designed in C++ with ncurses", Centred()},
           {"Label2",    Label,           3,   8, 1, 43,  2,   2,    0, "Written by the Orvalent developers",     Centred()},
-          {"Label3",    Label,           5,  10, 1, 39,  3,  14,    0, "Home: the Orvalent source repository",   Centred()},
+          {"Label3",    Label,           5,  10, 1, 39,  3,  14,    0, "Contact: developers@orvalent.org",       Centred()},
           {"Label4",    Label,           7,  17, 1, 23,  4,   3,    1, "Version 1.2 - 4/7/93",                   Centred()},
       },
       {
           {"Command1", Event::Click, Command1_Click},
       },
-      Info_Load);
+      Info_Load,
+      {
+          {FormKey::F1, Info_F1_Key},
+      },
+      "F1 Keys  Enter OK");
   return form;
 }
 

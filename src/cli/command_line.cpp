@@ -15,7 +15,7 @@ Request ParseArguments(const std::vector<std::string>& arguments) {
 
 std::string UsageText() {
   return "Usage: orvalent [--help | --version]\n"
-         "Started without arguments in a terminal of at least 80x25, it shows the panel.\n";
+         "Started without arguments in a terminal of at least 80x24, it shows the panel.\n";
 }
 
 // Fits, with the shell's next prompt, in a terminal of 80x25.
@@ -39,12 +39,18 @@ std::string HelpText() {
          "(the library directories), ORVALENT.LOG (the last TRACE) and povray's images.\n"
          "\n"
          "  --help     show this help and exit\n"
-         "  --version  show the name and version and exit\n"
+         "  --version  show the version and the licence and exit\n"
          "Exit status: 0 after Exit, --help or --version; 1 when no terminal can show the\n"
          "panel or this answer cannot be written; 2 for a wrong argument.\n"
          "See orvalent(1) for more.\n";
 }
 
-std::string VersionText() { return std::string("orvalent ") + ORVALENT_VERSION + "\n"; }
+std::string VersionText() {
+  return std::string("orvalent ") + ORVALENT_VERSION + "\n" +
+         "Copyright (C) 2026 The Orvalent developers\n"
+         "License GPLv3+: GNU GPL version 3 or later <https://gnu.org/licenses/gpl.html>.\n"
+         "This is free software: you are free to change and redistribute it.\n"
+         "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 }  // namespace cli

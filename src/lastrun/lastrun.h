@@ -16,5 +16,6 @@ constexpr size_t kLargestShown = 64u << 20;
 void Lastrun_Load();
 void Lastrun_CtrlHome_Key();  // the whole log, from its start
 void Command1_Click();  // Close
+void Lastrun_F1_Key();  // the view's keys and mouse
 
 }  // namespace lastrun

@@ -6,6 +6,7 @@
 
 #include "panel/run_log.h"
 #include "platform/files.h"
+#include "platform/frontend.h"
 
 namespace lastrun {
 
@@ -89,5 +90,23 @@ void Lastrun_CtrlHome_Key() {
 }
 
 void Command1_Click() { Lastrun().Unload(); }
+
+// Copying out of the log is the terminal's: with Shift, as the panel has the mouse.
+void Lastrun_F1_Key() {
+  plat::KeysBox(
+      "Key                    Action\r\n"
+      "---                    ------\r\n"
+      "Arrows, PgUp, PgDn     move through the log\r\n"
+      "Home, End              to the line's start, end\r\n"
+      "Ctrl+Home, Ctrl+End    to the log's start, end\r\n"
+      "Esc, Enter, a letter   back to the panel\r\n"
+      "Tab                    to Close and back\r\n"
+      "\r\n"
+      "Mouse                  Action\r\n"
+      "-----                  ------\r\n"
+      "Wheel, scroll bars     scroll\r\n"
+      "Close                  back to the panel\r\n"
+      "Shift+drag             select for the terminal to copy");
+}
 
 }  // namespace lastrun

@@ -32,7 +32,11 @@ Form& Dirpath() {
           {"WriteDef_Cmd", Event::Click, WriteDef_Cmd_Click},
           {"Help_Cmd", Event::Click, Help_Cmd_Click},
       },
-      Dirpath_Load);
+      Dirpath_Load,
+      {
+          {FormKey::F1, Help_Cmd_Click},
+      },
+      "F1 Help");
   return form;
 }
 

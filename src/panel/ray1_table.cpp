@@ -74,6 +74,7 @@ Form& Ray1() {
       },
       Ray1_Load,
       {
+          {FormKey::F1, Help_Cmd_Click},
           {FormKey::F2, Ray1_F2_Key},
           {FormKey::F3, Ray1_F3_Key},
       },

@@ -14,6 +14,7 @@ std::string Img_Path;
 std::string Edit_File;
 std::array<std::string, kMaxWorkFiles> Work_Files;
 int16_t Work_Count = 0;
+bool editorFromFailureBox = false;
 
 void ColourTheTitleBar() { plat::TheDesktop().colours[plat::kTitleBack] = kTitleBarColour; }
 
@@ -41,6 +42,7 @@ void ResetShared() {
   Edit_File.clear();
   Work_Files = {};
   Work_Count = 0;
+  editorFromFailureBox = false;
   panel::TheLastImages() = {};
   panel::TheUnwrittenLog() = {};
 }

@@ -14,6 +14,9 @@ extern std::string Edit_File;
 constexpr size_t kMaxWorkFiles = 5;
 extern std::array<std::string, kMaxWorkFiles> Work_Files;
 extern int16_t Work_Count;
+// The editor was opened from a failure box: its Return leaves the work list
+// as the user made it. Set on that road, cleared on the way back.
+extern bool editorFromFailureBox;
 
 // Every form's title bar while it is shown: colour-table entry 16, set by
 // each form's Load.

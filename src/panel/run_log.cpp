@@ -33,23 +33,33 @@ std::string OutputText(const plat::KeptOutput& out) {
   return text;
 }
 
-std::string Ending(const plat::RunResult& r, double seconds) {
+std::string Ending(const plat::RunResult& r) {
   using Outcome = plat::RunResult::Outcome;
   bool ran = r.outcome == Outcome::Exited || r.outcome == Outcome::Signalled;
-  return (ran ? "Ended: " : "Not started: ") + plat::DescribeOutcome(r) + ", after " + Seconds(seconds);
+  return (ran ? "Ended: " : "Not started: ") + plat::DescribeOutcome(r) + ", after " + Seconds(r.seconds);
 }
 
 }  // namespace
 
-std::string RunLogText(const std::vector<LoggedRun>& runs) {
-  std::string log;
+std::string LocalTimeText(std::time_t t) {
+  struct tm local;
+  char buf[40];
+  if (!localtime_r(&t, &local) || std::strftime(buf, sizeof buf, "%Y-%m-%dT%H:%M:%S%z", &local) == 0)
+    return "an unknown time";
+  // strftime gives the offset as +hhmm; ISO 8601's extended form is +hh:mm.
+  std::string text = buf;
+  return text.insert(text.size() - 2, ":");
+}
+
+std::string RunLogText(std::time_t batchStarted, const std::vector<LoggedRun>& runs) {
+  std::string log = "Batch started: " + LocalTimeText(batchStarted) + "\r\n\r\n";
   for (size_t k = 0; k < runs.size(); ++k) {
     const LoggedRun& run = runs[k];
     log += "Run " + std::to_string(k + 1) + " of " + std::to_string(runs.size()) + "\r\n";
     log += "Command line: " + plat::ControlsShown(run.commandLine) + "\r\n";
     log += "Started: " + plat::ControlsShown(run.started) + "\r\n";
     log += "Output:\r\n" + OutputText(run.result.output);
-    log += Ending(run.result, run.seconds) + "\r\n";
+    log += Ending(run.result) + "\r\n";
     if (!run.image.empty()) log += std::string(kImageLine) + plat::ControlsShown(run.image) + "\r\n";
     log += "\r\n";
   }

@@ -1,6 +1,7 @@
 #include "panel/trace_run.h"
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -116,43 +117,65 @@ std::function<std::string(std::string_view)> ProgressRowOf(size_t scene, size_t 
   };
 }
 
+// The failure box's text: the failures (each a scene and its first error),
+// as many as the screen shows with what follows them; the rest are counted.
+std::string FailureBoxText(const std::vector<std::string>& failures, const std::string& after) {
+  for (size_t shown = failures.size();; --shown) {
+    std::string text;
+    if (!failures.empty()) text = "The ray tracer failed on:";
+    for (size_t k = 0; k < shown; ++k) text += "\r\n" + failures[k];
+    size_t more = failures.size() - shown;
+    if (more > 0)
+      text += "\r\nand " + std::to_string(more) + " more, F2 shows " + (more == 1 ? "it" : "them");
+    text += (text.empty() || after.empty() ? "" : "\r\n") + after;
+    if (shown == 0 || plat::TheFrontend().MessageBoxShowsAll(text)) return text;
+  }
+}
+
 // After the batch: the runs that failed, each with the tracer's first error,
 // the scenes not started when Esc stopped it, a log that could not be
 // written, and the editor offered at the first error that stands in a scene
 // of the image directory.
 void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::vector<LoggedRun>& log,
                  const std::string& logFault) {
-  std::string failures;
+  std::vector<std::string> failures;
   std::optional<std::pair<std::string, long>> offer;
   for (size_t k = 0; k < log.size(); ++k) {
     const plat::RunResult& r = log[k].result;
     if (!r.Failed()) continue;
-    failures += "\r\n" + commands[k].scene + " (" + plat::DescribeOutcome(r) + ")";
+    failures.push_back(commands[k].scene + " (" + plat::DescribeOutcome(r) + ")");
     if (std::optional<plat::TracerError> error = plat::FirstTracerError(r.output)) {
-      failures += "\r\n  " + error->message;
+      failures.back() += "\r\n  " + error->message;
       auto scene = SceneInImageDir(*error);
       if (scene && !offer) offer = std::make_pair(*scene, error->line);
     }
   }
-  if (log.size() < commands.size())
-    failures += "\r\nEsc stopped the batch after " + Names(commands, 0, log.size()) +
-                "; not started: " + Names(commands, log.size(), commands.size()) + ".";
-  std::string text;
-  if (!failures.empty()) text = "The ray tracer failed on:" + failures;
-  if (!logFault.empty())
-    text += (text.empty() ? "" : "\r\n") + std::string(kRunLogFile) + " could not be written: " + logFault;
-  if (text.empty()) return;
+  // Where Esc stopped the batch, what ran and what did not: always shown.
+  std::string stopped = log.size() < commands.size()
+                            ? "Esc stopped the batch after " + Names(commands, 0, log.size()) +
+                                  "; not started: " + Names(commands, log.size(), commands.size()) + "."
+                            : "";
+  auto after = [&](const std::string& text) {
+    return stopped + (stopped.empty() || text.empty() ? "" : "\r\n") + text;
+  };
+  std::string unwritten = logFault.empty() ? "" : std::string(kRunLogFile) + " could not be written: " + logFault;
+  if (failures.empty() && unwritten.empty()) return;
   // A failure offers where to look next: its line in the editor, else the
-  // log in the Last run view.
+  // log in the Last run view. The offer is the box's last line, always
+  // shown, and its OK is the default: it only opens a view.
   if (offer) {
-    text += "\r\nF2 on the panel shows the last run.\r\nOpen " + offer->first + " at line " +
-            std::to_string(offer->second) + " in the editor?";
-    if (RAY::Show_Msg(text, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk) return;
+    std::string question = "F2 on the panel shows the last run.\r\nOpen " + offer->first + " at line " +
+                           std::to_string(offer->second) + " in the editor?";
+    if (!unwritten.empty()) question = unwritten + "\r\n" + question;
+    if (RAY::Show_Msg(FailureBoxText(failures, after(question)), plat::kOkCancel, "WARNING") != plat::kResultOk)
+      return;
     Ray1().Unload();
+    RAY::editorFromFailureBox = true;
     return workfiles::EditSceneAtLine(offer->first, offer->second);
   }
-  if (failures.empty() || !logFault.empty()) return plat::Warning(text);
-  if (RAY::Show_Msg(text + "\r\nShow the last run?", plat::kOkCancelDefaultCancel, "WARNING") == plat::kResultOk)
+  if (failures.empty() || !unwritten.empty()) return plat::Warning(FailureBoxText(failures, after(unwritten)));
+  if (RAY::Show_Msg(FailureBoxText(failures, after("Show the last run?")), plat::kOkCancel, "WARNING") ==
+      plat::kResultOk)
     lastrun::Lastrun().Show();
 }
 
@@ -218,12 +241,13 @@ void Tr_Cmd_Click() {
                          " holds both kinds of quote.");
 
   TheLastImages() = {true, {}};
+  std::time_t batchStarted = std::time(nullptr);
   std::vector<LoggedRun> log;
   for (size_t k = 0; k < commands.size(); ++k) {
     const plat::TracerCommand& c = commands[k];
     plat::ChildRun run;
     run.argv = plat::TracerArgv(c, dirs);
-    LoggedRun logged{CommandLine(c), Joined(run.argv), {}, 0, {}};
+    LoggedRun logged{CommandLine(c), Joined(run.argv), {}, {}};
     run.banner = {logged.commandLine, "started: " + logged.started};
     run.newBatch = k == 0;
     // A tracer that draws the image in the terminal has all of it.
@@ -237,10 +261,8 @@ void Tr_Cmd_Click() {
     };
     f.Hide();
     f.Clear();
-    auto start = std::chrono::steady_clock::now();
     plat::ChildRunEnd end = plat::RunChild(run);
     logged.result = std::move(end.result);
-    logged.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
@@ -252,7 +274,7 @@ void Tr_Cmd_Click() {
     if (end.restStopped) break;
   }
   if (log.empty()) return;
-  std::string text = RunLogText(log);
+  std::string text = RunLogText(batchStarted, log);
   std::string logFault = plat::ReplaceFile(kRunLogFile, text);
   TheUnwrittenLog() = logFault.empty() ? UnwrittenLog{} : UnwrittenLog{logFault, std::move(text)};
   ReportBatch(commands, log, logFault);

@@ -183,8 +183,9 @@ size_t SuspendKeyAt(int master, std::string_view keys) {
 // Until the program has ended (its wait status comes back): keys to its
 // terminal, its output to ours and into what is kept, sizes on. A stop of
 // the program gives the user's terminal back as it was and stops us too.
+// seconds: from startedAt to the end, without the time it was stopped.
 int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct termios>& user,
-            KeptOutput& kept, RelayFilter& filter) {
+            KeptOutput& kept, RelayFilter& filter, long startedAt, double& seconds) {
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   bool keepRow = static_cast<bool>(relay.bottomRow) && relay.output >= 0;
   BottomRow row(relay, filter);
@@ -199,13 +200,14 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
   if (keepRow) row.Resized();
   int status = 0;
   bool reaped = false, masterOpen = true, inputOpen = user.has_value();
-  long endedAt = 0;
+  long endedAt = 0, stoppedFor = 0;
   std::string typed;  // not yet taken by the program's terminal
   static char buf[1 << 16];
   for (;;) {
     if (!reaped) {
       pid_t w = waitpid(pid, &status, WNOHANG | WUNTRACED);
       if (w == pid && WIFSTOPPED(status)) {
+        long stoppedAt = NowMs();
         if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
         if (relay.stopped) relay.stopped();
         if (user) {
@@ -217,6 +219,7 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
         resize();
         pid_t group = tcgetpgrp(master);
         kill(-(group > 0 ? group : pid), SIGCONT);
+        stoppedFor += NowMs() - stoppedAt;
         continue;
       }
       if (w == pid || (w < 0 && errno == ECHILD)) {
@@ -271,7 +274,9 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
   if (!reaped) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
+    endedAt = NowMs();
   }
+  seconds = static_cast<double>(endedAt - startedAt - stoppedFor) / 1000.0;
   return status;
 }
 
@@ -340,6 +345,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   for (int sig : kCaught) sigaddset(&held, sig);
   sigprocmask(SIG_BLOCK, &held, &before);
   int masterFd = -1;
+  long startedAt = NowMs();
   pid_t pid = forkpty(&masterFd, nullptr, user ? &*user : nullptr, &size);
   if (pid == 0) ExecChild(path.c_str(), args.data(), report[1]);
   if (pid > 0) runningChild = pid;
@@ -358,7 +364,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   close(report[0]);
   if (user) MakeRaw(relay.terminal, *user, true);
   RelayFilter filter(relay.bottomRow && relay.output >= 0 && size.ws_row > 1 ? size.ws_row + 1 : 0);
-  int status = Relayed(master.get(), pid, relay, user, result.output, filter);
+  int status = Relayed(master.get(), pid, relay, user, result.output, filter, startedAt, result.seconds);
   if (relay.output >= 0) WriteAll(relay.output, filter.Finish() + filter.Restore() + filter.EndRow());
   if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
   runningChild = 0;

@@ -17,6 +17,7 @@ struct RunResult {
   int code = 0;  // the exit status, the signal number, or the errno of the failed start
   std::string program;  // as argv[0] named it
   KeptOutput output;    // what it wrote to its terminal, as it wrote it
+  double seconds = 0;   // from its start to its end, without the time it was stopped
   bool Failed() const { return !(outcome == Outcome::Exited && code == 0); }
 };
 

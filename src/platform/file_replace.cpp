@@ -118,30 +118,45 @@ UniqueFd CreateTemporary(const Place& p, std::string& name) {
   return UniqueFd();
 }
 
-// Whether some block of the file is shared with another file (a snapshot,
-// a reflinked copy). A file system that cannot tell shares nothing.
-bool SharesBlocks(int fd) {
+// What the file's extents say about an overwrite in place.
+enum class Extents { Own, Shared, Unknown };
+
+// FIEMAP_FLAG_SYNC writes the file out first, so that data not yet on the
+// disk is mapped where it lands. An extent kept inline lives in the file
+// system's metadata and is never reported shared (btrfs keeps a snapshot's
+// copy in the same leaf); an encoded one is rewritten whole; one whose place
+// is still unknown cannot be told apart from a shared one. A shared extent
+// anywhere in the file outweighs the rest.
+Extents ExtentsOf(int fd) {
   constexpr unsigned kBatch = 32;
+  constexpr __u32 kNotInPlace = FIEMAP_EXTENT_DATA_INLINE | FIEMAP_EXTENT_ENCODED | FIEMAP_EXTENT_UNKNOWN;
   alignas(struct fiemap) char buf[sizeof(struct fiemap) + kBatch * sizeof(struct fiemap_extent)];
   auto* map = reinterpret_cast<struct fiemap*>(buf);
+  Extents said = Extents::Own;
   for (__u64 start = 0;;) {
     std::memset(buf, 0, sizeof buf);
     map->fm_start = start;
     map->fm_length = FIEMAP_MAX_OFFSET;
+    map->fm_flags = FIEMAP_FLAG_SYNC;
     map->fm_extent_count = kBatch;
-    if (ioctl(fd, FS_IOC_FIEMAP, map) != 0 || map->fm_mapped_extents == 0) return false;
+    if (ioctl(fd, FS_IOC_FIEMAP, map) != 0) return Extents::Unknown;
+    if (map->fm_mapped_extents == 0) return said;
     for (unsigned k = 0; k < map->fm_mapped_extents; ++k) {
       const struct fiemap_extent& e = map->fm_extents[k];
-      if (e.fe_flags & FIEMAP_EXTENT_SHARED) return true;
-      if (e.fe_flags & FIEMAP_EXTENT_LAST) return false;
+      if (e.fe_flags & FIEMAP_EXTENT_SHARED) return Extents::Shared;
+      if (e.fe_flags & kNotInPlace) said = Extents::Unknown;
+      if (e.fe_flags & FIEMAP_EXTENT_LAST) return said;
       start = e.fe_logical + e.fe_length;
     }
   }
 }
 
 // Where the file system copies on write, or the file shares blocks with
-// another, overwriting it takes new space that fallocate does not reserve:
-// a full disk would stop the write halfway through the old bytes.
+// another (a snapshot, a reflinked copy), overwriting it takes new space
+// that fallocate does not reserve: a full disk would stop the write halfway
+// through the old bytes. Only a file btrfs keeps in place (chattr +C) whose
+// extents are plainly its own is written there; elsewhere, a file system
+// that cannot map its files shares nothing.
 bool OverwriteTakesSpace(int fd) {
   constexpr long kZfsMagic = 0x2fc12fc1, kBcachefsMagic = 0xca451a4e;
   struct statfs fs;
@@ -151,8 +166,9 @@ bool OverwriteTakesSpace(int fd) {
   if (type == static_cast<long>(BTRFS_SUPER_MAGIC)) {
     int flags = 0;
     if (ioctl(fd, FS_IOC_GETFLAGS, &flags) != 0 || !(flags & FS_NOCOW_FL)) return true;
+    return ExtentsOf(fd) != Extents::Own;
   }
-  return SharesBlocks(fd);
+  return ExtentsOf(fd) == Extents::Shared;
 }
 
 // The file's space is made sure before its first byte changes, so a full

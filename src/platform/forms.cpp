@@ -53,6 +53,12 @@ bool Form::PressKey(FormKey key) {
   return false;
 }
 
+bool Form::Binds(FormKey key) const {
+  for (const KeyBinding& k : keys_)
+    if (k.key == key) return true;
+  return false;
+}
+
 std::vector<Form*>& Form::Registry() {
   static std::vector<Form*> forms;
   return forms;
@@ -106,6 +112,7 @@ void Form::Load() {
   caption = spec_.caption;
   top = spec_.top;
   left = spec_.left;
+  placedOn_.reset();
   std::vector<Control*> order = TabOrder();
   focus_ = nullptr;
   for (Control* c : order)
@@ -116,6 +123,12 @@ void Form::Load() {
   for (auto& c : controls_) c->FormLoaded();
   loaded_ = true;
   if (load_) load_();
+}
+
+void Form::PlaceOnScreen(int row, int col) {
+  top = row;
+  left = col;
+  placedOn_ = TheDesktop().screen;
 }
 
 void Form::Show() {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -91,7 +92,8 @@ class Control {
   void SetCaption(std::string caption) { state_->SetCaption(std::move(caption)); }
   const std::string& Text() const { return state_->Text(); }
   void SetText(std::string text) { state_->SetText(std::move(text)); }
-  // The selection, in bytes; a one-line text box has none and gives its caret.
+  // The selection, in bytes. A one-line text box's SelStart is where its
+  // selection begins (the caret when none); its SelLength is refused.
   size_t SelStart() const { return state_->SelStart(); }
   void SetSelStart(size_t pos) { state_->SetSelStart(pos); }
   size_t SelLength() const { return state_->SelLength(); }
@@ -122,10 +124,14 @@ class Control {
   void ScrollTo(int value) { state_->ScrollTo(value); }
 
   // The caret of an editable text, in bytes; it steps over UTF-8 sequences.
+  // A move with extend selects from where the selection began to the caret.
   size_t Caret() const { return state_->Caret(); }
-  void SetCaret(size_t pos) { state_->SetCaret(pos); }
-  void CaretLeft() { state_->CaretLeft(); }
-  void CaretRight() { state_->CaretRight(); }
+  void SetCaret(size_t pos) { state_->MoveCaret(pos, false); }
+  void MoveCaret(size_t pos, bool extend) { state_->MoveCaret(pos, extend); }
+  void CaretLeft(bool extend) { state_->CaretLeft(extend); }
+  void CaretRight(bool extend) { state_->CaretRight(extend); }
+  // The whole text of a one-line field.
+  void SelectAll() { state_->SelectAll(); }
 
   // The items of a list or combo, with the marked one and the rows shown.
   ItemList& Items() { return state_->Items(); }
@@ -164,6 +170,11 @@ struct FormSpec {
   int back, fore;
 };
 
+// The terminal's size in cells.
+struct ScreenSize {
+  int cols = 80, rows = 25;
+};
+
 // An event procedure bound to a control of a table.
 struct Binding {
   std::string control;
@@ -172,7 +183,7 @@ struct Binding {
 };
 
 // Keys a form may bind beyond its table, each to a procedure of its own.
-enum class FormKey { F2, F3, CtrlF, CtrlG, CtrlHome };
+enum class FormKey { F1, F2, F3, CtrlF, CtrlG, CtrlZ, CtrlY, CtrlHome };
 struct KeyBinding {
   FormKey key;
   void (*procedure)();
@@ -180,8 +191,8 @@ struct KeyBinding {
 
 class Form {
  public:
-  // keyList names the bound keys in one line that the look shows under the
-  // form where the screen has a row for it; empty for none.
+  // keyList names the bound keys in one line that the look shows in the
+  // form's bottom border; empty for none.
   Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> bindings,
        void (*load)(), std::vector<KeyBinding> keys = {}, std::string keyList = {});
   Form(const Form&) = delete;
@@ -194,6 +205,11 @@ class Form {
   const std::string keyList;
   int Height() const { return spec_.height; }
   int Width() const { return spec_.width; }
+  // top and left count from the desktop's corner; once a Load places the
+  // form by the screen's size, from the screen's corner instead. PlacedOn
+  // is the size of the screen it was placed on, if it was.
+  void PlaceOnScreen(int row, int col);
+  const std::optional<ScreenSize>& PlacedOn() const { return placedOn_; }
 
   bool Loaded() const { return loaded_; }
   bool Visible() const { return visible_; }
@@ -217,6 +233,7 @@ class Form {
   // Runs the procedure bound to the key; a key the form has not bound
   // presses nothing.
   bool PressKey(FormKey key);
+  bool Binds(FormKey key) const;
 
  private:
   std::vector<Control*> TabOrder() const;
@@ -228,12 +245,15 @@ class Form {
   std::vector<std::unique_ptr<Control>> controls_;
   Control* focus_ = nullptr;
   bool loaded_ = false, visible_ = false;
+  std::optional<ScreenSize> placedOn_;
 };
 
 // The shown forms in the order they were last brought to the front (front
-// last), the screen-wide colour table, and whether the program has ended.
+// last), the screen they are shown on, the screen-wide colour table, and
+// whether the program has ended.
 struct Desktop {
   std::vector<Form*> shown;
+  ScreenSize screen;
   std::array<int, 18> colours{};
   bool ended = false;
   bool repaintAll = false;  // the next frame is painted whole

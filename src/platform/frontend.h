@@ -9,19 +9,17 @@
 #include <vector>
 
 #include "platform/command.h"
+#include "platform/forms.h"
 #include "platform/picture.h"
 
 namespace plat {
 
 // Message box styles and results.
 constexpr int kOkOnly = 0;
+constexpr int kOkCancel = 1;  // OK the default
 constexpr int kOkCancelDefaultCancel = 257;
 constexpr int kResultOk = 1;
 constexpr int kResultCancel = 2;
-
-struct ScreenSize {
-  int cols = 80, rows = 25;
-};
 
 // A program run with the terminal handed to it.
 struct ChildRun {
@@ -51,6 +49,9 @@ class Frontend {
   virtual std::string InputBox(const std::string& prompt, const std::string& title) = 0;
   virtual void Beep() = 0;
   virtual ScreenSize Screen() const = 0;
+  // Whether a message box of this text shows all its lines on the screen as
+  // it is now, none cut for want of rows.
+  virtual bool MessageBoxShowsAll(const std::string& text) const = 0;
   // Runs the program and waits; the forms are drawn anew afterwards.
   virtual ChildRunEnd RunChild(const ChildRun& run) = 0;
   // Shows the forms as they stand now, in the middle of an event procedure.
@@ -91,6 +92,10 @@ inline int Alert(const std::string& text, int style, const std::string& title) {
   Beep();
   return MsgBox(text, style, title);
 }
+
+// F1 where a form has no Help text: its keys and mouse acts in an OK box
+// titled "Keys", without a beep.
+inline void KeysBox(const std::string& text) { MsgBox(text, kOkOnly, "Keys"); }
 
 // A refusal or a failure: a beep, then an OK box titled "WARNING".
 inline void Warning(const std::string& text) { Alert(text, kOkOnly, "WARNING"); }

@@ -98,7 +98,8 @@ class ScrollBarState : public KindState {
   ScrollValue value_{0, 0, 0};
 };
 
-// A one-line text box; its SelStart is the caret, as it has no selection.
+// A one-line text box. Its selection is the user's, made by keys; its
+// SelStart is where that begins, the caret when nothing is selected.
 class TextBoxState : public KindState {
  public:
   using KindState::KindState;
@@ -109,12 +110,13 @@ class TextBoxState : public KindState {
   }
   const std::string& Text() const override { return line_.Text(); }
   void SetText(std::string text) override { line_.SetText(std::move(text)); }
-  size_t SelStart() const override { return line_.Caret(); }
+  size_t SelStart() const override { return line_.SelStart(); }
   void SetSelStart(size_t pos) override { line_.SetCaret(pos); }
   size_t Caret() const override { return line_.Caret(); }
-  void SetCaret(size_t pos) override { line_.SetCaret(pos); }
-  void CaretLeft() override { line_.CaretLeft(); }
-  void CaretRight() override { line_.CaretRight(); }
+  void MoveCaret(size_t pos, bool extend) override { line_.MoveCaret(pos, extend); }
+  void CaretLeft(bool extend) override { line_.CaretLeft(extend); }
+  void CaretRight(bool extend) override { line_.CaretRight(extend); }
+  void SelectAll() override { line_.SelectAll(); }
   void Type(std::string_view utf8) override {
     line_.Type(utf8);
     Edited();
@@ -230,9 +232,9 @@ class MultiLineState : public KindState {
   void SetSelLength(size_t length) override { text_.SetSelLength(length); }
   std::string SelText() const override { return text_.SelText(); }
   size_t Caret() const override { return text_.Caret(); }
-  void SetCaret(size_t pos) override { text_.MoveCaret(pos, false); }
-  void CaretLeft() override { text_.Left(false); }
-  void CaretRight() override { text_.Right(false); }
+  void MoveCaret(size_t pos, bool extend) override { text_.MoveCaret(pos, extend); }
+  void CaretLeft(bool extend) override { text_.Left(extend); }
+  void CaretRight(bool extend) override { text_.Right(extend); }
   // Typing past the limit is refused with a beep.
   // A locked one takes no typing, no paste and no deleting.
   void Type(std::string_view utf8) override {

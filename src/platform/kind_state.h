@@ -69,9 +69,10 @@ class KindState {
   virtual void Backspace() { Refuse("Backspace"); }
   virtual void DeleteForward() { Refuse("DeleteForward"); }
   virtual size_t Caret() const { Refuse("Caret"); }
-  virtual void SetCaret(size_t) { Refuse("Caret"); }
-  virtual void CaretLeft() { Refuse("Caret"); }
-  virtual void CaretRight() { Refuse("Caret"); }
+  virtual void MoveCaret(size_t, bool) { Refuse("Caret"); }
+  virtual void CaretLeft(bool) { Refuse("Caret"); }
+  virtual void CaretRight(bool) { Refuse("Caret"); }
+  virtual void SelectAll() { Refuse("SelectAll"); }
   virtual void Choose(int) { Refuse("Choose"); }
   virtual void ScrollTo(int) { Refuse("Scroll"); }
   virtual bool Dropped() const { return false; }

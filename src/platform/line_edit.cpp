@@ -32,25 +32,45 @@ void LineEdit::SetWidth(int cells) {
 void LineEdit::SetText(std::string text) {
   text_ = std::move(text);
   caret_ = std::min(caret_, text_.size());
+  anchor_.reset();
   FollowCaret();
 }
 
-void LineEdit::SetCaret(size_t pos) {
+void LineEdit::MoveCaret(size_t pos, bool extend) {
+  if (!extend) anchor_.reset();
+  else if (!anchor_) anchor_ = caret_;
   pos = std::min(pos, text_.size());
   while (pos > 0 && pos < text_.size() && (static_cast<unsigned char>(text_[pos]) & 0xC0) == 0x80 &&
          Utf8SequenceLength(text_, PreviousCharStart(text_, pos)) > 1)
     --pos;
   caret_ = pos;
+  if (anchor_ == caret_) anchor_.reset();
   FollowCaret();
 }
 
+void LineEdit::SelectAll() {
+  MoveCaret(0, false);
+  MoveCaret(text_.size(), true);
+}
+
+bool LineEdit::EraseSelection() {
+  if (!anchor_) return false;
+  size_t start = SelStart();
+  text_.erase(start, SelLength());
+  caret_ = start;
+  anchor_.reset();
+  return true;
+}
+
 void LineEdit::Type(std::string_view utf8) {
+  EraseSelection();
   text_.insert(caret_, utf8);
   caret_ += utf8.size();
   FollowCaret();
 }
 
 void LineEdit::Backspace() {
+  if (EraseSelection()) return FollowCaret();
   size_t start = PreviousCharStart(text_, caret_);
   text_.erase(start, caret_ - start);
   caret_ = start;
@@ -58,18 +78,19 @@ void LineEdit::Backspace() {
 }
 
 void LineEdit::DeleteForward() {
+  if (EraseSelection()) return FollowCaret();
   text_.erase(caret_, NextCharEnd(text_, caret_) - caret_);
   FollowCaret();
 }
 
-void LineEdit::CaretLeft() {
-  caret_ = PreviousCharStart(text_, caret_);
-  FollowCaret();
+void LineEdit::CaretLeft(bool extend) {
+  if (!extend && anchor_) return MoveCaret(SelStart(), false);
+  MoveCaret(PreviousCharStart(text_, caret_), extend);
 }
 
-void LineEdit::CaretRight() {
-  caret_ = NextCharEnd(text_, caret_);
-  FollowCaret();
+void LineEdit::CaretRight(bool extend) {
+  if (!extend && anchor_) return MoveCaret(SelStart() + SelLength(), false);
+  MoveCaret(NextCharEnd(text_, caret_), extend);
 }
 
 }  // namespace plat

@@ -40,6 +40,8 @@ class PictureShow {
   virtual ~PictureShow() = default;
   virtual int Count() const = 0;
   virtual Picture Draw(int index, int cols, int rows, const TerminalKind& kind) = 0;
+  // F1: a box of the show's keys; the show goes on after it.
+  virtual void Help() = 0;
 };
 
 }  // namespace plat

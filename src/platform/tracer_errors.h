@@ -16,7 +16,9 @@ struct TracerError {
 };
 
 // The first error line of the output (parse errors, files not found, option
-// errors, fatal errors), none when there is none.
+// errors, fatal errors), joined again where the tracer wrapped it; none when
+// there is none. The notices that the tracer writes before an error or in a
+// run that goes on (warnings, the search for a file, the gamma note) are none.
 std::optional<TracerError> FirstTracerError(std::string_view output);
 // The same in what was kept of the output: where bytes were left out
 // between its head and its tail, no line is made of both.

@@ -29,8 +29,21 @@ class ImageShow : public plat::PictureShow {
     picture.left = (cols - picture.cols) / 2;
     picture.caption = shown.name + "  " + std::to_string(shown.image.width) + "x" +
                       std::to_string(shown.image.height) + "  " + std::to_string(index + 1) + "/" +
-                      std::to_string(Count()) + "  Arrows: other image  Other keys: back";
+                      std::to_string(Count()) + "  F1 Keys  Arrows: other image  Other keys: back";
     return picture;
+  }
+
+  void Help() override {
+    plat::KeysBox(
+        "Key                    Action\r\n"
+        "---                    ------\r\n"
+        "Left, Up               the image before\r\n"
+        "Right, Down            the next image\r\n"
+        "Any other key          back to the panel\r\n"
+        "\r\n"
+        "Mouse                  Action\r\n"
+        "-----                  ------\r\n"
+        "A click                back to the panel");
   }
 
  private:

@@ -1,6 +1,7 @@
-// The image decoder's code, built here so that it is built with our
-// sanitizers and the fuzzer's instrumentation, and holds only the formats
-// the ray tracer writes: less code for a hostile file to reach.
+// The image decoder's code, built here only for the sanitizer and fuzz
+// builds (the others link Debian's libstb), so that it carries their
+// instrumentation. It holds only the formats the ray tracer writes: less
+// code for a hostile file to reach.
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
 #define STBI_ONLY_TGA

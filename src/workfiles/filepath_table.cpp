@@ -31,7 +31,11 @@ Form& Filepath() {
           {"Fil_Ed_Cmd", Event::Click, Fil_Ed_Cmd_Click},
           {"Help_Cmd", Event::Click, Help_Cmd_Click},
       },
-      Filepath_Load);
+      Filepath_Load,
+      {
+          {FormKey::F1, Help_Cmd_Click},
+      },
+      "F1 Help");
   return form;
 }
 

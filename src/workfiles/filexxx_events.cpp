@@ -154,7 +154,8 @@ void Command4_Click() {
       !Confirmed("The text of " + Filexxx().caption +
                  " has changed and is not saved.\r\nReturn without saving?"))
     return;
-  RAY::Work_Files[0] = Filexxx().caption;
+  if (!RAY::editorFromFailureBox) RAY::Work_Files[0] = Filexxx().caption;
+  RAY::editorFromFailureBox = false;
   Filexxx().Unload();
   panel::Ray1().Show();
 }
@@ -172,6 +173,7 @@ void Command5_Click() {
 // RENAME
 void Command6_Click() {
   std::string answer = plat::InputBox("New Name: ", "File Name");
+  FocusBackInText();
   if (answer.empty()) return;
   std::string name = plat::Trim(plat::UpperCase(answer));
   if (name.empty()) return Warn("A name of blanks only is no file name:\r\nthe name stays " +
@@ -186,6 +188,7 @@ void Command6_Click() {
 
 // SAVE FILE
 void Command7_Click() {
+  FocusBackInText();
   std::string path = CaptionPath();
   bool isLoadedFile = false;
   if (!MayWriteOver(path, isLoadedFile)) return;
@@ -197,6 +200,18 @@ void Command7_Click() {
     loadedIdentity = plat::IdentityOf(path);
     loadedInPart = false;
   }
+}
+
+void FocusBackInText() { Filexxx().SetFocus(Text1()); }
+
+void Filexxx_Undo() {
+  if (!Text1().Lines().Undo()) plat::Beep();
+  FocusBackInText();
+}
+
+void Filexxx_Redo() {
+  if (!Text1().Lines().Redo()) plat::Beep();
+  FocusBackInText();
 }
 
 }  // namespace workfiles

@@ -36,6 +36,7 @@ void FindFrom(const std::string& word) {
 
 void Filexxx_Find() {
   std::string word = plat::InputBox("Find: ", "Find");
+  FocusBackInText();
   if (word.empty()) return;
   lastFound = word;
   FindFrom(word);
@@ -48,6 +49,7 @@ void Filexxx_FindNext() {
 
 void Filexxx_GoToLine() {
   std::string answer = plat::Trim(plat::InputBox("Line: ", "Go to Line"));
+  FocusBackInText();
   if (answer.empty()) return;
   bool number = answer.size() <= 9 && answer.find_first_not_of("0123456789") == std::string::npos;
   if (!number || std::stol(answer) < 1) return plat::Beep();

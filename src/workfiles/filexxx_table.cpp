@@ -32,10 +32,14 @@ Form& Filexxx() {
       },
       Filexxx_Load,
       {
+          {FormKey::F1, Filexxx_F1_Key},
           {FormKey::CtrlF, Filexxx_Find},
           {FormKey::F3, Filexxx_FindNext},
           {FormKey::CtrlG, Filexxx_GoToLine},
-      });
+          {FormKey::CtrlZ, Filexxx_Undo},
+          {FormKey::CtrlY, Filexxx_Redo},
+      },
+      "F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo");
   return form;
 }
 

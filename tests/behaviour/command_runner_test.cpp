@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <fstream>
@@ -95,6 +96,22 @@ TEST(CommandRunner, AChildLeftRunningWithTheTerminalOpenIsNotWaitedFor) {
   EXPECT_EQ(r.outcome, Outcome::Exited);
   EXPECT_EQ(r.output.Head(), "done\r\n");
   EXPECT_LT(seconds, 10) << "the run ends with its program, not with what it left";
+}
+
+// The run's time is the program's own: the second it spends stopped is not in it.
+TEST(CommandRunner, ARunsTimeIsFromItsStartToItsEndWithoutTheTimeStopped) {
+  plat::Relay relay;
+  int stops = 0;
+  relay.stopped = [&] {
+    ++stops;
+    sleep(1);
+  };
+  RunResult r = RunProgram({"sh", "-c", "sleep 0.2; kill -STOP $$; sleep 0.2"}, relay);
+  EXPECT_EQ(r.outcome, Outcome::Exited);
+  EXPECT_EQ(stops, 1);
+  EXPECT_GE(r.seconds, 0.4);
+  EXPECT_LT(r.seconds, 1.2);
+  EXPECT_EQ(RunProgram({"/nonexistent/povray"}).seconds, 0.0) << "a program that never started never ran";
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include "lastrun/lastrun.h"
+#include "platform/screen/message_box.h"
 #include "support/panel_fixture.h"
 #include "workfiles/filexxx.h"
 
@@ -27,13 +28,25 @@ class FailureBox : public PanelTest {
               "plane { y, 0 }\n");
     dir.Write("scenes/USEBAD.POV", "#include \"bad.inc\"\nsphere { 0, 1 }\n");
   }
-  void Trace(const char* scene) {
-    RAY::Work_Files[0] = scene;
-    RAY::Work_Count = 1;
+  void Trace(const char* scene) { TraceList({scene}); }
+  void TraceList(const std::vector<std::string>& scenes) {
+    RAY::Work_Count = 0;
+    for (const std::string& s : scenes) RAY::Work_Files[static_cast<size_t>(RAY::Work_Count++)] = s;
     StartPanel();
     Ray1("Res_Cmb").Choose(0);
     Ray1("Tr_Cmd").Click();
   }
+  // The scenes that the runs since `from` were started on, by their input option.
+  std::vector<std::string> TracedSince(size_t from) {
+    std::vector<std::string> inputs;
+    for (size_t k = from; k < ui.runs.size(); ++k) inputs.push_back(ui.runs[k].argv.at(1));
+    return inputs;
+  }
+  static constexpr const char* kGoodScene =
+      "#version 3.7;\nglobal_settings { assumed_gamma 1 }\n"
+      "camera { location <0, 2, -5> look_at 0 }\n"
+      "light_source { <2, 4, -3> color rgb 1 }\n"
+      "sphere { 0, 1 pigment { color rgb 1 } }\n";
 };
 
 TEST_F(FailureBox, AParseErrorInASceneOffersTheEditorAtItsLine) {
@@ -45,7 +58,7 @@ TEST_F(FailureBox, AParseErrorInASceneOffersTheEditorAtItsLine) {
                                     "No matching } in 'sphere', plane found instead\r\n"
                                     "F2 on the panel shows the last run.\r\n"
                                     "Open BROKEN.POV at line 5 in the editor?",
-                                    plat::kOkCancelDefaultCancel, "WARNING", true}));
+                                    plat::kOkCancel, "WARNING", true}));
   plat::Form& editor = workfiles::Filexxx();
   EXPECT_EQ(plat::TheDesktop().Active(), &editor);
   EXPECT_FALSE(panel::Ray1().Loaded()) << "the panel and the editor never stand side by side";
@@ -65,11 +78,122 @@ TEST_F(FailureBox, CancelStaysOnThePanelAndAnIncludeOutsideTheImageDirectoryIsNa
                                         "  File '" + dir.path() + "/incl/bad.inc' line 1: Parse Error: "
                                         "Expected 'RValue to declare', ; found instead\r\n"
                                         "Show the last run?",
-                                        plat::kOkCancelDefaultCancel, "WARNING", true}));
+                                        plat::kOkCancel, "WARNING", true}));
   // OK shows the whole log.
   plat::Form& view = lastrun::Lastrun();
   ASSERT_EQ(plat::TheDesktop().Active(), &view);
   EXPECT_NE(view["Text1"].Text().find("bad.inc' line 1: Parse Error:"), std::string::npos);
+}
+
+TEST_F(FailureBox, TheEditorOpenedFromTheBoxLeavesTheWorkListAsItWas) {
+  struct Case { const char* what; const char* b; const char* inc; const char* offered; long line; };
+  const Case cases[] = {
+      {"an error in an include file of the image directory", "#include \"B.INC\"\nsphere { 0, 1 }\n",
+       "#declare Warm = rgb 1;\n#declare Cold = ;\n", "B.INC", 2},
+      {"an error in the second scene", "sphere { 0, 1\nplane { y, 0 }\n", "", "B.POV", 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("scenes/A.POV", kGoodScene);
+    dir.Write("scenes/B.POV", c.b);
+    dir.Write("scenes/B.INC", c.inc);
+    ui.Answer(plat::kResultOk);
+    size_t before = ui.runs.size();
+    TraceList({"A.POV", "B.POV"});
+    ASSERT_FALSE(ui.boxes.empty());
+    const std::string question =
+        "Open " + std::string(c.offered) + " at line " + std::to_string(c.line) + " in the editor?";
+    const std::string& text = ui.boxes.back().text;
+    EXPECT_EQ(text.substr(text.size() - question.size()), question);
+    plat::Form& editor = workfiles::Filexxx();
+    ASSERT_EQ(plat::TheDesktop().Active(), &editor);
+    EXPECT_EQ(editor.caption, c.offered);
+
+    // The fix is saved into the file the box named, and only there.
+    const std::string fixed = std::string(c.offered) == "B.INC" ? "#declare Cold = rgb 0;\r\n" : kGoodScene;
+    editor["Text1"].SetText(fixed);
+    editor["Command7"].Click();
+    editor["Command4"].Click();
+    EXPECT_EQ(dir.Read("scenes/" + std::string(c.offered)), fixed);
+    ASSERT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+    EXPECT_EQ(RAY::Work_Count, 2);
+    EXPECT_EQ(RAY::Work_Files[0], "A.POV");
+    EXPECT_EQ(RAY::Work_Files[1], "B.POV");
+    EXPECT_EQ(Ray1("File_Txt").Text(), "A.POV");
+
+    // The next TRACE runs the same scenes in the same order, and both render.
+    size_t boxes = ui.boxes.size();
+    Ray1("Res_Cmb").Choose(0);
+    Ray1("Tr_Cmd").Click();
+    EXPECT_EQ(TracedSince(before), (std::vector<std::string>{"-i\"A.POV\"", "-i\"B.POV\"",
+                                                             "-i\"A.POV\"", "-i\"B.POV\""}));
+    EXPECT_EQ(ui.boxes.size(), boxes) << ui.boxes.back().text;
+    panel::Ray1().Unload();
+  }
+}
+
+// Real output of povray 3.7: a missing image file is named by the error that
+// follows povray's search for it, and an error wrapped within a word too
+// long for a line is whole again.
+TEST_F(FailureBox, TheRealCauseIsShownWholeAfterTheTracersNotices) {
+  const std::string name(90, 'n');
+  dir.Write("scenes/PNG.POV", "camera { location <0, 0, -3> look_at 0 }\n"
+                              "plane { z, 0 pigment { image_map { png \"missing.png\" } } }\n");
+  dir.Write("scenes/LONG.POV", "sphere { 0, 1 pigment { color " + name + " } }\n");
+  ui.Answer(plat::kResultOk);
+  TraceList({"PNG.POV", "LONG.POV"});
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  const std::string scenes = dir.path() + "/scenes/";
+  EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nPNG.POV (exit status 1)\r\n"
+                                    "  File '" + scenes + "PNG.POV' line 2: Possible Parse Error: "
+                                    "Cannot find image file.\r\n"
+                                    "LONG.POV (exit status 1)\r\n"
+                                    "  File '" + scenes + "LONG.POV' line 1: Parse Error: No matching } in "
+                                    "'pigment', undeclared identifier '" + name + "' found instead\r\n"
+                                    "F2 on the panel shows the last run.\r\n"
+                                    "Open PNG.POV at line 2 in the editor?",
+                                    plat::kOkCancel, "WARNING", true}));
+}
+
+// Five failing scenes in a long image directory fill more rows than the
+// screen has: the error lines give way, never the question.
+TEST_F(FailureBox, AFullBoxCutsItsErrorLinesAndAlwaysShowsItsQuestion) {
+  const std::string scenes = dir.path() + "/scenes-in-a-directory-whose-name-is-long-enough-to-wrap/";
+  mkdir(scenes.c_str(), 0755);
+  dir.Write("POVRAY.DEF", "+l" + dir.path() + "/incl \r\n+l" + scenes + " \r\n");
+  std::vector<std::string> names;
+  for (char c = 'A'; c <= 'E'; ++c) {
+    names.push_back(std::string(1, c) + ".POV");
+    dir.Write(scenes.substr(dir.path().size() + 1) + names.back(), "sphere { 0, 1\nplane { y, 0 }\n");
+  }
+  auto failure = [&](const std::string& name) {
+    return name + " (exit status 1)\r\n  File '" + scenes + name +
+           "' line 2: Parse Error: No matching } in 'sphere', plane found instead\r\n";
+  };
+  struct Case { int rows; size_t shown; const char* more; };
+  // Each error line takes three rows: "  File", the path cut to a row, the rest.
+  const Case cases[] = {{25, 4, "and 1 more, F2 shows it"}, {24, 3, "and 2 more, F2 shows them"},
+                        {40, 5, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.rows);
+    ui.size = {80, c.rows};
+    ui.Answer(plat::kResultCancel);
+    TraceList(names);
+    std::string expected = "The ray tracer failed on:\r\n";
+    for (size_t k = 0; k < c.shown; ++k) expected += failure(names[k]);
+    if (c.more) expected += std::string(c.more) + "\r\n";
+    expected += "F2 on the panel shows the last run.\r\nOpen A.POV at line 2 in the editor?";
+    EXPECT_EQ(ui.boxes.back(), (BoxRecord{expected, plat::kOkCancel, "WARNING", true}));
+    // Drawn, the box shows every line of it, the question last.
+    look::MessageBoxView box(expected, plat::kOkCancel, "WARNING");
+    EXPECT_TRUE(box.ShowsAll(80, c.rows));
+    look::Grid grid(80, c.rows);
+    box.Draw(grid, plat::TheDesktop());
+    look::Rect f = box.Frame(80, c.rows);
+    EXPECT_NE(grid.RowText(f.row + f.height - 4).find("║ Open A.POV at line 2 in the editor?"), std::string::npos)
+        << grid.RowText(f.row + f.height - 4);
+    panel::Ray1().Unload();
+  }
 }
 
 }  // namespace

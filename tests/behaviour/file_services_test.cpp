@@ -281,25 +281,48 @@ TEST_F(FileServices, AFileSystemThatCannotReserveSpaceLeavesTheFileAsItWas) {
 // would stop it halfway. Such a file is not risked; a file whose blocks are
 // its own is written in place.
 TEST_F(FileServices, ACopyOnWriteFileSystemIsNotRiskedInPlace) {
-  ScratchMount disk = ScratchMount::Image("btrfs", dir.path() + "/cow", "128M");
+  // A tiny file is kept inline among the metadata up to max_inline bytes;
+  // the rest get extents of their own.
+  ScratchMount disk = ScratchMount::Image("btrfs", dir.path() + "/cow", "128M", "max_inline=2048");
   if (!disk.ok()) GTEST_SKIP() << disk.error();
   ASSERT_EQ(chdir("cow"), 0);
   const std::string notRisked = "Not risked: on its file system an overwrite takes space that cannot be reserved";
-  const std::string old(8 << 20, 'o'), written(8 << 20, 'N');
+  const std::string old(8 << 20, 'o'), written(8 << 20, 'N'), extents(64 << 10, 'e');
   auto run = [](const std::string& command) { return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0; };
-  // Its own blocks, not copied on write: written in place, both names see it.
-  ASSERT_TRUE(run("touch own && chattr +C own"));
-  Write("own", kOld);
-  ASSERT_EQ(link("own", "own too"), 0);
+  // Each file is kept in place (chattr +C) and has a second name, so that
+  // only an overwrite in place can give both names the new text.
+  auto inPlaceWithTwoNames = [&](const std::string& name, const std::string& bytes) {
+    ASSERT_TRUE(run("touch '" + name + "' && chattr +C '" + name + "'"));
+    Write(name, bytes);
+    ASSERT_EQ(link(name.c_str(), (name + " too").c_str()), 0);
+  };
+  // Its own blocks, just written and not yet on the disk: written in place.
+  inPlaceWithTwoNames("own", extents);
   EXPECT_EQ(plat::ReplaceFile("own", kNew), "");
   EXPECT_EQ(Read("own too"), kNew);
-  // The same, but a snapshot shares its blocks.
-  ASSERT_TRUE(run("btrfs subvolume create sub && touch sub/shared && chattr +C sub/shared"));
-  Write("sub/shared", kOld);
-  ASSERT_EQ(link("sub/shared", "sub/shared too"), 0);
+  // Blocks shared with another file, or kept inline: btrfs never reports an
+  // inline extent shared, though a snapshot keeps it in the same metadata.
+  struct Case {
+    const char* name;
+    const std::string& bytes;
+    bool keptInline;
+  } cases[] = {
+      {"reflinked", extents, false},
+      {"sub/shared with a snapshot", extents, false},
+      {"tiny", kOld, true},
+      {"sub/tiny shared with a snapshot", kOld, true},
+  };
+  ASSERT_TRUE(run("btrfs subvolume create sub"));
+  for (const Case& c : cases) inPlaceWithTwoNames(c.name, c.bytes);
+  ASSERT_TRUE(run("sync && touch copy && chattr +C copy && cp --reflink=always reflinked copy"));
   ASSERT_TRUE(run("btrfs subvolume snapshot sub snap"));
-  EXPECT_EQ(plat::ReplaceFile("sub/shared", kNew), notRisked);
-  EXPECT_EQ(Read("sub/shared"), kOld);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string name = c.name;
+    EXPECT_EQ(run("filefrag -v '" + name + "' | grep -qw inline"), c.keptInline);
+    EXPECT_EQ(plat::ReplaceFile(name, kNew), notRisked);
+    EXPECT_TRUE(Read(name) == c.bytes && Read(name + " too") == c.bytes) << "both names keep the old text";
+  }
   // Copied on write, on a full disk: by a second link, and by a rename that found no room.
   Write("linked", old);
   Write("alone", old);

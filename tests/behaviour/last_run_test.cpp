@@ -129,14 +129,14 @@ TEST_F(LastRun, EscCloseOrATypingKeyLeavesItBackToThePanel) {
   EXPECT_EQ(Shown(), "ORVALENT.LOG could not be read: Not a regular file but a directory");
 }
 
-TEST_F(LastRun, TallerScreensListThePanelsKeysUnderIt) {
-  ui.size = {80, 30};
+TEST_F(LastRun, ThePanelsKeysStandInItsBottomBorderAndNothingUnderIt) {
+  const std::string border = "╚══════════════════════ F1 Help  F2 Last run  F3 Preview ══════════════════════╝";
   StartPanel();
+  EXPECT_EQ(ui.Draw().RowText(24), border);
+  ui.size = {80, 30};  // the panel two rows down
   look::Grid tall = ui.Draw();
-  EXPECT_EQ(tall.RowText(25).substr(0, 32), "F1 Help  F2 Last run  F3 Preview");
-  EXPECT_EQ(tall.RowText(26).find_first_not_of(' '), std::string::npos);
-  ui.size = {80, 25};
-  EXPECT_EQ(ui.Draw().RowText(24).find("F1 Help"), std::string::npos);
+  EXPECT_EQ(tall.RowText(26), border);
+  for (int row : {0, 1, 27, 28, 29}) EXPECT_EQ(tall.RowText(row), std::string(80, ' ')) << row;
 }
 
 }  // namespace

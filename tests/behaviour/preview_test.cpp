@@ -160,7 +160,7 @@ TEST_F(Preview, BeforeAnyTraceAndAfterOneThatWroteNothingF3Advises) {
   EXPECT_TRUE(ui.shows.empty());
 }
 
-TEST_F(Preview, ArrowsStepRoundTheImagesAndAnyOtherKeyEndsTheShow) {
+TEST_F(Preview, ArrowsStepRoundTheImagesF1ListsTheKeysAndAnyOtherKeyEndsTheShow) {
   dir.Write("one.tga", TgaImage(32, 16, HalfRedHalfBlue(32), true));
   dir.Write("two.png", PngImage(40, 20, HalfRedHalfBlue(40)));
   StartPanel();
@@ -168,15 +168,27 @@ TEST_F(Preview, ArrowsStepRoundTheImagesAndAnyOtherKeyEndsTheShow) {
   using look::Input;
   using look::Key;
   ui.PictureKeys({Input::Press(Key::Right), Input::Press(Key::Right), Input::Press(Key::Left),
-                  Input::At(look::Mouse::Release, 3, 3), Input::Typed("q")});
+                  Input::Press(Key::Help), Input::At(look::Mouse::Release, 3, 3), Input::Typed("q")});
+  ui.Answer(plat::kResultOk);
   PressF3();
   ASSERT_EQ(ui.shows.size(), 1u);
   std::vector<std::string> captions;
   for (const plat::Picture& p : ui.shows[0]) captions.push_back(p.caption);
-  const std::string keys = "  Arrows: other image  Other keys: back";
+  const std::string keys = "  F1 Keys  Arrows: other image  Other keys: back";
   EXPECT_EQ(captions, (std::vector<std::string>{"one.tga  32x16  1/2" + keys, "two.png  40x20  2/2" + keys,
                                                 "one.tga  32x16  1/2" + keys, "two.png  40x20  2/2" + keys,
-                                                "two.png  40x20  2/2" + keys}));
+                                                "two.png  40x20  2/2" + keys, "two.png  40x20  2/2" + keys}));
+  // F1 lists the show's keys and the same image comes back.
+  EXPECT_EQ(ui.boxes, (std::vector<headless::BoxRecord>{{"Key                    Action\r\n"
+                                                         "---                    ------\r\n"
+                                                         "Left, Up               the image before\r\n"
+                                                         "Right, Down            the next image\r\n"
+                                                         "Any other key          back to the panel\r\n"
+                                                         "\r\n"
+                                                         "Mouse                  Action\r\n"
+                                                         "-----                  ------\r\n"
+                                                         "A click                back to the panel",
+                                                         plat::kOkOnly, "Keys", false}}));
   // Centred in the rows above the caption.
   const plat::Picture& first = ui.shows[0][0];
   EXPECT_EQ(first.top, (24 - first.rows) / 2);
@@ -257,7 +269,7 @@ TEST_F(Preview, AfterARestartF3ShowsTheImagesThatTheLogRecordsWhereTheyAreStillT
   PressF3();
   ASSERT_EQ(ui.shows.size(), 1u);
   ASSERT_EQ(ui.shows[0].size(), 1u);
-  EXPECT_EQ(ui.shows[0][0].caption, "one.tga  32x16  1/1  Arrows: other image  Other keys: back");
+  EXPECT_EQ(ui.shows[0][0].caption, "one.tga  32x16  1/1  F1 Keys  Arrows: other image  Other keys: back");
   EXPECT_TRUE(ui.boxes.empty());
   // Its images gone, or none recorded.
   unlink("one.tga");

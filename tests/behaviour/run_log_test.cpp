@@ -27,9 +27,11 @@ class RunLog : public PanelTest {
     Ray1("Res_Cmb").Choose(0);
     Ray1("Tr_Cmd").Click();
   }
-  // The log with each run's time as "T".
+  // The log with each run's time as "T" and the batch's as "D".
   std::string Log() {
-    return std::regex_replace(dir.Read("ORVALENT.LOG"), std::regex("after [0-9]+\\.[0-9]{2} s"), "after T");
+    std::string log =
+        std::regex_replace(dir.Read("ORVALENT.LOG"), std::regex("after [0-9]+\\.[0-9]{2} s"), "after T");
+    return std::regex_replace(log, std::regex("^Batch started: [-0-9T:+]{25}\r\n"), "Batch started: D\r\n");
   }
   FakeTracerOnPath tracer;
 };
@@ -53,6 +55,7 @@ TEST_F(RunLog, EachRunWithItsCommandsItsOutputAsPlainTextAndHowItEnded) {
   TraceOnce({"A.POV", "B.POV"});
   const std::string output = "Parsing bold \xff\r\nRendered 2 of 2\r\n";
   EXPECT_EQ(Log(),
+            "Batch started: D\r\n\r\n"
             "Run 1 of 2\r\n"
             "Command line: povray -iA.POV -oA -dCC +fC +w80 +h60 +q0 +a0.0 \r\n"
             "Started: povray -i\"A.POV\" -o\"A\" " + kArgs + "\r\n"
@@ -183,11 +186,31 @@ TEST(RunLogText, SaysWhereAndHowMuchOutputWasLeftOut) {
   run.result.outcome = plat::RunResult::Outcome::Exited;
   run.result.output = plat::KeptOutput(6, 5);
   run.result.output.Append("line1\nmiddle\nline9");
-  run.seconds = 12.345;
-  EXPECT_EQ(panel::RunLogText({run}),
+  run.result.seconds = 12.345;
+  EXPECT_EQ(panel::RunLogText(0, {run}).substr(panel::RunLogText(0, {}).size()),
             "Run 1 of 1\r\nCommand line: povray -iA.POV\r\nStarted: povray -i\"A.POV\"\r\nOutput:\r\n"
             "line1\r\n[... 7 bytes of output left out here ...]\r\nline9\r\n"
             "Ended: exit status 0, after 12.35 s\r\n\r\n");
+}
+
+TEST(RunLogText, BeginsWithTheBatchsLocalTimeAndItsOffset) {
+  struct Case { const char* tz; const char* head; };
+  const Case cases[] = {
+      {"UTC0", "Batch started: 2026-12-25T20:14:03+00:00\r\n\r\n"},
+      {"<+0530>-5:30", "Batch started: 2026-12-26T01:44:03+05:30\r\n\r\n"},
+      {"<-0330>3:30", "Batch started: 2026-12-25T16:44:03-03:30\r\n\r\n"},
+  };
+  const char* old = getenv("TZ");
+  std::string before = old ? old : "";
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tz);
+    setenv("TZ", c.tz, 1);
+    tzset();
+    EXPECT_EQ(panel::RunLogText(1798229643, {}), c.head);
+  }
+  if (old) setenv("TZ", before.c_str(), 1);
+  else unsetenv("TZ");
+  tzset();
 }
 
 }  // namespace

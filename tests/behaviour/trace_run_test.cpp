@@ -198,7 +198,7 @@ TEST_F(TraceRun, FailedRunsCountAsRunsAndAreReportedTogether) {
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"
                                     "B.POV (exit status 3)\r\nShow the last run?",
-                                    plat::kOkCancelDefaultCancel, "WARNING", true}));
+                                    plat::kOkCancel, "WARNING", true}));
   EXPECT_EQ(ui.beeps, 1);
   // OK shows the log over the panel.
   plat::Form& view = lastrun::Lastrun();
@@ -270,7 +270,7 @@ TEST_F(TraceRun, EscAtThePromptStopsTheRestAndTheBoxNamesWhatRanAndWhatDidNot) {
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"
                                     "Esc stopped the batch after A.POV; not started: B.POV, C.POV.\r\n"
                                     "Show the last run?",
-                                    plat::kOkCancelDefaultCancel, "WARNING", true}));
+                                    plat::kOkCancel, "WARNING", true}));
   EXPECT_TRUE(ui.AllAnswered());
 }
 

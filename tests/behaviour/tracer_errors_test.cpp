@@ -22,12 +22,11 @@ TEST(TracerErrors, TheFirstErrorLineWithItsFileAndLine) {
                 " found instead\r\n",
        "File '/tmp/scenes/BROKEN.POV' line 12: Parse Error: No matching } in 'sphere', plane found instead",
        "/tmp/scenes/BROKEN.POV", 12},
-      {"missing include file",
+      {"missing include file, after the search for it",
        banner + "File 'INC.POV' line 1: Possible Parse Error: Cannot find file 'nosuch.inc', even\r\n"
                 " after trying to append file type extension.\r\n"
                 "File 'INC.POV' line 1: Parse Error: Cannot open include file nosuch.inc.\r\n",
-       "File 'INC.POV' line 1: Possible Parse Error: Cannot find file 'nosuch.inc', even after trying to "
-       "append file type extension.", "INC.POV", 1},
+       "File 'INC.POV' line 1: Parse Error: Cannot open include file nosuch.inc.", "INC.POV", 1},
       {"error inside an include file",
        banner + "File '/usr/share/povray/include/bad.inc' line 1: Parse Error: Expected 'RValue to declare', ;\r\n"
                 " found instead\r\n",
@@ -36,8 +35,7 @@ TEST(TracerErrors, TheFirstErrorLineWithItsFileAndLine) {
       {"missing scene: no place",
        banner + "Possible Parse Error: Cannot find file 'MISSING.POV', even after trying to\r\n"
                 " append file type extension.\r\nParse Error: Cannot open input file.\r\n",
-       "Possible Parse Error: Cannot find file 'MISSING.POV', even after trying to append file type extension.",
-       "", 0},
+       "Parse Error: Cannot open input file.", "", 0},
       {"#error directive",
        banner + "File 'ERR.POV' line 2: Parse Error: Parse halted by #error directive: boom here\r\n",
        "File 'ERR.POV' line 2: Parse Error: Parse halted by #error directive: boom here", "ERR.POV", 2},
@@ -59,6 +57,75 @@ TEST(TracerErrors, TheFirstErrorLineWithItsFileAndLine) {
     EXPECT_EQ(e->file, c.file);
     EXPECT_EQ(e->line, c.line);
   }
+}
+
+// Real output of povray 3.7, from small scenes: the notices it writes before
+// the error that stopped the run give way to that error.
+TEST(TracerErrors, NoticesBeforeTheErrorAreNoErrors) {
+  const std::string gammaNote =
+      "Possible Parse Error: assumed_gamma not specified in this POV-Ray 3.7 or later\r\n"
+      " scene. Future versions of POV-Ray may consider this a fatal error. To avoid\r\n"
+      " this warning, explicitly specify 'assumed_gamma 1.0' in the global_settings\r\n"
+      " section. See the documentation for more details.\r\n";
+  const std::string statistics =
+      "----------------------------------------------------------------------------\r\n"
+      "Parser Statistics\r\n"
+      "----------------------------------------------------------------------------\r\n"
+      "Finite Objects:            1\r\n"
+      "==== [Rendering...] ========================================================\r\n";
+  struct Case { const char* what; std::string output; const char* message; long line; };
+  const Case cases[] = {
+      {"a missing image file, after the search for it",
+       "File 'PNG.POV' line 2: Possible Parse Error: Cannot find file 'missing.png',\r\n"
+       " even after trying to append file type extension.\r\n"
+       "File 'PNG.POV' line 2: Possible Parse Error: Cannot find image file.\r\n"
+       "Fatal error in parser: Cannot open file.\r\nRender failed\r\n",
+       "File 'PNG.POV' line 2: Possible Parse Error: Cannot find image file.", 2},
+      {"the gamma note of a 3.7 scene, then a render error",
+       gammaNote + statistics + "Fatal error in renderer: Invalid end column or row\r\nRender failed\r\n",
+       "Fatal error in renderer: Invalid end column or row", 0},
+      {"the gamma warning of a 3.6 scene, then a render error",
+       "Parse Warning: assumed_gamma not specified, so gamma_correction is turned off\r\n"
+       " for compatibility with this pre POV-Ray 3.7 scene. See the documentation for\r\n"
+       " more details.\r\n" + statistics +
+       "Fatal error in renderer: Invalid end column or row\r\nRender failed\r\n",
+       "Fatal error in renderer: Invalid end column or row", 0},
+      {"a #warning whose text holds a mark, then a parse error",
+       "File 'WW.POV' line 3: Parse Warning: Fatal error avoided: using the default\r\n"
+       " texture\r\n"
+       "File 'WW.POV' line 5: Parse Error: No matching } in 'pigment', undeclared\r\n"
+       " identifier 'Nothing' found instead\r\n"
+       "Fatal error in parser: Cannot parse input.\r\n",
+       "File 'WW.POV' line 5: Parse Error: No matching } in 'pigment', undeclared identifier 'Nothing' found "
+       "instead", 5},
+      {"a file name too long for a line, cut at the 80th column",
+       "File '/tmp/orvalent-test-AUatU5/scenes-in-a-directory-whose-name-is-long-enough-\r\n"
+       "to-wrap/A.POV' line 2: Parse Error: No matching } in 'sphere', plane found\r\n"
+       " instead\r\n",
+       "File '/tmp/orvalent-test-AUatU5/scenes-in-a-directory-whose-name-is-long-enough-to-wrap/A.POV' line 2: "
+       "Parse Error: No matching } in 'sphere', plane found instead", 2},
+      {"a word too long for a line, cut at the 80th column",
+       "File 'LONG.POV' line 1: Parse Error: No matching } in 'pigment', undeclared\r\n"
+       " identifier 'this_identifier_is_long_and_not_declared_anywhere_in_the_scene_at_a\r\n"
+       "ll' found instead\r\n"
+       "Fatal error in parser: Cannot parse input.\r\n",
+       "File 'LONG.POV' line 1: Parse Error: No matching } in 'pigment', undeclared identifier "
+       "'this_identifier_is_long_and_not_declared_anywhere_in_the_scene_at_all' found instead", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto e = plat::FirstTracerError(c.output);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->message, c.message);
+    EXPECT_EQ(e->line, c.line);
+  }
+  // Alone, in a run that went on or was stopped, a notice is no error; an
+  // error line of exactly 80 bytes does not swallow the message after it.
+  EXPECT_FALSE(plat::FirstTracerError(gammaNote + statistics + "Render Statistics\r\n").has_value());
+  const std::string eighty = "File 'A.POV' line 3: Parse Error: " + std::string(46, 'x');
+  ASSERT_EQ(eighty.size(), 80u);
+  EXPECT_EQ(plat::FirstTracerError(eighty + "\r\nFatal error in parser: Cannot parse input.\r\n")->message, eighty);
+  EXPECT_EQ(plat::FirstTracerError(eighty + "\r\nFile 'A.POV' line 4: Parse Error: next\r\n")->message, eighty);
 }
 
 TEST(TracerErrors, WarningsStatisticsAndLookAlikesAreNoErrors) {

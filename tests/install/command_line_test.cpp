@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "shell_run.h"
+#include "version_answer.h"
 
 namespace {
 
@@ -11,7 +12,7 @@ using testing_support::ShellWord;
 
 const std::string kUsage =
     "Usage: orvalent [--help | --version]\n"
-    "Started without arguments in a terminal of at least 80x25, it shows the panel.\n";
+    "Started without arguments in a terminal of at least 80x24, it shows the panel.\n";
 
 TEST(CommandLine, HelpGivesTheUsageKeysFilesAndStatusesOnStandardOutput) {
   auto run = ShellRun(ShellWord(ORVALENT_BINARY) + " --help");
@@ -24,10 +25,10 @@ TEST(CommandLine, HelpGivesTheUsageKeysFilesAndStatusesOnStandardOutput) {
     EXPECT_NE(run.out.find(part), std::string::npos) << part << " is missing from:\n" << run.out;
 }
 
-TEST(CommandLine, VersionGivesTheNameAndTheBuildsVersion) {
+TEST(CommandLine, VersionGivesTheBuildsVersionAndTheLicence) {
   auto run = ShellRun(ShellWord(ORVALENT_BINARY) + " --version");
   EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.out, std::string("orvalent ") + ORVALENT_VERSION + "\n");
+  EXPECT_EQ(run.out, testing_support::kVersionAnswer);
   EXPECT_EQ(run.err, "");
 }
 

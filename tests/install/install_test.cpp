@@ -1,45 +1,29 @@
-// The program as a packager meets it: `cmake --install` into a prefix, the
-// Debian package that CPack makes of the same files, and a build with only
-// a compiler, CMake and ncurses.
+// The program as a user who builds it meets it: `cmake --install` into a
+// prefix, a build with only a compiler, CMake and the libraries, and the
+// README's first command, which builds the program alone.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 
+#include "checkout_copy.h"
 #include "shell_run.h"
 #include "support/temp_dir.h"
+#include "version_answer.h"
+#include "working_install.h"
 
 namespace {
 
-using testing_support::ShellResult;
+namespace fs = std::filesystem;
+using testing_support::FileText;
 using testing_support::ShellRun;
 using testing_support::ShellWord;
 
-const char* const kInstalledFiles[] = {"usr/bin/orvalent", "usr/share/man/man1/orvalent.1",
-                                       "usr/share/doc/orvalent/README.md"};
-
-bool Executable(const std::string& path) {
+bool Executable(const fs::path& path) {
   struct stat st;
   return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & S_IXOTH);
-}
-
-// The installed program answers --version, and man renders its page without
-// a single warning.
-void ExpectWorkingInstall(const std::string& root) {
-  auto version = ShellRun(ShellWord(root + "/usr/bin/orvalent") + " --version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, std::string("orvalent ") + ORVALENT_VERSION + "\n");
-  std::string page = ShellWord(root + "/usr/share/man/man1/orvalent.1");
-  auto man = ShellRun("LC_ALL=C.UTF-8 MANWIDTH=80 MANROFFSEQ= man --warnings -l " + page);
-  EXPECT_EQ(man.status, 0) << man.err;
-  EXPECT_EQ(man.err, "");
-  for (const char* part : {"orvalent --help | --version", "EXIT STATUS", "ORVALENT.CFG",
-                           "+a0value", "Ctrl+G"})
-    EXPECT_NE(man.out.find(part), std::string::npos) << part << " is missing from:\n" << man.out;
-  auto groff = ShellRun("groff -man -ww -z " + page);
-  EXPECT_EQ(groff.status, 0);
-  EXPECT_EQ(groff.err, "");
 }
 
 TEST(Install, PutsTheProgramItsManPageAndTheReadmeUnderThePrefix) {
@@ -47,54 +31,34 @@ TEST(Install, PutsTheProgramItsManPageAndTheReadmeUnderThePrefix) {
   auto run = ShellRun("cmake --install " + ShellWord(ORVALENT_BUILD_DIR) + " --prefix " +
                       ShellWord(dir.path() + "/usr"));
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  for (const char* file : kInstalledFiles)
-    EXPECT_TRUE(std::filesystem::is_regular_file(dir.path() + "/" + file)) << file;
+  for (const char* file : {"usr/bin/orvalent", "usr/share/man/man1/orvalent.1", "usr/share/doc/orvalent/README.md"})
+    EXPECT_TRUE(fs::is_regular_file(dir.path() + "/" + file)) << file;
   EXPECT_TRUE(Executable(dir.path() + "/usr/bin/orvalent"));
-  EXPECT_EQ(testing_support::FileText(dir.path() + "/usr/share/doc/orvalent/README.md"),
-            testing_support::FileText(ORVALENT_SOURCE_DIR "/README.md"));
-  ExpectWorkingInstall(dir.path());
+  EXPECT_EQ(FileText(dir.path() + "/usr/share/doc/orvalent/README.md"), FileText(ORVALENT_SOURCE_DIR "/README.md"));
+  testing_support::ExpectWorkingInstall(dir.path(), "usr/share/man/man1/orvalent.1");
 }
 
-std::string DebField(const std::string& deb, const std::string& field) {
-  return ShellRun("dpkg-deb -f " + ShellWord(deb) + " " + field).out;
+// The executables a build tree holds, CMake's own probes left out.
+std::set<std::string> ExecutablesIn(const fs::path& build) {
+  std::set<std::string> found;
+  for (auto it = fs::recursive_directory_iterator(build); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->path().filename() == "CMakeFiles") {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (Executable(it->path())) found.insert(fs::relative(it->path(), build).string());
+  }
+  return found;
 }
 
-TEST(Package, DebianPackageHoldsTheFilesDependsOnWhatTheBinaryLinksAndRecommendsPovray) {
-  testing_support::TempDir dir;
-  auto made = ShellRun("cpack -G DEB --config " + ShellWord(ORVALENT_BUILD_DIR "/CPackConfig.cmake") + " -B " +
-                       ShellWord(dir.path()));
-  ASSERT_EQ(made.status, 0) << made.out << made.err;
-  std::string deb = dir.path() + "/orvalent_" ORVALENT_VERSION "_amd64.deb";
-  ASSERT_TRUE(std::filesystem::is_regular_file(deb)) << made.out;
-
-  std::string listing = ShellRun("dpkg-deb -c " + ShellWord(deb)).out;
-  for (const char* file : kInstalledFiles)
-    EXPECT_NE(listing.find(std::string(" ./") + file + "\n"), std::string::npos) << listing;
-  EXPECT_EQ(DebField(deb, "Package"), "orvalent\n");
-  EXPECT_EQ(DebField(deb, "Version"), ORVALENT_VERSION "\n");
-  EXPECT_EQ(DebField(deb, "Recommends"), "povray\n");
-  EXPECT_NE(DebField(deb, "Maintainer"), "\n");
-  // Read from the binary by dpkg-shlibdeps, not written down by hand.
-  std::string depends = DebField(deb, "Depends");
-  for (const char* library : {"libc6 (>=", "libncursesw6 (>=", "libstdc++6 (>="})
-    EXPECT_NE(depends.find(library), std::string::npos) << depends;
-
-  // Installed with dpkg into a scratch root whose database is this
-  // system's, so that the computed dependencies must be met as they are.
-  std::string root = dir.path() + "/root", db = root + "/var/lib/dpkg";
-  ASSERT_EQ(ShellRun("mkdir -p " + ShellWord(db + "/info") + " " + ShellWord(db + "/updates") +
-                     " && cp /var/lib/dpkg/status " + ShellWord(db + "/status")).status, 0);
-  // Also where this system's dpkg leaves out documentation.
-  auto installed = ShellRun("dpkg --root=" + ShellWord(root) + " --path-include='/usr/*' -i " + ShellWord(deb));
-  ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
-  for (const char* file : kInstalledFiles)
-    EXPECT_TRUE(std::filesystem::is_regular_file(root + "/" + file)) << file;
-  ExpectWorkingInstall(root);
-  EXPECT_EQ(ShellRun("dpkg --root=" + ShellWord(root) + " -r orvalent").status, 0);
-  EXPECT_FALSE(std::filesystem::exists(root + "/usr/bin/orvalent"));
+// A build that names no type is optimised.
+void ExpectOptimised(const fs::path& build) {
+  EXPECT_NE(FileText(build / "CMakeCache.txt").find("\nCMAKE_BUILD_TYPE:STRING=RelWithDebInfo\n"), std::string::npos);
+  std::string flags = FileText(build / "CMakeFiles/orvalent.dir/flags.make");
+  EXPECT_NE(flags.find(" -O2 "), std::string::npos) << flags;
 }
 
-TEST(MinimalBuild, WithoutTestingTheProgramBuildsWithNeitherGoogleTestNorTestsNorBenchmarks) {
+TEST(MinimalBuild, WithoutTestingTheProgramBuildsOptimisedWithNeitherGoogleTestNorTestsNorBenchmarks) {
   testing_support::TempDir dir;
   std::string build = ShellWord(dir.path() + "/build");
   // GoogleTest made unfindable: a build that still asked for it would fail.
@@ -103,9 +67,33 @@ TEST(MinimalBuild, WithoutTestingTheProgramBuildsWithNeitherGoogleTestNorTestsNo
   ASSERT_EQ(configured.status, 0) << configured.out << configured.err;
   auto built = ShellRun("cmake --build " + build + " -j\"$(nproc)\"");
   ASSERT_EQ(built.status, 0) << built.out << built.err;
-  EXPECT_EQ(ShellRun(build + "/orvalent --version").out, std::string("orvalent ") + ORVALENT_VERSION + "\n");
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/build/tests"));
-  EXPECT_FALSE(std::filesystem::exists(dir.path() + "/build/bench"));
+  EXPECT_EQ(ShellRun(build + "/orvalent --version").out, testing_support::kVersionAnswer);
+  EXPECT_EQ(ExecutablesIn(dir.path() + "/build"), std::set<std::string>{"orvalent"});
+  EXPECT_FALSE(fs::exists(dir.path() + "/build/tests"));
+  EXPECT_FALSE(fs::exists(dir.path() + "/build/bench"));
+  ExpectOptimised(dir.path() + "/build");
+}
+
+// The README's first command, less the panel's start, run in a copy of the
+// checkout: with the packages already there it only builds.
+TEST(Setup, TheReadmesFirstCommandBuildsTheOptimisedProgramAloneWithNoTestOrBenchmark) {
+  testing_support::TempDir dir;
+  std::string tree = dir.path() + "/orvalent";
+  if (!testing_support::CopyCheckout(ORVALENT_SOURCE_DIR, tree)) GTEST_SKIP() << "the source is no git checkout";
+  std::string readme = FileText(tree + "/README.md");
+  const std::string start = " && ./build/orvalent\n";
+  ASSERT_EQ(readme.substr(0, 4), "```\n");
+  size_t end = readme.find(start);
+  ASSERT_NE(end, std::string::npos) << "the first command no longer starts the built panel:\n" << readme.substr(0, 200);
+  std::string setup = readme.substr(4, end - 4);
+  ASSERT_EQ(setup.find('\n'), std::string::npos) << "the first command is not one line: " << setup;
+
+  auto run = ShellRun("cd " + ShellWord(tree) + " && " + setup);
+  ASSERT_EQ(run.status, 0) << setup << "\n" << run.out << run.err;
+  EXPECT_EQ(ExecutablesIn(tree + "/build"), std::set<std::string>{"orvalent"});
+  EXPECT_EQ(FileText(tree + "/build/CMakeCache.txt").find("BUILD_TESTING:BOOL=ON"), std::string::npos);
+  ExpectOptimised(tree + "/build");
+  EXPECT_EQ(ShellRun(ShellWord(tree + "/build/orvalent") + " --version").out, testing_support::kVersionAnswer);
 }
 
 }  // namespace

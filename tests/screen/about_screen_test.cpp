@@ -23,7 +23,8 @@ TEST_F(AboutScreen, TheBoxStandsOverThePanelWhichIsDrawnAroundIt) {
   ExpectCells(g, {13, 26, " Version 1.2 - 4/7/93 ", 1, 3});
   // Centred in its 43 cells with floor((43 - 34) / 2) blanks on the left.
   ExpectCells(g, {9, 17, "    Written by the Orvalent developers     ", 0, 2});
-  ExpectCells(g, {17, 34, "    OK    ", 15, 3});  // OK has the focus
+  ExpectCells(g, {11, 19, "   Contact: developers@orvalent.org    ", 0, 14});
+  ExpectCells(g, {17, 34, "    OK    ", 15, 0});  // OK has the focus: its caption row white on black
   EXPECT_FALSE(g.cursor.visible);
 }
 

@@ -43,9 +43,9 @@ TEST_F(DirpathScreen, ControlsStandAtTheirCellsAndFramedOptionsInsideTheFrame) {
       {3, 32, " LIBRARY PATHS ", 15, 5},
       {5, 5, " Select Directories ", 0, 14},
       {5, 37, " Directories Selected ", 0, 11},
-      {6, 4, "┌────────────────────┐", 0, 7},
+      {6, 4, "┌────────────────────┐", 15, 1},  // the directory list has the focus: its frame white on blue
       {7, 5, "/", 0, 7},
-      {19, 4, "└────────────────────┘", 0, 7},
+      {19, 4, "└────────────────────┘", 15, 1},
       {7, 29, "┌──────────────┐", 0, 7},
       {8, 29, "│ (•) Include  │", 0, 7},
       {11, 29, "│ ( ) Image    │", 0, 7},

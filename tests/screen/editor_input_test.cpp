@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "panel/ray1.h"
+#include "platform/screen/dispatch.h"
 #include "platform/screen/multiline_view.h"
 #include "support/editor_fixture.h"
 
@@ -283,6 +285,102 @@ TEST_F(EditorInput, UndoAndRedoStepThroughTypingCutPasteAndCancel) {
   TypeKeys("X");
   redo();
   EXPECT_EQ(ui.beeps, 3) << "a new change drops what was undone";
+}
+
+// The editor keeps Ctrl+Z and Ctrl+Y whatever has the focus on its form:
+// they undo and redo in the text, and the focus goes back to it.
+TEST_F(EditorInput, CtrlZAndCtrlYUndoAndRedoFromEveryButtonAndTheFocusGoesBackToTheText) {
+  plat::Form& f = OpenEditor("SCENE.POV", std::string("sphere{}\r\n"));
+  for (const char* button : {"Command1", "Command2", "Command3", "Command4", "Command5", "Command6",
+                             "Command7"}) {
+    SCOPED_TRACE(button);
+    f.SetFocus(Text1());
+    Send(Key::End);
+    TypeKeys("ab");
+    f.SetFocus(f[button]);
+    EXPECT_FALSE(look::SuspendsOnCtrlZ(plat::TheDesktop(), false));
+    EXPECT_FALSE(look::SuspendsOnCtrlZ(plat::TheDesktop(), true)) << "nor in a box over the editor";
+    Send(Key::Suspend);
+    EXPECT_EQ(Text1().Text(), "sphere{}\r\n");
+    EXPECT_EQ(f.Focused(), &Text1());
+    f.SetFocus(f[button]);
+    Send(Key::Redo);
+    EXPECT_EQ(Text1().Text(), "sphere{}ab\r\n");
+    EXPECT_EQ(f.Focused(), &Text1());
+    Send(Key::Suspend);
+  }
+  EXPECT_EQ(ui.beeps, 0);
+  f.SetFocus(f["Command7"]);
+  Send(Key::Suspend);
+  EXPECT_EQ(ui.beeps, 1) << "nothing more to undo, from a button as from the text";
+  EXPECT_EQ(f.Focused(), &Text1());
+}
+
+// Esc on the question before "Return to Control" drops an unsaved text leaves
+// the focus on the button; Ctrl+Z there still undoes.
+TEST_F(EditorInput, CtrlZAfterTheReturnQuestionWasCancelledUndoes) {
+  plat::Form& f = OpenEditor("SCENE.POV", std::string("sphere{}\r\n"));
+  Send(Key::End);
+  TypeKeys("ab");
+  f.SetFocus(f["Command4"]);
+  ui.Answer(plat::kResultCancel);
+  Send(Key::Enter);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  ASSERT_TRUE(f.Visible());
+  EXPECT_FALSE(look::SuspendsOnCtrlZ(plat::TheDesktop(), false));
+  Send(Key::Suspend);
+  EXPECT_EQ(Text1().Text(), "sphere{}\r\n");
+  EXPECT_EQ(f.Focused(), &Text1());
+}
+
+// Elsewhere Ctrl+Z stops the program as in a shell, but where a multi-line
+// text has the focus, and in every box.
+TEST_F(EditorInput, CtrlZSuspendsOnlyOutsideTheEditorAndItsText) {
+  workfiles::Filexxx().Unload();
+  plat::Form& panel = panel::Ray1();
+  panel.Show();
+  panel.SetFocus(panel["Tr_Cmd"]);
+  EXPECT_TRUE(look::SuspendsOnCtrlZ(plat::TheDesktop(), false));
+  EXPECT_TRUE(look::SuspendsOnCtrlZ(plat::TheDesktop(), true));
+}
+
+// After SAVE FILE, RENAME and the Find and Go to line boxes, answered or
+// not, the focus is back in the text and the next letter goes there.
+TEST_F(EditorInput, AfterSaveRenameFindAndGoToLineTheFocusIsBackInTheText) {
+  struct Case {
+    const char* what;
+    const char* button;  // pressed with Enter, or null for a key
+    Key key;
+    const char* answer;  // typed into the input box, or null for none
+    bool refused;        // a WARNING box follows
+    size_t selStart, selLength;  // after it
+  };
+  const Case cases[] = {
+      {"SAVE FILE", "Command7", Key::Enter, nullptr, false, 2, 3},
+      {"RENAME", "Command6", Key::Enter, "other.pov", false, 2, 3},
+      {"RENAME cancelled", "Command6", Key::Enter, "", false, 2, 3},
+      {"RENAME to blanks, refused", "Command6", Key::Enter, "  ", true, 2, 3},
+      {"Find", nullptr, Key::Find, "box", false, 10, 3},
+      {"Find cancelled", nullptr, Key::Find, "", false, 2, 3},
+      {"Go to line", nullptr, Key::GoToLine, "2", false, 10, 0},
+      {"Go to line, no number", nullptr, Key::GoToLine, "x", false, 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::Form& f = OpenEditor("SCENE.POV", std::string("sphere{}\r\nbox{}\r\n"));
+    Select(2, 3);
+    f.SetFocus(c.button ? f[c.button] : Text1());
+    if (c.answer) ui.AnswerInput(c.answer);
+    if (c.refused) ui.Answer(plat::kResultOk);
+    Send(c.key);
+    EXPECT_TRUE(ui.AllAnswered());
+    EXPECT_EQ(f.Focused(), &Text1());
+    EXPECT_EQ(Text1().SelStart(), c.selStart);
+    EXPECT_EQ(Text1().SelLength(), c.selLength);
+    TypeKeys("Q");
+    EXPECT_EQ(Text1().Text().find('Q'), c.selStart) << "the letter typed next goes into the text";
+    f.Unload();
+  }
 }
 
 TEST_F(EditorInput, TheHistoryKeepsItsBudget) {

@@ -110,7 +110,9 @@ TEST_F(EditorScreen, TheSelectionStaysMarkedWhileAButtonHasTheFocus) {
   EXPECT_TRUE(Selected(g, kTextRow + 1, kTextCol + 1));
   EXPECT_FALSE(Selected(g, kTextRow + 1, kTextCol + 2));
   EXPECT_EQ(g.At(5, 34).fore, 15) << "COPY is drawn focused";
-  EXPECT_EQ(g.At(5, 33).fore, 0) << "in its caption alone: its frame stays";
+  EXPECT_EQ(g.At(5, 34).back, 0);
+  EXPECT_EQ(g.At(5, 33).fore, 0) << "in its caption row alone: its frame stays";
+  EXPECT_EQ(g.At(5, 33).back, 7);
 }
 
 // A selected character that the view cuts is marked in its shown cells
@@ -119,6 +121,8 @@ TEST_F(EditorScreen, ASelectionCutByTheViewsEdgesStaysInsideTheText) {
   OpenEditor("SCENE.POV", std::string(72, 'x') + "\tY\r\na\xe6\x97\xa5" + std::string(100, 'b') + "\r\n");
   Send(Key::End);
   Send(Key::Home, true);  // the first line, the view at its start: the tab at the right edge
+  // With a button focused the text's frame is plain: only the selection marks cells.
+  workfiles::Filexxx().SetFocus(workfiles::Filexxx()["Command1"]);
   Grid g = ui.Draw();
   EXPECT_TRUE(g.At(kTextRow, kVBarCol - 1).standout);
   for (int col = kVBarCol; col < 80; ++col) EXPECT_FALSE(g.At(kTextRow, col).standout) << col;

@@ -47,9 +47,11 @@ TEST_F(FilepathScreen, EveryControlAtItsCellsInItsColours) {
   const testing_support::CellRun expected[] = {
       {4, 14, " Select File ", 0, 14},
       {4, 48, " File(s) Selected ", 0, 11},
-      {5, 10, "┌──────────────────┐", 0, 7},
-      {6, 10, "│s000.pov          │", 0, 7},
-      {20, 10, "└──────────────────┘", 0, 7},
+      {5, 10, "┌──────────────────┐", 15, 1},  // the file list has the focus: its frame white on blue
+      {6, 10, "│", 15, 1},
+      {6, 11, "s000.pov          ", 0, 7},
+      {6, 29, "│", 15, 1},
+      {20, 10, "└──────────────────┘", 15, 1},
       {7, 33, "│   Add    │", 0, 4},
       {11, 33, "│  Remove  │", 0, 4},
       {15, 33, "│   Edit   │", 0, 2},

@@ -33,6 +33,17 @@ TEST(InputBox, PromptFieldAndButtonsWithTheCaretInTheField) {
   EXPECT_EQ(g.cursor.col, f.col + 2 + 10);
 }
 
+// Ctrl+Z and Ctrl+Y reach a box only where the form under it keeps them
+// from the terminal (the editor): there they do nothing.
+TEST(InputBox, CtrlZAndCtrlYChangeNothing) {
+  MessageBoxView box = MessageBoxView::InputBox("Find: ", "Find");
+  TypeText(box, "sph");
+  EXPECT_FALSE(box.Handle(Input::Press(Key::Suspend), 80, 25));
+  EXPECT_FALSE(box.Handle(Input::Press(Key::Redo), 80, 25));
+  EXPECT_EQ(box.Handle(Input::Press(Key::Enter), 80, 25), plat::kResultOk);
+  EXPECT_EQ(box.Typed(), "sph");
+}
+
 TEST(InputBox, EnterTakesTheTextEscapeAndCancelDoNot) {
   MessageBoxView typed = MessageBoxView::InputBox("New Name: ", "File Name");
   TypeText(typed, "ab");

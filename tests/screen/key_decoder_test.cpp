@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,7 @@ std::string Word(const Input& in) {
   const char* k[] = {"char",  "tab",    "btab",   "enter", "esc",      "bs",       "del",
                      "up",    "down",   "left",   "right", "home",     "end",      "pgup",
                      "pgdn",  "open",   "help",   "f2",     "f3",       "redraw",   "suspend",
-                     "redo",  "find",   "goto"};
+                     "redo",  "find",   "goto",   "selectall"};
   if (in.key == Key::Char) return "'" + in.text + "'";
   return std::string(k[static_cast<int>(in.key)]) + (in.shift ? "+shift" : "") + (in.ctrl ? "+ctrl" : "");
 }
@@ -56,7 +58,8 @@ TEST(KeyDecoder, KeysOfXtermAndItsKin) {
       {"control keys", "\t\r\x7f\x08\x0c\x1a\n", {"tab", "enter", "bs", "bs", "redraw", "suspend", "enter"}},
       {"the editor's control keys", "\x19\x06\x07", {"redo", "find", "goto"}},
       {"CR LF is one line end", "a\r\nb", {"'a'", "enter", "'b'"}},
-      {"other control keys mean nothing", "\x01\x03\x1c", {}},
+      {"Ctrl-A selects all of a field", "\x01", {"selectall"}},
+      {"other control keys mean nothing", "\x02\x03\x1c", {}},
       {"cursor keys, CSI and SS3", "\x1b[A\x1b[B\x1bOC\x1bOD", {"up", "down", "right", "left"}},
       {"home and end in their forms", "\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~\x1bOH",
        {"home", "end", "home", "end", "home", "end", "home"}},
@@ -71,11 +74,176 @@ TEST(KeyDecoder, KeysOfXtermAndItsKin) {
       {"Ctrl with other keys, or Meta, means nothing", "\x1b[5;5~\x1b[3;5~\x1b[1;9Z\x1b[1;9A", {}},
       {"a lone Esc is the Escape key", "\x1b", {"esc"}},
       {"unknown sequences are dropped whole", "\x1b[99~\x1b[?25h\x1b[>0c\x1b[I\x1bO5Xq", {"'q'"}},
-      {"a sequence broken off keeps no byte", "\x1b[12\x01x", {"'x'"}},
+      {"a sequence broken off keeps no byte", "\x1b[12\x03x", {"'x'"}},
       {"bytes that are no UTF-8 are dropped", "a\xff\xc3(b", {"'a'", "'('", "'b'"}},
       {"C1 controls are no typing", "\xc2\x9b" "A", {"'A'"}},
   };
   for (const Case& c : cases) EXPECT_EQ(Decode(c.bytes), c.words) << c.what;
+}
+
+// The keys that move a caret or a page, alone and with modifiers, as each
+// terminal sends them: measured with od -c in the terminal itself (xterm,
+// urxvt, mlterm and kitty under Xvfb, screen and tmux in them), with the
+// cursor keys in the application mode the panel asks for, and matched with
+// its terminfo entry (TerminfoKeysDecodeAsTheirNamesSay). Ctrl means
+// something only with the caret keys, Alt only with Down (it opens a list):
+// otherwise the key is dropped whole.
+struct Row {
+  const char* keys;
+  std::string bytes;
+  W words;
+};
+
+void ExpectKeys(const std::vector<Row>& rows) {
+  for (const Row& r : rows) EXPECT_EQ(Decode(r.bytes), r.words) << r.keys;
+}
+
+// Left, Right, Up, Down, Home, End, PgUp, PgDn with a modifier, in xterm's
+// "ESC [ 1 ; m X" and "ESC [ n ; m ~" forms, which tmux, mlterm and kitty
+// send too, and GNU screen passes on from xterm.
+const std::vector<Row> kXtermModified = {
+    {"Shift", "\x1b[1;2D\x1b[1;2C\x1b[1;2A\x1b[1;2B\x1b[1;2H\x1b[1;2F\x1b[5;2~\x1b[6;2~",
+     {"left+shift", "right+shift", "up+shift", "down+shift", "home+shift", "end+shift", "pgup+shift", "pgdn+shift"}},
+    {"Ctrl", "\x1b[1;5D\x1b[1;5C\x1b[1;5A\x1b[1;5B\x1b[1;5H\x1b[1;5F\x1b[5;5~\x1b[6;5~",
+     {"left+ctrl", "right+ctrl", "up+ctrl", "down+ctrl", "home+ctrl", "end+ctrl"}},
+    {"Ctrl+Shift", "\x1b[1;6D\x1b[1;6C\x1b[1;6A\x1b[1;6B\x1b[1;6H\x1b[1;6F\x1b[5;6~\x1b[6;6~",
+     {"left+shift+ctrl", "right+shift+ctrl", "up+shift+ctrl", "down+shift+ctrl", "home+shift+ctrl", "end+shift+ctrl"}},
+    {"Alt", "\x1b[1;3D\x1b[1;3C\x1b[1;3A\x1b[1;3B\x1b[1;3H\x1b[1;3F\x1b[5;3~\x1b[6;3~", {"open"}},
+    {"Alt+Shift", "\x1b[1;4D\x1b[1;4C\x1b[1;4A\x1b[1;4B\x1b[1;4H\x1b[1;4F\x1b[5;4~\x1b[6;4~", {"open"}},
+    {"Ctrl+Alt", "\x1b[1;7D\x1b[1;7C\x1b[1;7A\x1b[1;7B\x1b[1;7H\x1b[1;7F\x1b[5;7~\x1b[6;7~", {"open"}},
+};
+const W kPlain = {"left", "right", "up", "down", "home", "end", "pgup", "pgdn"};
+
+std::vector<Row> With(std::vector<Row> rows, const std::vector<Row>& more) {
+  rows.insert(rows.end(), more.begin(), more.end());
+  return rows;
+}
+
+// xterm 379 (modifyCursorKeys 2, its default); mlterm 3.9 sends the same.
+TEST(TerminalKeys, XtermAndMlterm) {
+  ExpectKeys(With({{"no modifier", "\x1bOD\x1bOC\x1bOA\x1bOB\x1bOH\x1bOF\x1b[5~\x1b[6~", kPlain}}, kXtermModified));
+}
+
+// rxvt-unicode 9.30: Shift and Ctrl in letters of their own, Alt as an Esc
+// before the key; Ctrl+Shift with an arrow sends Shift's bytes.
+TEST(TerminalKeys, RxvtUnicode) {
+  ExpectKeys({
+      {"no modifier", "\x1b[D\x1b[C\x1b[A\x1b[B\x1b[7~\x1b[8~\x1b[5~\x1b[6~", kPlain},
+      {"Shift", "\x1b[d\x1b[c\x1b[a\x1b[b\x1b[7$\x1b[8$\x1b[5$\x1b[6$",
+       {"left+shift", "right+shift", "up+shift", "down+shift", "home+shift", "end+shift", "pgup+shift", "pgdn+shift"}},
+      {"Ctrl", "\x1bOd\x1bOc\x1bOa\x1bOb\x1b[7^\x1b[8^\x1b[5^\x1b[6^",
+       {"left+ctrl", "right+ctrl", "up+ctrl", "down+ctrl", "home+ctrl", "end+ctrl"}},
+      {"Ctrl+Shift", "\x1b[7@\x1b[8@\x1b[5@\x1b[6@", {"home+shift+ctrl", "end+shift+ctrl"}},
+      {"Alt", "\x1b\x1b[D\x1b\x1b[C\x1b\x1b[A\x1b\x1b[B\x1b\x1b[7~\x1b\x1b[8~\x1b\x1b[5~\x1b\x1b[6~", {"open"}},
+      {"Alt+Shift", "\x1b\x1b[d\x1b\x1b[c\x1b\x1b[a\x1b\x1b[b\x1b\x1b[7$\x1b\x1b[8$\x1b\x1b[5$\x1b\x1b[6$", {"open"}},
+      {"Ctrl+Alt", "\x1b\x1bOd\x1b\x1bOc\x1b\x1bOa\x1b\x1bOb\x1b\x1b[7^\x1b\x1b[8^\x1b\x1b[5^\x1b\x1b[6^", {"open"}},
+      {"a Shift form followed at once by typing", "\x1b[7$a\x1b[8$", {"home+shift", "'a'", "end+shift"}},
+  });
+}
+
+// The Linux console's own keymap (dumpkeys, console_codes(4)): no modifier
+// changes these keys' bytes, Alt+Left and Alt+Right switch consoles and
+// Shift+PgUp/PgDn are taken, so only the plain keys ever arrive.
+TEST(TerminalKeys, LinuxConsole) {
+  ExpectKeys({
+      {"no modifier", "\x1b[D\x1b[C\x1b[A\x1b[B\x1b[1~\x1b[4~\x1b[5~\x1b[6~", kPlain},
+      {"F1 to F4", "\x1b[[A\x1b[[B\x1b[[C\x1b[[D", {"help", "f2", "f3", "open"}},
+  });
+}
+
+// GNU screen 4.9 sends its own bytes for the plain keys and passes on the
+// outer terminal's modified ones, Alt's Esc included.
+TEST(TerminalKeys, GnuScreenInXtermAndInRxvt) {
+  const Row plain = {"no modifier", "\x1bOD\x1bOC\x1bOA\x1bOB\x1b[1~\x1b[4~\x1b[5~\x1b[6~", kPlain};
+  ExpectKeys(With({plain}, kXtermModified));
+  ExpectKeys({
+      plain,
+      {"Shift, from urxvt", "\x1b[d\x1b[c\x1b[a\x1b[b\x1b[7$\x1b[8$",
+       {"left+shift", "right+shift", "up+shift", "down+shift", "home+shift", "end+shift"}},
+      {"Ctrl, from urxvt", "\x1bOd\x1bOc\x1bOa\x1bOb\x1b[7^\x1b[8^", {"left+ctrl", "right+ctrl", "up+ctrl", "down+ctrl", "home+ctrl", "end+ctrl"}},
+      {"Alt, from urxvt", "\x1b\x1bOD\x1b\x1bOC\x1b\x1bOA\x1b\x1bOB\x1b\x1b[1~\x1b\x1b[4~\x1b\x1b[5~\x1b\x1b[6~", {"open"}},
+  });
+}
+
+// tmux 3.3a sends xterm's forms whatever terminal it runs in; from urxvt it
+// keeps Alt as an Esc before the key, and Ctrl+Shift+arrow as Shift.
+TEST(TerminalKeys, Tmux) {
+  const Row plain = {"no modifier", "\x1bOD\x1bOC\x1bOA\x1bOB\x1b[1~\x1b[4~\x1b[5~\x1b[6~", kPlain};
+  ExpectKeys(With({plain}, kXtermModified));
+  ExpectKeys({
+      plain,
+      {"Alt, from urxvt", "\x1b\x1bOD\x1b\x1bOC\x1b\x1bOA\x1b\x1bOB\x1b\x1b[1~\x1b\x1b[4~\x1b\x1b[5~\x1b\x1b[6~", {"open"}},
+      {"Alt+Shift, from urxvt", "\x1b\x1b[1;2D\x1b\x1b[1;2C\x1b\x1b[1;2A\x1b\x1b[1;2B\x1b\x1b[1;2H\x1b\x1b[1;2F", {"open"}},
+      {"Ctrl+Alt, from urxvt", "\x1b\x1b[1;5D\x1b\x1b[1;5C\x1b\x1b[1;5A\x1b\x1b[1;5B\x1b\x1b[1;5H\x1b\x1b[1;5F", {"open"}},
+  });
+}
+
+// kitty 0.26.5 in its default mode, and with its keyboard protocol's
+// disambiguation on (CSI > 1 u), which a program before the panel may have
+// left: then the plain keys come in their CSI forms.
+TEST(TerminalKeys, KittyInBothKeyboardModes) {
+  ExpectKeys(With({{"no modifier", "\x1bOD\x1bOC\x1bOA\x1bOB\x1bOH\x1bOF\x1b[5~\x1b[6~", kPlain}}, kXtermModified));
+  ExpectKeys({{"no modifier, disambiguated", "\x1b[D\x1b[C\x1b[A\x1b[B\x1b[H\x1b[F\x1b[5~\x1b[6~", kPlain}});
+}
+
+bool HasTerminfo(const std::string& term) {
+  return std::system(("infocmp '" + term + "' >/dev/null 2>&1").c_str()) == 0;
+}
+
+// The bytes the terminal's terminfo entry gives a capability, empty where it gives none.
+std::string Terminfo(const std::string& term, const std::string& cap) {
+  std::string bytes;
+  if (FILE* out = popen(("tput -T '" + term + "' " + cap + " 2>/dev/null").c_str(), "r")) {
+    char buf[64];
+    for (size_t n; (n = std::fread(buf, 1, sizeof buf, out)) > 0;) bytes.append(buf, n);
+    pclose(out);
+  }
+  return bytes;
+}
+
+// Every key these terminals' descriptions name decodes to what its name
+// says, without the description: so it does also where TERM names another
+// terminal than the one the keys come from (screen and tmux pass some on).
+TEST(TerminalKeys, TerminfoKeysDecodeAsTheirNamesSay) {
+  // The extended names: no suffix Shift, 3 Alt, 4 Alt+Shift, 5 Ctrl, 6 Ctrl+Shift, 7 Ctrl+Alt.
+  const std::vector<std::string> extended = {"kLFT", "kRIT", "kUP", "kDN", "kHOM", "kEND", "kPRV", "kNXT"};
+  struct Names {
+    std::vector<std::string> caps;
+    W words;  // one for each cap; empty where the key is dropped
+  };
+  auto suffixed = [&](const std::string& suffix, W words) {
+    Names n{{}, std::move(words)};
+    for (const std::string& cap : extended) n.caps.push_back(cap + suffix);
+    return n;
+  };
+  const Names names[] = {
+      {{"kcub1", "kcuf1", "kcuu1", "kcud1", "khome", "kend", "kpp", "knp"}, kPlain},
+      {{"kri", "kind"}, {"up+shift", "down+shift"}},
+      suffixed("", {"left+shift", "right+shift", "up+shift", "down+shift", "home+shift", "end+shift", "pgup+shift",
+                    "pgdn+shift"}),
+      suffixed("3", {"", "", "", "open", "", "", "", ""}),
+      suffixed("4", {"", "", "", "open", "", "", "", ""}),
+      suffixed("5", {"left+ctrl", "right+ctrl", "up+ctrl", "down+ctrl", "home+ctrl", "end+ctrl", "", ""}),
+      suffixed("6", {"left+shift+ctrl", "right+shift+ctrl", "up+shift+ctrl", "down+shift+ctrl", "home+shift+ctrl",
+                     "end+shift+ctrl", "", ""}),
+      suffixed("7", {"", "", "", "open", "", "", "", ""}),
+  };
+  for (const char* term : {"xterm", "rxvt-unicode", "linux", "screen", "tmux", "xterm-kitty", "mlterm"}) {
+    if (!HasTerminfo(term)) {
+      ADD_FAILURE() << "no terminfo entry for " << term << ": scripts/setup-tests installs ncurses-term and kitty-terminfo";
+      continue;
+    }
+    int named = 0;
+    for (const Names& n : names) {
+      for (size_t k = 0; k < n.caps.size(); ++k) {
+        std::string bytes = Terminfo(term, n.caps[k]);
+        if (bytes.empty()) continue;
+        ++named;
+        EXPECT_EQ(Decode(bytes), n.words[k].empty() ? W{} : W{n.words[k]}) << term << " " << n.caps[k];
+      }
+    }
+    EXPECT_GE(named, 8) << term << " names at least its plain keys";
+  }
 }
 
 TEST(KeyDecoder, MouseReportsInBothEncodings) {

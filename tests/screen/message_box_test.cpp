@@ -63,6 +63,9 @@ TEST(MessageBox, KeysAndClicksGiveTheResults) {
       {plat::kOkCancelDefaultCancel, Input::Typed(" "), plat::kResultCancel},
       {plat::kOkCancelDefaultCancel, Input::At(look::Mouse::Press, buttons, colOf("[ OK ]")), plat::kResultOk},
       {plat::kOkCancelDefaultCancel, Input::At(look::Mouse::Press, buttons, colOf("[ Cancel ]")), plat::kResultCancel},
+      {plat::kOkCancel, Input::Press(Key::Enter), plat::kResultOk},
+      {plat::kOkCancel, Input::Typed(" "), plat::kResultOk},
+      {plat::kOkCancel, Input::Press(Key::Escape), plat::kResultCancel},
       {plat::kOkOnly, Input::Press(Key::Enter), plat::kResultOk},
       {plat::kOkOnly, Input::Press(Key::Escape), plat::kResultOk},
   };
@@ -95,14 +98,20 @@ TEST(MessageBox, TextTooLargeForTheScreenIsFittedInsideIt) {
   for (int k = 0; k < 90; ++k) utf8Name += "é";
   for (int k = 0; k < 73; ++k) utf8Shown += "é";
   utf8Shown += "...";
-  std::vector<std::string> manyShown;
-  for (int k = 1; k <= 19; ++k) manyShown.push_back("line " + std::to_string(k));
+  std::vector<std::string> manyShown, twentyShown;
+  std::string twenty;
+  for (int k = 1; k <= 20; ++k) {
+    twentyShown.push_back("line " + std::to_string(k));
+    twenty += (k > 1 ? "\r\n" : "") + twentyShown.back();
+  }
+  manyShown.assign(twentyShown.begin(), twentyShown.end() - 1);
   manyShown.push_back("...");
   struct Case {
     const char* what;
     std::string text, title;
     std::vector<std::string> shown;
     std::string titleShown;
+    bool whole = true;  // every line of the text is shown
   };
   const Case cases[] = {
       {"a long line breaks at blanks",
@@ -122,7 +131,8 @@ TEST(MessageBox, TextTooLargeForTheScreenIsFittedInsideIt) {
        {"Cannot open", utf8Shown}, "WARNING"},
       {"a line as wide as the screen allows stays whole",
        std::string(76, 'w') + "\r\n  indented", "ADVICE", {std::string(76, 'w'), "  indented"}, "ADVICE"},
-      {"more lines than fit end in dots", many, "ADVICE", manyShown, "ADVICE"},
+      {"more lines than fit end in dots", many, "ADVICE", manyShown, "ADVICE", false},
+      {"as many lines as fit are all shown", twenty, "ADVICE", twentyShown, "ADVICE"},
       {"a long title is cut with dots", "short", std::string(100, 'T'), {"short"},
        std::string(71, 'T') + "..."},
   };
@@ -139,6 +149,7 @@ TEST(MessageBox, TextTooLargeForTheScreenIsFittedInsideIt) {
           << c.what << ", line " << k;
     }
     EXPECT_EQ(f.height, static_cast<int>(c.shown.size()) + 5) << c.what;
+    EXPECT_EQ(box.ShowsAll(80, 25), c.whole) << c.what;
     EXPECT_NE(g.RowText(f.row).find(" " + c.titleShown + " "), std::string::npos) << c.what;
     look::Rect ok = OkButton(box, g);
     ASSERT_EQ(ok.width, 6) << c.what << ": OK is not on the screen";

@@ -158,7 +158,8 @@ TEST_F(PanelInput, ClicksAndKeysThatMeanNothingChangeNothing) {
   ui.size = {100, 30};
   StartPanel();
   look::Grid before = ui.Draw();
-  for (auto [row, col] : {std::pair{1, 1}, {24, 40}, {0, 40}, {28, 90}, {10, 26}, {-1, -1}})
+  // The panel stands 2 rows down and 10 columns in; the desktop round it.
+  for (auto [row, col] : {std::pair{3, 11}, {26, 50}, {2, 50}, {28, 90}, {0, 0}, {12, 36}, {-1, -1}})
     Click(row, col);
   ui.Send(Input::At(Mouse::WheelUp, 3, 10));
   for (Key k : {Key::Escape, Key::Enter, Key::Up, Key::Down, Key::PageUp, Key::OpenList})

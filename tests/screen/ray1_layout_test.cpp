@@ -22,7 +22,7 @@ TEST_F(Ray1Layout, EveryControlAtItsCellsInItsColours) {
       {"Label1", {2, 1, ">>>  Library Paths   <<<", 0, 14}},
       {"Label2", {4, 1, "Incl: ", 0, 7}},
       {"Label3", {7, 1, "Image:", 0, 7}},
-      {"Incl_Txt", {3, 7, "┌────────────────┐", 0, 7}},
+      {"Incl_Txt", {3, 7, "┌────────────────┐", 15, 1}},  // the first focus: its frame white on blue
       {"Img_Txt", {6, 7, "┌────────────────┐", 0, 7}},
       {"Label4", {13, 1, ">>>    Work File     <<<", 0, 14}},
       {"Label5", {15, 1, "File:", 0, 7}},

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 
 namespace testing_support {
@@ -26,19 +27,25 @@ class ScratchMount {
     return ScratchMount(file, file, nullptr, MS_BIND, "");
   }
   // A file system made by mkfs in an image file of that size beside dir,
-  // mounted at dir, which it makes: ext2 cannot reserve a file's space ahead
-  // (its files have no extents); btrfs copies on write.
-  static ScratchMount Image(const std::string& type, const std::string& dir, const std::string& size) {
+  // mounted at dir, which it makes, with the mount options given: ext2
+  // cannot reserve a file's space ahead (its files have no extents); btrfs
+  // copies on write. Where it cannot be made, error() says why in mkfs's or
+  // mount's own words (a missing program, a kernel without that file system).
+  static ScratchMount Image(const std::string& type, const std::string& dir, const std::string& size,
+                            const std::string& options = "") {
     ScratchMount m;
-    const std::string image = dir + ".img";
+    const std::string image = dir + ".img", said = dir + ".said";
     std::string make = "mkdir -p '" + dir + "' && truncate -s " + size + " '" + image + "' && mkfs." + type +
-                       (type == "btrfs" ? " -q '" : " -q -F '") + image + "' >/dev/null 2>&1";
+                       (type == "btrfs" ? " -q '" : " -q -F '") + image + "' >/dev/null 2>'" + said + "'";
+    std::string mountIt = "mount -o loop" + (options.empty() ? "" : "," + options) + " '" + image + "' '" + dir +
+                          "' >/dev/null 2>'" + said + "'";
     if (std::system(make.c_str()) != 0)
-      m.error_ = "cannot make a " + type + " image with mkfs." + type;
-    else if (std::system(("mount -o loop '" + image + "' '" + dir + "' >/dev/null 2>&1").c_str()) != 0)
-      m.error_ = "cannot mount a " + type + " loop device at " + dir;
+      m.error_ = "cannot make a " + type + " image with mkfs." + type + ": " + FirstLine(said);
+    else if (std::system(mountIt.c_str()) != 0)
+      m.error_ = "cannot mount a " + type + " loop device at " + dir + ": " + FirstLine(said);
     else
       m.target_ = dir;
+    unlink(said.c_str());
     return m;
   }
   ScratchMount(ScratchMount&& o) noexcept : target_(std::move(o.target_)), error_(std::move(o.error_)) {
@@ -54,6 +61,12 @@ class ScratchMount {
 
  private:
   ScratchMount() = default;
+  static std::string FirstLine(const std::string& path) {
+    std::ifstream in(path);
+    std::string line;
+    std::getline(in, line);
+    return line;
+  }
   ScratchMount(const std::string& source, const std::string& target, const char* type,
                unsigned long flags, const std::string& options) {
     if (mount(source.c_str(), target.c_str(), type, flags, options.empty() ? nullptr : options.c_str()) == 0)

@@ -16,7 +16,7 @@ TEST_F(CommandLineTerminal, OptionsAreAnsweredWithoutThePanelInAnyTerminal) {
   };
   const Case cases[] = {
       {"--help", 0, "Usage: orvalent [--help | --version]", "See orvalent(1) for more."},
-      {"--version", 0, "orvalent " ORVALENT_VERSION, "orvalent " ORVALENT_VERSION},
+      {"--version", 0, "orvalent " ORVALENT_VERSION, "There is NO WARRANTY, to the extent permitted by law."},
       {"--colour", 2, "orvalent: unknown option '--colour'", "it shows the panel."},
   };
   for (const char* before : {"", "TERM=dumb ", "unset TERM; "})

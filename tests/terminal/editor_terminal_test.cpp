@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "terminal_support.h"
@@ -24,12 +27,24 @@ class EditorTerminal : public TerminalTest {
   // The panel, with the scenes in a directory of their own as the image directory.
   term::TmuxSession& StartWithScene(const std::string& name, const std::string& bytes,
                                     const std::string& termName = "tmux-256color") {
-    mkdir((dir.path() + "/scenes").c_str(), 0755);
-    dir.Write("scenes/" + name, bytes);
-    dir.Write("POVRAY.DEF", "+l/usr/share/povray/include \r\n+l" + dir.path() + "/scenes \r\n");
+    WriteScene(name, bytes);
     Launch("", dir.path(), 80, 25, termName);
     EXPECT_TRUE(session_->WaitForText("About")) << session_->Dump();
     return *session_;
+  }
+  void WriteScene(const std::string& name, const std::string& bytes) {
+    mkdir((dir.path() + "/scenes").c_str(), 0755);
+    dir.Write("scenes/" + name, bytes);
+    dir.Write("POVRAY.DEF", "+l/usr/share/povray/include \r\n+l" + dir.path() + "/scenes \r\n");
+  }
+  // The state letter of the process whose id the file holds: T when stopped.
+  char ProcessState(const std::string& pidFile) const {
+    std::string pid = dir.Read(pidFile);
+    while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+    std::ifstream stat("/proc/" + pid + "/stat");
+    std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    size_t end = all.rfind(')');
+    return end == std::string::npos || end + 2 >= all.size() ? '?' : all[end + 2];
   }
   // Browse beside the work file, put the first file on the work list, choose
   // it there and press Edit.
@@ -85,7 +100,7 @@ TEST_F(EditorTerminal, MouseSelectCutPasteSaveRenameAndReturn) {
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitForText(" SCENE2.POV ")) << s.Dump();
   EXPECT_FALSE(s.Find("File Name"));
-  s.Keys("Tab Enter");  // from RENAME to SAVE FILE, by keys
+  s.Keys("BTab Enter");  // the focus is back in the text: from there to SAVE FILE, by keys
   EXPECT_TRUE(WaitForFile("scenes/SCENE2.POV", edited)) << s.Dump();
   EXPECT_EQ(dir.Read("scenes/BALL.POV"), edited);
 
@@ -112,7 +127,7 @@ TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
   s.Keys("Enter");
   EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\none\r\n")) << dir.Read("scenes/UNIX.POV");
 
-  s.Keys("BTab Enter");  // RENAME
+  s.Keys("BTab BTab Enter");  // the focus is back in the text after SAVE FILE: to RENAME
   ASSERT_TRUE(s.WaitForText("New Name: ")) << s.Dump();
   s.Type("other.pov");
   s.Keys("Escape");
@@ -132,6 +147,32 @@ TEST_F(EditorTerminal, ADragSelectsInAnXtermToo) {
   EXPECT_TRUE(WaitForLine(kTextRow + 3, "sphlight_source")) << s.Dump();
 }
 
+// urxvt's own bytes for Ctrl and Shift with the caret keys, under its own
+// description: they move and select as xterm's do, and a paste after
+// Ctrl+End lands at the end.
+TEST_F(EditorTerminal, RxvtsCtrlAndShiftKeysMoveAndSelect) {
+  term::TmuxSession& s = StartWithScene("BALL.POV", kScene, "rxvt-unicode-256color");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  s.Type("\x1bOc");  // Ctrl+Right
+  s.Type("X");
+  s.Type("\x1bOd");  // Ctrl+Left, twice
+  s.Type("\x1bOd");
+  s.Type("Y");
+  ASSERT_TRUE(WaitForLine(kTextRow, "Ycamera X{ location <0, 2, -3> }")) << s.Dump();
+  s.Type("\x1b[8$");  // Shift+End
+  ASSERT_TRUE(s.Click(kButtons, 35));  // COPY
+  s.Type("\x1b[8^");  // Ctrl+End
+  ASSERT_TRUE(s.Click(kButtons, kPasteCol));
+  EXPECT_TRUE(WaitForLine(kTextRow + 3, "camera X{ location <0, 2, -3> }")) << s.Dump();
+  s.Type("\x1b[7^");  // Ctrl+Home
+  s.Type("H");
+  ASSERT_TRUE(WaitForLine(kTextRow, "HYcamera")) << s.Dump();
+  s.Type("\x1b[8@");  // Ctrl+Shift+End
+  s.Type("Z");
+  EXPECT_TRUE(WaitForLine(kTextRow, "HZ ")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "   ")) << "the rest was selected and replaced\n" << s.Dump();
+}
+
 // Without colours the selection shows in reverse video: a selected tab that
 // the view's right edge cuts keeps it off the scroll bar and the frames.
 TEST_F(EditorTerminal, ASelectedTabAtTheViewsEdgeWithoutColours) {
@@ -139,7 +180,12 @@ TEST_F(EditorTerminal, ASelectedTabAtTheViewsEdgeWithoutColours) {
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "TAB.POV"));
   s.Keys("End S-Home");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(kTextRow, 75).reverse; })) << s.Dump();
-  for (int col = 76; col < 80; ++col) EXPECT_FALSE(s.CellAt(kTextRow, col).reverse) << col << s.Dump();
+  // Beyond the selection, each cell as on a row with nothing selected: the
+  // text's frame reversed for the focus, the rest plain.
+  for (int col = 76; col < 80; ++col)
+    EXPECT_EQ(s.CellAt(kTextRow, col).reverse, s.CellAt(kTextRow + 1, col).reverse) << col << s.Dump();
+  EXPECT_TRUE(s.CellAt(kTextRow, 77).reverse) << "the focused text's frame";
+  EXPECT_FALSE(s.CellAt(kTextRow, 76).reverse) << "the scroll bar";
 }
 
 TEST_F(EditorTerminal, TheWheelAndTheScrollBarScrollALongFile) {
@@ -271,6 +317,55 @@ TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutPasteAndCancel) {
   ASSERT_TRUE(WaitForLine(kTextRow, "      ")) << s.Dump();
   s.Keys("C-z");
   EXPECT_TRUE(WaitForLine(kTextRow, "lightcamera")) << "the CANCEL undone, nothing suspended\n" << s.Dump();
+}
+
+// Started from a shell with job control, where a stop would stop it: on
+// every part of the editor's form and in its boxes, Ctrl+Z never does.
+TEST_F(EditorTerminal, CtrlZAfterSaveFileTheFindBoxAndTheReturnQuestionNeverStopsTheProgram) {
+  WriteScene("BALL.POV", kScene);
+  term::TmuxSession& s = StartFromShell(dir.path(), "orvalent.pid");
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  auto running = [&](const char* where) {
+    usleep(300 * 1000);
+    EXPECT_NE(ProcessState("orvalent.pid"), 'T') << where;
+    EXPECT_FALSE(s.Find("Stopped")) << where << "\n" << s.Dump();
+  };
+  s.Type("x");
+  ASSERT_TRUE(WaitForLine(kTextRow, "xcamera")) << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kSaveCol));
+  ASSERT_TRUE(WaitForFile("scenes/BALL.POV", "x" + kScene));
+  s.Keys("C-z");
+  ASSERT_TRUE(WaitForLine(kTextRow, "camera {")) << "the typing undone after SAVE FILE\n" << s.Dump();
+  running("after SAVE FILE");
+  s.Type("q");
+  ASSERT_TRUE(WaitForLine(kTextRow, "qcamera")) << "the focus is back in the text\n" << s.Dump();
+
+  s.Keys("C-f");
+  ASSERT_TRUE(s.WaitForText("Find: ")) << s.Dump();
+  s.Type("sph");
+  s.Keys("C-z");
+  running("in the Find box");
+  EXPECT_TRUE(s.Find("Find: ")) << "the box is still up\n" << s.Dump();
+  EXPECT_TRUE(s.Find("│qcamera")) << "nothing undone under the box\n" << s.Dump();
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
+    return !t.Find("Find: ") && t.CellAt(kTextRow + 1, 2).bg == 4;
+  })) << "sph found\n" << s.Dump();
+  s.Keys("C-z");
+  ASSERT_TRUE(WaitForLine(kTextRow, "camera {")) << "Ctrl+Z after Find undoes in the text\n" << s.Dump();
+
+  s.Type("w");
+  ASSERT_TRUE(WaitForLine(kTextRow, "wcamera")) << "the caret where the undone typing was\n" << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kReturnCol));
+  ASSERT_TRUE(s.WaitForText("Return without saving?")) << s.Dump();
+  s.Keys("C-z");
+  running("in the Return question");
+  s.Keys("Escape");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("WARNING"); })) << s.Dump();
+  s.Keys("C-z");
+  running("after Esc on the Return question");
+  EXPECT_TRUE(WaitForLine(kTextRow, "camera {")) << "the w undone\n" << s.Dump();
+  EXPECT_TRUE(s.Find(" BALL.POV ")) << s.Dump();
 }
 
 TEST_F(EditorTerminal, ReturnWithAChangedTextAsksFirst) {

@@ -103,8 +103,13 @@ TEST_F(PanelTerminal, ExitGivesTheTerminalBack) {
 }
 
 TEST_F(PanelTerminal, SmallTerminalAsksToBeEnlargedThenShowsThePanel) {
-  term::TmuxSession& s = Launch("", dir.path(), 60, 20);
-  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to 80x25")) << s.Dump();
+  term::TmuxSession& s = Launch("", dir.path(), 79, 24);
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to 80x24 (it is 79x24).")) << s.Dump();
+  s.Resize(80, 23);
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to 80x24 (it is 80x23).")) << s.Dump();
+  s.Resize(80, 24);
+  ASSERT_TRUE(WaitForCells(0, 34, "ORVALENT 1.2")) << s.Dump();
+  EXPECT_FALSE(s.Find("Please enlarge"));
 }
 
 TEST_F(PanelTerminal, ResizedWhileAMessageBoxIsOpen) {
@@ -112,11 +117,11 @@ TEST_F(PanelTerminal, ResizedWhileAMessageBoxIsOpen) {
   s.Keys("BTab BTab Enter");
   ASSERT_TRUE(s.WaitForText("Orvalent Help")) << s.Dump();
   s.Resize(60, 20);
-  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to 80x25")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("Please enlarge the terminal to 80x24")) << s.Dump();
   s.Keys("Enter");  // keys do nothing while the terminal is too small
   s.Resize(100, 30);
   ASSERT_TRUE(s.WaitForText("Orvalent Help")) << s.Dump();
-  EXPECT_EQ(s.Find("ORVALENT 1.2"), (term::Pos{0, 34}));
+  EXPECT_EQ(s.Find("ORVALENT 1.2"), (term::Pos{2, 44}));  // the panel centred
   s.Keys("Enter");
   EXPECT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("Orvalent Help"); })) << s.Dump();
   EXPECT_FALSE(s.Exited());

@@ -77,7 +77,7 @@ TEST_F(PreviewTerminal, F3ShowsTheRenderedColoursArrowsStepAndAKeyReturns) {
   TraceBoth("tmux-256color");
   S().Keys("F3");
   // 80x60 at 4:3 in 24 rows: 64 cells wide from column 8.
-  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2  Arrows: other image  Other keys: back")) << S().Dump();
+  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2  F1 Keys  Arrows: other image  Other keys: back")) << S().Dump();
   EXPECT_EQ(Shown(S().CellAt(12, 40)), 196) << S().Dump();  // the red of the ball
   EXPECT_EQ(Shown(S().CellAt(1, 9)), 21);                    // the blue around it
   EXPECT_EQ(Shown(S().CellAt(1, 3)), term::kDefaultColour);  // beside the image
@@ -85,6 +85,11 @@ TEST_F(PreviewTerminal, F3ShowsTheRenderedColoursArrowsStepAndAKeyReturns) {
   ASSERT_TRUE(WaitForCaption("green.tga  80x60  2/2")) << S().Dump();
   EXPECT_EQ(Shown(S().CellAt(12, 40)), 46) << S().Dump();
   S().Keys("Left");
+  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2")) << S().Dump();
+  // F1 lists the keys in a box, and OK comes back to the same image.
+  S().Keys("F1");
+  ASSERT_TRUE(S().WaitForText("Left, Up               the image before")) << S().Dump();
+  S().Keys("Enter");
   ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2")) << S().Dump();
   S().Keys("x");
   ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();

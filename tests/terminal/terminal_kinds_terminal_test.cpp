@@ -60,6 +60,53 @@ TEST_F(TerminalKinds, FieldsAndTheFocusStayVisibleWithFewColours) {
   ASSERT_TRUE(s.WaitForText("About Orvalent 1.2")) << s.Dump();
 }
 
+// Focused and unfocused, a blue and a light grey button can be told apart
+// and read in 16, 8 and no colours: with 8 the caption on blue turns light.
+TEST_F(TerminalKinds, TheFocusOnButtonsOfEveryFaceCanBeSeenInEachDepth) {
+  struct Want {
+    int fg, bg;
+    bool bold, reverse;
+  };
+  constexpr int D = term::kDefaultColour;
+  struct Case {
+    const char* type;
+    Want browse, focusedBrowse, cancel, focusedCancel;
+  };
+  const Case cases[] = {
+      {"xterm-256color", {0, 12, false, false}, {15, 0, false, false}, {0, 7, false, false}, {15, 0, false, false}},
+      {"xterm", {7, 4, false, false}, {7, 0, true, false}, {0, 7, false, false}, {7, 0, true, false}},
+      {"vt100", {D, D, false, false}, {D, D, false, true}, {D, D, false, false}, {D, D, false, true}},
+  };
+  auto expect = [](const term::TmuxSession& s, int row, int col, const Want& w, const char* what) {
+    term::Cell c = s.CellAt(row, col);
+    EXPECT_EQ(c.fg, w.fg) << what << "\n" << s.Dump();
+    EXPECT_EQ(c.bg, w.bg) << what;
+    EXPECT_EQ(c.bold, w.bold) << what;
+    EXPECT_EQ(c.reverse, w.reverse) << what;
+  };
+  // The cell takes the focus: another ground, or reversed.
+  auto Changes = [](const term::TmuxSession& s, int row, int col, int bg) {
+    return s.WaitFor([&](const term::TmuxSession& t) { return t.CellAt(row, col).bg != bg || t.CellAt(row, col).reverse; });
+  };
+  constexpr int kBrowseRow = 10, kBrowseCol = 11, kCancelRow = 18, kCancelCol = 55;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.type);
+    term::TmuxSession& s = Launch("", dir.path(), 80, 25, c.type);
+    ASSERT_TRUE(WaitForPanel(s)) << s.Dump();
+    expect(s, kBrowseRow, kBrowseCol, c.browse, "Browse");
+    s.Keys("Tab Tab Tab Tab");
+    ASSERT_TRUE(Changes(s, kBrowseRow, kBrowseCol, c.browse.bg)) << s.Dump();
+    expect(s, kBrowseRow, kBrowseCol, c.focusedBrowse, "Browse focused");
+    s.Keys("Enter");
+    ASSERT_TRUE(s.WaitForText("LIBRARY PATHS")) << s.Dump();
+    ASSERT_EQ(s.CellAt(kCancelRow, kCancelCol).ch, "C") << s.Dump();
+    expect(s, kCancelRow, kCancelCol, c.cancel, "Cancel");
+    s.Keys("BTab BTab BTab");
+    ASSERT_TRUE(Changes(s, kCancelRow, kCancelCol, c.cancel.bg)) << s.Dump();
+    expect(s, kCancelRow, kCancelCol, c.focusedCancel, "Cancel focused");
+  }
+}
+
 // Each ends at once, before anything is drawn, with one line and status 1.
 TEST_F(TerminalKinds, WithoutAUsableTerminalItSaysWhyAndEnds) {
   struct Case { const char* before; const char* message; };

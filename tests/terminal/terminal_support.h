@@ -20,6 +20,16 @@ class TerminalTest : public ::testing::Test {
                                                    cols, rows, termName);
     return *session_;
   }
+  // Starts the panel from an interactive shell with job control, as a user
+  // does, so that a stop would really stop it; its process id goes into
+  // pidFile in workdir. Waits for its first frame.
+  term::TmuxSession& StartFromShell(const std::string& workdir, const std::string& pidFile) {
+    session_ = std::make_unique<term::TmuxSession>("PS1='$ ' exec bash --norc --noprofile -i", workdir);
+    EXPECT_TRUE(session_->WaitForText("$")) << session_->Dump();
+    session_->Type("sh -c 'echo $$ >" + pidFile + "; exec " + ORVALENT_BINARY + "'\r");
+    EXPECT_TRUE(session_->WaitForText("About")) << session_->Dump();
+    return *session_;
+  }
   // Starts the panel in the test's directory and waits for its first frame.
   term::TmuxSession& StartPanel(int cols = 80, int rows = 25) {
     Launch("", dir.path(), cols, rows);

@@ -52,8 +52,8 @@ class TraceTerminal : public TerminalTest {
   }
   // env: assignments put before the program, such as "FAKE_POVRAY_DO=fail".
   // The panel's pid is in run/orvalent.pid.
-  term::TmuxSession& Start(bool fakeTracer, const std::string& env = "") {
-    Launch("echo $$ >orvalent.pid; " + PathTo(fakeTracer) + env + " ", dir.path() + "/run");
+  term::TmuxSession& Start(bool fakeTracer, const std::string& env = "", int cols = 80, int rows = 25) {
+    Launch("echo $$ >orvalent.pid; " + PathTo(fakeTracer) + env + " ", dir.path() + "/run", cols, rows);
     EXPECT_TRUE(session_->WaitFor(IsPanel)) << session_->Dump();
     return *session_;
   }
@@ -101,6 +101,17 @@ class TraceTerminal : public TerminalTest {
     return row.substr(row.find("Trace") + 5, 3);
   }
   std::vector<V> Recorded() { return RecordedRuns(dir.path() + "/run/povray-args.txt"); }
+  // Ctrl-Z during a run, some seconds at the shell, then fg: the shell's
+  // line is left behind once the job has the terminal again.
+  void SuspendAndResume(unsigned seconds) {
+    S().Keys("C-z");
+    ASSERT_TRUE(S().WaitForText("Stopped")) << S().Dump();
+    sleep(seconds);
+    S().Type("fg\r");
+    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+      return t.Screen()[static_cast<size_t>(t.CursorPos().row)].find("fg") == std::string::npos;
+    })) << S().Dump();
+  }
 };
 
 std::string ReadFile(const std::string& path) {
@@ -192,6 +203,43 @@ TEST_F(TraceTerminal, RealTracerWritesATargaOfTheChosenSize) {
   ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
 }
 
+TEST_F(TraceTerminal, At80x24AWholeTraceByMouseAndKeysWithTheRealTracer) {
+  Start(false, "", 80, 24);
+  EXPECT_FALSE(S().Find("F1 Help")) << "the panel's bottom border is below the screen\n" << S().Dump();
+  ChooseWorkFiles({0});  // ball.pov
+  // The resolution by keys: its field clicked, the list opened, its first item chosen.
+  Click({kResArrow.row, kResArrow.col - 10});
+  S().Keys("M-Down");
+  ASSERT_TRUE(S().WaitForText("+w80 +h60")) << S().Dump();
+  S().Keys("Home Enter");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    auto at = t.Find("+w80 +h60");
+    return at && at->row == 12 && !t.Find("+w160");
+  })) << S().Dump();
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
+  // The log in the Last run view, which fits the 24 rows, closed by its button.
+  S().Keys("F2");
+  ASSERT_TRUE(WaitForCells(1, 36, "Last run")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("POV-Ray finished")) << S().Dump();
+  EXPECT_TRUE(S().Find("F1 Keys  Esc Close")) << S().Dump();
+  ASSERT_TRUE(S().Wheel(10, 30, true));
+  Click({3, 71});  // Close
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("═ Last run ═"); })) << S().Dump();
+  // A box at 80x24, its OK clicked.
+  Click({22, 61});  // Help
+  ASSERT_TRUE(S().WaitForText("Exit                 Click on 'Exit'.")) << S().Dump();
+  auto ok = S().Find("[ OK ]");
+  ASSERT_TRUE(ok) << S().Dump();
+  Click({ok->row, ok->col + 2});
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Orvalent Help"); })) << S().Dump();
+  Click(kExit);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  EXPECT_EQ(S().ExitStatus(), 0);
+}
+
 TEST_F(TraceTerminal, RealTracerWithAntiAliasingLinesBufferAndQuality) {
   Start(false);
   ChooseWorkFiles({1});  // "glass scene.pov"
@@ -277,10 +325,10 @@ TEST_F(TraceTerminal, FailedRunsLeaveTheOutputAskForEnterAndAreReported) {
   auto ok = S().Find("[ OK ]");
   ASSERT_TRUE(ok) << S().Dump();
   S().Click(ok->row, ok->col + 2);
-  ASSERT_TRUE(S().WaitForText("Last run")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("═ Last run ═")) << S().Dump();
   EXPECT_TRUE(S().Find("Ended: exit status 3")) << S().Dump();
   S().Keys("Escape");
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Last run"); })) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("═ Last run ═"); })) << S().Dump();
   EXPECT_EQ(Counter(), " 2 ");
 }
 
@@ -298,7 +346,7 @@ TEST_F(TraceTerminal, KilledMissingAndFloodingTracersGiveThePanelBack) {
       ASSERT_TRUE(S().WaitForText(c.note)) << c.env << S().Dump();
       S().Keys("Enter");
       ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
-      S().Keys("Enter");
+      S().Keys("Escape");  // Enter would show the last run
     }
     ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) {
       return IsPanel(t) && !t.Find("WARNING") && Counter() == " 1 ";
@@ -414,7 +462,7 @@ TEST_F(TraceTerminal, CtrlCAndCtrlBackslashAtThePromptGoOnWithTheBatch) {
   ASSERT_TRUE(S().WaitForText("failed on glass scene.pov (exit status 3).")) << S().Dump();
   S().Type("\x1c");  // Ctrl and backslash
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on:")) << S().Dump();
-  S().Keys("Enter");
+  S().Keys("Escape");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("WARNING"); }))
       << S().Dump();
   EXPECT_EQ(Counter(), " 2 ");
@@ -482,13 +530,8 @@ TEST_F(TraceTerminal, CtrlZDuringARunStopsThePanelWithTheTracer) {
   ChooseWorkFiles({0});
   Click(kTrace);
   ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
-  S().Keys("C-z");
-  ASSERT_TRUE(S().WaitForText("Stopped")) << S().Dump();
-  S().Type("fg\r");
+  SuspendAndResume(0);
   // The tracer has the terminal again; the panel draws nothing over it.
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
-    return t.Screen()[static_cast<size_t>(t.CursorPos().row)].find("fg") == std::string::npos;
-  })) << S().Dump();
   usleep(200 * 1000);
   EXPECT_FALSE(S().Find("ORVALENT 1.2")) << S().Dump();
   S().Keys("Enter");
@@ -524,6 +567,101 @@ TEST_F(TraceTerminal, AParseErrorEndsInTheFailureBoxWhoseOkOpensTheEditorOnItsLi
   EXPECT_TRUE(S().Find("broken.pov")) << "the editor's caption names the scene\n" << S().Dump();
 }
 
+// The road a person takes to fix an error: the box's OK (Enter, its default)
+// opens the file at the error's line, the fix is saved, and the panel comes
+// back with the work list as it was, so the next TRACE runs the same scenes.
+TEST_F(TraceTerminal, FixingAnErrorFromTheFailureBoxKeepsTheWorkList) {
+  struct Case { const char* what; const char* scene; const char* include; const char* question; const char* fix; };
+  const Case cases[] = {
+      {"an error in an include file of the image directory",
+       "#version 3.7;\n#include \"broken.inc\"\nsphere { 0, 1 pigment { Cold } }\n",
+       "#declare Warm = rgb 1;\n#declare Cold = ;\n", "Open broken.inc at line 2 in the editor?", "End Left"},
+      {"an error in the second scene",
+       "#version 3.7;\nsphere { 0, 1\n  pigment { color rgb 1 }\nplane { y, 0 }\n", "",
+       "Open broken.pov at line 4 in the editor?", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("scenes/broken.pov", c.scene);
+    dir.Write("scenes/broken.inc", c.include);
+    unlink((dir.path() + "/run/ORVALENT.LOG").c_str());
+    Start(false);
+    ChooseWorkFiles({0, 2});  // ball.pov, broken.inc, broken.pov, ...
+    ChooseItem(kResArrow, 0);
+    Click(kTrace);
+    ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).", 30000)) << S().Dump();
+    S().Keys("Enter");
+    ASSERT_TRUE(S().WaitForText(c.question)) << S().Dump();
+    S().Keys("Enter");
+    ASSERT_TRUE(S().WaitForText("SAVE FILE")) << S().Dump();
+    if (*c.fix) {
+      S().Keys(c.fix);
+      S().Type(" rgb 0");  // "#declare Cold = rgb 0;"
+    } else {
+      S().Type("} ");  // closes the sphere before the plane
+    }
+    auto save = S().Find("SAVE FILE");
+    Click(*save);
+    auto back = S().Find("Return to Control");
+    ASSERT_TRUE(back) << S().Dump();
+    Click(*back);
+    ASSERT_TRUE(WaitForPanel()) << S().Dump();
+    EXPECT_TRUE(S().Find("│ball.pov")) << "the first work file is still the first\n" << S().Dump();
+    EXPECT_FALSE(S().Find("broken.inc")) << S().Dump();
+
+    // The same two scenes again, and now both render.
+    ChooseItem(kResArrow, 0);
+    Click(kTrace);
+    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }, 30000))
+        << S().Dump();
+    EXPECT_FALSE(S().Find("WARNING")) << S().Dump();
+    std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+    EXPECT_NE(log.find("Run 1 of 2\r\nCommand line: povray -iball.pov -oball "), std::string::npos) << log;
+    EXPECT_NE(log.find("Run 2 of 2\r\nCommand line: povray -ibroken.pov -obroken "), std::string::npos) << log;
+    EXPECT_EQ(log.find("Ended: exit status 1"), std::string::npos) << log;
+    Click(kExit);
+    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  }
+}
+
+// The time logged for a run is the tracer's own: neither the user's time at
+// the prompt after a failure nor the time the job was stopped counts.
+TEST_F(TraceTerminal, ALoggedRunTimeLeavesOutThePromptAndTheTimeStopped) {
+  auto loggedSeconds = [&](const std::string& ending) {
+    std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+    size_t at = log.find(ending + ", after ");
+    EXPECT_NE(at, std::string::npos) << log;
+    return at == std::string::npos ? -1.0 : std::atof(log.c_str() + at + ending.size() + 8);
+  };
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
+  sleep(3);
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+  double seconds = loggedSeconds("Ended: exit status 3");
+  EXPECT_GE(seconds, 0.0);
+  EXPECT_LT(seconds, 1.0);
+  S().Keys("Escape");
+
+  StartInShell("FAKE_POVRAY_DO=wait");
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
+  SuspendAndResume(3);
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
+      << S().Dump();
+  seconds = loggedSeconds("Ended: exit status 0");
+  EXPECT_GE(seconds, 0.0);
+  EXPECT_LT(seconds, 2.5) << "the 3 s stopped are not the tracer's";
+  std::string head = ReadFile(dir.path() + "/run/ORVALENT.LOG").substr(0, 45);
+  EXPECT_TRUE(std::regex_match(head, std::regex("Batch started: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d\r\n\r\n.")))
+      << head;
+  Click(kExit);
+}
+
 TEST_F(TraceTerminal, F2AfterAGoodRenderShowsTheTracersStatistics) {
   Start(false);
   ChooseWorkFiles({0});
@@ -532,12 +670,12 @@ TEST_F(TraceTerminal, F2AfterAGoodRenderShowsTheTracersStatistics) {
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
       << S().Dump();
   S().Keys("F2");
-  ASSERT_TRUE(S().WaitForText("Last run")) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("═ Last run ═")) << S().Dump();
   EXPECT_TRUE(S().WaitForText("POV-Ray finished")) << S().Dump();
   EXPECT_TRUE(S().Find("Trace Time:")) << S().Dump();
   EXPECT_TRUE(S().Find("Ended: exit status 0, after")) << S().Dump();
   S().Keys("Escape");
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("Last run"); })) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("═ Last run ═"); })) << S().Dump();
   EXPECT_TRUE(IsPanel(S()));
 }
 
@@ -556,7 +694,7 @@ TEST_F(TraceTerminal, CtrlCStopsALongRenderThroughItsTerminalAndTheBatchGoesOn) 
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on:", 30000)) << S().Dump();
   EXPECT_FALSE(S().Find("ball.pov (")) << "the next scene rendered\n" << S().Dump();
-  S().Keys("Enter");
+  S().Keys("Escape");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }))
       << S().Dump();
   ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
@@ -657,12 +795,16 @@ TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoM
   ChooseItem(kForArrow, 0);
   Click({4, 53});  // Display Trace
   Click({6, 53});  // Prompt prior exit: the image stays until a key
+  const std::string viaPanel = dir.path() + "/panel.out";
+  S().RecordOutput(viaPanel);
   Click(kTrace);
-  // povray draws the image on the alternate screen and waits, its rows all
-  // drawn: nothing of the panel is left, no row kept for the progress.
+  // povray draws the image on the alternate screen and waits: nothing of
+  // the panel is left.
   ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
-    return t.AlternateScreenOn() && t.Find("[Paused]") && !t.Find("ORVALENT") && t.Screen()[24].size() > 20;
+    return t.AlternateScreenOn() && t.Find("[Paused]") && !t.Find("ORVALENT");
   }, 30000)) << S().Dump();
+  // Its terminal has all 25 rows, none kept for the progress row.
+  EXPECT_NE(ReadFile(viaPanel).find("\x1b[1;25r"), std::string::npos);
   // Its bytes as povray writes them to a terminal, and what the relay lets
   // through of them, shown by two terminals alike: the same screen, cell by cell.
   const std::string raw = dir.path() + "/display.raw";

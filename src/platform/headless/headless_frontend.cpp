@@ -5,11 +5,15 @@
 #include "platform/forms.h"
 #include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
+#include "platform/screen/message_box.h"
 #include "platform/screen/picture_steps.h"
 
 namespace headless {
 
-HeadlessFrontend::HeadlessFrontend() { plat::UseFrontend(*this); }
+HeadlessFrontend::HeadlessFrontend() : size(plat::TheDesktop().screen) {
+  size = plat::ScreenSize{};
+  plat::UseFrontend(*this);
+}
 
 HeadlessFrontend::~HeadlessFrontend() { ResetDesktop(); }
 
@@ -20,6 +24,10 @@ int HeadlessFrontend::MessageBox(const std::string& text, int style, const std::
   int result = answers_.front();
   answers_.pop_front();
   return result;
+}
+
+bool HeadlessFrontend::MessageBoxShowsAll(const std::string& text) const {
+  return look::MessageBoxView(text, plat::kOkOnly, "").ShowsAll(size.cols, size.rows);
 }
 
 std::string HeadlessFrontend::InputBox(const std::string& prompt, const std::string& title) {
@@ -54,7 +62,7 @@ void HeadlessFrontend::ShowPictures(plat::PictureShow& show) {
     if (pictureKeys_.empty()) break;
     look::Input in = pictureKeys_.front();
     pictureKeys_.pop_front();
-    if (!steps.Take(in)) break;
+    if (!steps.Take(in, show)) break;
   }
   plat::TheDesktop().repaintAll = true;
 }

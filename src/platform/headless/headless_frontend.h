@@ -52,6 +52,7 @@ class HeadlessFrontend : public plat::Frontend {
     beepPending_ = true;
   }
   plat::ScreenSize Screen() const override { return size; }
+  bool MessageBoxShowsAll(const std::string& text) const override;
   plat::ChildRunEnd RunChild(const plat::ChildRun& run) override;
   // Each frame shown in the middle of an event procedure is kept, drawn.
   void Refresh() override { refreshes.push_back(Draw()); }
@@ -83,7 +84,9 @@ class HeadlessFrontend : public plat::Frontend {
   std::vector<look::Grid> refreshes;
   std::vector<std::vector<plat::Picture>> shows;
   plat::TerminalKind pictureKind;
-  plat::ScreenSize size;
+  // The screen the forms are drawn on and the mouse reports come from, as
+  // the desktop keeps it: a test sets it to try a terminal of that size.
+  plat::ScreenSize& size;
 
  private:
   bool beepPending_ = false;

@@ -27,6 +27,11 @@ bool ListKey(plat::ItemList& list, const Input& in) {
     case Key::PageDown: list.MoveMark(list.Rows()); return true;
     case Key::Home: list.Mark(0); return true;
     case Key::End: list.Mark(list.Count() - 1); return true;
+    case Key::Char: {
+      int found = list.FindTyped(in.text, in.ms);
+      if (found >= 0) list.Mark(found);
+      return true;
+    }
     default: return false;
   }
 }
@@ -112,12 +117,6 @@ void DirListKey(Control& c, const Input& in) {
   else ListKey(c.Items(), in);
 }
 
-// F1: the Help of the form, where it has one.
-void ClickHelp(plat::Form& form) {
-  for (auto& c : form.Controls())
-    if (c->kind() == Kind::CommandButton && c->Caption() == "Help") return c->Click();
-}
-
 // Esc: the form's cancel button, where it has one.
 bool PressCancel(plat::Form& form) {
   for (auto& c : form.Controls())
@@ -158,6 +157,7 @@ void PasteOnForm(plat::Form& form, const Input& in) {
 // The keys that go to the form's own bindings.
 std::optional<plat::FormKey> FormKeyOf(const Input& in) {
   switch (in.key) {
+    case Key::Help: return plat::FormKey::F1;
     case Key::F2: return plat::FormKey::F2;
     case Key::F3: return plat::FormKey::F3;
     case Key::Find: return plat::FormKey::CtrlF;
@@ -165,16 +165,16 @@ std::optional<plat::FormKey> FormKeyOf(const Input& in) {
     case Key::Home:
       if (in.ctrl && !in.shift) return plat::FormKey::CtrlHome;
       return std::nullopt;
+    case Key::Suspend: return plat::FormKey::CtrlZ;
+    case Key::Redo: return plat::FormKey::CtrlY;
     default: return std::nullopt;
   }
 }
 
 void KeyOnForm(plat::Form& form, const Input& in) {
-  if (in.key == Key::Help) return ClickHelp(form);
-  // Ctrl+Home that the form does not bind moves in its control.
-  if (auto key = FormKeyOf(in)) {
-    if (form.PressKey(*key) || *key != plat::FormKey::CtrlHome) return;
-  }
+  // A key the form has not bound goes on to the focused control.
+  if (auto key = FormKeyOf(in))
+    if (form.PressKey(*key)) return;
   Control* c = form.Focused();
   if (in.key == Key::Escape && !(c && c->Dropped()) && PressCancel(form)) return;
   if (in.key == Key::Tab || in.key == Key::BackTab) {
@@ -342,6 +342,12 @@ bool TakesBursts(const plat::Desktop& desktop) {
   plat::Form* active = desktop.Active();
   Control* c = active ? active->Focused() : nullptr;
   return c && c->kind() == Kind::MultiLineTextBox;
+}
+
+bool SuspendsOnCtrlZ(const plat::Desktop& desktop, bool boxUp) {
+  plat::Form* active = desktop.Active();
+  if (active && active->Binds(plat::FormKey::CtrlZ)) return false;
+  return boxUp || !TakesBursts(desktop);
 }
 
 void Dispatch(plat::Desktop& desktop, const Input& in) {

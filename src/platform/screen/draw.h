@@ -15,17 +15,32 @@ void DrawOpenList(Grid& grid, const plat::Control& combo);
 struct Rect;
 // The rows of a list in its window; the marked item in the mark colours.
 void DrawItemRows(Grid& grid, const Rect& rows, const plat::ItemList& list, int fore, int back,
-                  int markFore, int markBack);
+                  int markFore, int markBack, Cell::Standout markStandout = Cell::Reversed);
 
 struct Rect;
 // The top border row in the title bar colours, the title centred in it.
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back);
+// A text centred in a border row of the frame between two blanks, cut to
+// leave the corners and a cell of line beside them.
+void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& text, int fore, int back);
 
-// A scroll bar's arrows, track and thumb (0-based within the track).
-void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb);
+// A scroll bar's arrows, track and thumb (0-based within the track); the
+// thumb in the focus colour when focused.
+void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb, bool focused = false);
 
 enum class Line { Single, Double };
 void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back);
+
+// A text's selection, in a one-line field and in the editor alike.
+constexpr int kSelectionFore = 15, kSelectionBack = 1;
+
+// The focus is seen in every colour depth and on every face: a caption
+// stands white on black, a framed box draws its frame as a ring of white
+// lines on blue (blue on white on a blue ground), and both are reversed where
+// the terminal has no colours. The frame keeps its characters, so that what
+// it holds reads the same focused or not.
+constexpr int kFocusFore = 15, kFocusBack = 0;
+void DrawFocusFrame(Grid& grid, const Rect& frame, int ground);
 
 // Colours when a table gives none.
 constexpr int kDesktopBack = 0;

@@ -9,7 +9,6 @@ namespace look {
 
 namespace {
 
-constexpr int kFocusFore = 15;
 constexpr int kMarkFore = 15, kMarkBack = 1, kUnfocusedMarkBack = 8;
 constexpr int kFieldBack = 15;
 
@@ -36,12 +35,13 @@ void DrawTextBox(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
   grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
-  if (s.options.bordered) DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
+  if (s.options.bordered && focused) DrawFocusFrame(grid, r, ControlBack(s));
+  else if (s.options.bordered) DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
   DrawEditLine(grid, c, ControlFore(s), ControlBack(s), focused);
 }
 
-// The focus shows in the caption alone: a Tab then changes two captions'
-// cells, not two frames.
+// The focus shows in the caption row alone, which a Tab then changes on
+// two buttons; white on black stands out from a face of any colour.
 void DrawButton(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
@@ -49,8 +49,12 @@ void DrawButton(Grid& grid, const plat::Control& c, bool focused) {
   grid.Fill(r.row, r.col, r.height, r.width, fore, back);
   DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, fore, back);
   int row = r.row + r.height / 2;
-  DrawCaption(grid, row, r.col + 1, r.width - 2, c.Caption(), plat::Align::Centre,
-              focused ? kFocusFore : fore, back);
+  if (focused) {
+    fore = kFocusFore;
+    back = kFocusBack;
+    grid.Fill(row, r.col + 1, 1, r.width - 2, fore, back);
+  }
+  DrawCaption(grid, row, r.col + 1, r.width - 2, c.Caption(), plat::Align::Centre, fore, back);
   if (focused) grid.Standout(row, r.col + 1, 1, r.width - 2);
 }
 
@@ -60,8 +64,18 @@ void DrawToggle(Grid& grid, const plat::Control& c, bool focused, const char* ma
   Rect r = ControlRect(c);
   grid.Fill(r.row, r.col, 1, r.width, ControlFore(s), ControlBack(s));
   grid.Text(r.row, r.col, mark, ControlFore(s), ControlBack(s), r.width);
-  grid.Text(r.row, r.col + 4, c.Caption(), ControlFore(s), ControlBack(s), r.width - 4);
-  if (focused) grid.cursor = {true, r.row, r.col + 1};
+  if (!focused) return (void)grid.Text(r.row, r.col + 4, c.Caption(), ControlFore(s), ControlBack(s), r.width - 4);
+  int cells = std::min(CellsOf(c.Caption()), r.width - 4);
+  grid.Text(r.row, r.col + 4, c.Caption(), kFocusFore, kFocusBack, cells);
+  grid.Standout(r.row, r.col + 4, 1, cells);
+  grid.cursor = {true, r.row, r.col + 1};
+}
+
+// A list's rows; its marked row stands out more while the list has the focus.
+void DrawListRows(Grid& grid, const Rect& rows, const plat::Control& c, bool focused) {
+  const plat::ControlSpec& s = c.spec();
+  DrawItemRows(grid, rows, c.Items(), ControlFore(s), ControlBack(s), kMarkFore,
+               focused ? kMarkBack : kUnfocusedMarkBack, focused ? Cell::Reversed : Cell::Underlined);
 }
 
 void DrawFrame(Grid& grid, const plat::Control& c) {
@@ -76,11 +90,10 @@ void DrawFrame(Grid& grid, const plat::Control& c) {
 void DrawBorderedList(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
-  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
+  if (focused) DrawFocusFrame(grid, r, ControlBack(s));
+  else DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
   Rect rows = ListRect(c);
-  // The marked row stands out more while the list has the focus.
-  DrawItemRows(grid, rows, c.Items(), ControlFore(s), ControlBack(s), kMarkFore,
-               focused ? kMarkBack : kUnfocusedMarkBack);
+  DrawListRows(grid, rows, c, focused);
   const plat::ItemList& list = c.Items();
   int at = list.Marked() - list.Top();
   if (!focused) return;
@@ -92,7 +105,9 @@ void DrawCombo(Grid& grid, const plat::Control& c, bool focused) {
   const plat::ControlSpec& s = c.spec();
   Rect r = ControlRect(c);
   DrawEditLine(grid, c, ControlFore(s), ControlBack(s), focused);
-  grid.Put(r.row, r.col + r.width - 1, U'▼', 15, 0);
+  // The field's colours are the table's: the arrow shows the focus.
+  grid.Put(r.row, r.col + r.width - 1, U'▼', 15, focused ? kMarkBack : 0);
+  if (focused) grid.Standout(r.row, r.col + r.width - 1, 1, 1);
 }
 
 // An edit field on the top row, in the field colour so that it shows where to
@@ -102,13 +117,14 @@ void DrawSimpleCombo(Grid& grid, const plat::Control& c, bool focused) {
   Rect r = ControlRect(c);
   grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
   DrawEditLine(grid, c, ControlFore(s), kFieldBack, focused);
-  DrawItemRows(grid, ListRect(c), c.Items(), ControlFore(s), ControlBack(s), kMarkFore, kMarkBack);
+  DrawListRows(grid, ListRect(c), c, focused);
 }
 
 void DrawScrollBar(Grid& grid, const plat::Control& c, bool focused) {
   Rect r = ControlRect(c);
-  DrawBar(grid, r, false, ThumbCell(c));
-  if (focused) grid.cursor = {true, r.row, r.col + 1 + ThumbCell(c)};
+  DrawBar(grid, r, false, ThumbCell(c), focused);
+  // No cursor: over the thumb it would hide the colour that shows the focus.
+  if (focused) grid.cursor = {false, r.row, r.col + 1 + ThumbCell(c)};
 }
 
 }  // namespace
@@ -116,17 +132,25 @@ void DrawScrollBar(Grid& grid, const plat::Control& c, bool focused) {
 int ControlFore(const plat::ControlSpec& s) { return s.fore == plat::kNoColour ? kDefaultFore : s.fore; }
 int ControlBack(const plat::ControlSpec& s) { return s.back == plat::kNoColour ? 7 : s.back; }
 
-void DrawBar(Grid& grid, const Rect& r, bool vertical, int thumb) {
+void DrawBar(Grid& grid, const Rect& r, bool vertical, int thumb, bool focused) {
   int length = vertical ? r.height : r.width;
   auto put = [&](int k, char32_t ch, int fore, int back) {
     if (vertical) grid.Put(r.row + k, r.col, ch, fore, back);
     else grid.Put(r.row, r.col + k, ch, fore, back);
   };
   if (length < 2) return;
-  put(0, vertical ? U'▲' : U'◄', 7, 0);
+  // Focused, the arrows and the thumb take the marked row's blue.
+  int arrowBack = focused ? kMarkBack : 0, arrowFore = focused ? kMarkFore : 7;
+  put(0, vertical ? U'▲' : U'◄', arrowFore, arrowBack);
   for (int k = 1; k < length - 1; ++k) put(k, U'░', 8, 7);
-  if (length > 2) put(1 + thumb, U'█', 0, 7);
-  put(length - 1, vertical ? U'▼' : U'►', 7, 0);
+  if (length > 2) put(1 + thumb, U'█', focused ? kMarkBack : 0, 7);
+  put(length - 1, vertical ? U'▼' : U'►', arrowFore, arrowBack);
+  if (focused) {
+    for (int k : {0, 1 + thumb, length - 1}) {
+      if (vertical) grid.Standout(r.row + k, r.col, 1, 1);
+      else grid.Standout(r.row, r.col + k, 1, 1);
+    }
+  }
 }
 
 void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
@@ -147,7 +171,7 @@ void DrawControl(Grid& grid, const plat::Control& c, bool focused) {
 }
 
 void DrawItemRows(Grid& grid, const Rect& r, const plat::ItemList& list, int fore, int back,
-                  int markFore, int markBack) {
+                  int markFore, int markBack, Cell::Standout markStandout) {
   for (int k = 0; k < r.height; ++k) {
     int item = list.Top() + k;
     bool marked = item == list.Marked();
@@ -155,7 +179,7 @@ void DrawItemRows(Grid& grid, const Rect& r, const plat::ItemList& list, int for
     grid.Fill(r.row + k, r.col, 1, r.width, f, b);
     if (item < list.Count())
       grid.Text(r.row + k, r.col, list.items[static_cast<size_t>(item)], f, b, r.width - 1);
-    if (marked) grid.Standout(r.row + k, r.col, 1, r.width);
+    if (marked) grid.Standout(r.row + k, r.col, 1, r.width, markStandout);
   }
   // Marks at the right edge where rows are above or below the window.
   if (list.Count() > r.height) {

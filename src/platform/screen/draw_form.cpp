@@ -24,15 +24,28 @@ void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int
   grid.Put(bottom, right, dbl ? U'╝' : U'┘', fore, back);
 }
 
+void DrawFocusFrame(Grid& grid, const Rect& r, int ground) {
+  bool blueGround = ground == 1 || ground == 9;
+  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, blueGround ? 1 : 15, blueGround ? 15 : 1);
+  grid.Standout(r.row, r.col, 1, r.width);
+  grid.Standout(r.row + r.height - 1, r.col, 1, r.width);
+  grid.Standout(r.row, r.col, r.height, 1);
+  grid.Standout(r.row, r.col + r.width - 1, r.height, 1);
+}
+
+void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& text, int fore, int back) {
+  int len = std::min(CellsOf(text), frame.width - 4);
+  if (len <= 0) return;
+  int at = frame.col + (frame.width - len) / 2;
+  grid.Put(row, at - 1, U' ', fore, back);
+  grid.Text(row, at, text, fore, back, len);
+  grid.Put(row, at + len, U' ', fore, back);
+}
+
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back) {
   for (int c = frame.col; c < frame.col + frame.width; ++c)
     if (grid.Inside(frame.row, c)) grid.Put(frame.row, c, grid.At(frame.row, c).ch, fore, back);
-  int len = std::min(CellsOf(title), frame.width - 4);
-  if (len <= 0) return;
-  int at = frame.col + (frame.width - len) / 2;
-  grid.Put(frame.row, at - 1, U' ', fore, back);
-  grid.Text(frame.row, at, title, fore, back, len);
-  grid.Put(frame.row, at + len, U' ', fore, back);
+  DrawBorderText(grid, frame.row, frame, title, fore, back);
 }
 
 void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Desktop& desktop) {
@@ -48,6 +61,7 @@ void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Deskt
       grid.Standout(r.row, r.col, 1, r.width);
     } else
       DrawTitleBar(grid, r, form.caption, s.fore, s.back);
+    DrawBorderText(grid, r.row + r.height - 1, r, form.keyList, s.fore, s.back);
   }
   const plat::Control* focus = active ? form.Focused() : nullptr;
   const plat::Control* dropped = nullptr;
@@ -56,9 +70,6 @@ void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Deskt
     if (c->Dropped()) dropped = c.get();
   }
   if (dropped) DrawOpenList(grid, *dropped);
-  int below = r.row + r.height;
-  if (!form.keyList.empty() && below < grid.Rows())
-    grid.Text(below, r.col, form.keyList, 7, kDesktopBack, std::min(r.width, grid.Cols() - r.col));
 }
 
 void DrawDesktop(Grid& grid, const plat::Desktop& desktop) {

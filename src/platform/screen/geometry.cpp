@@ -4,7 +4,25 @@
 
 namespace look {
 
-Rect FormRect(const plat::Form& form) { return {form.top, form.left, form.Height(), form.Width()}; }
+Rect DesktopRect(const plat::ScreenSize& screen) {
+  return {std::max(0, (screen.rows - kDesktopRows) / 2), std::max(0, (screen.cols - kDesktopCols) / 2),
+          kDesktopRows, kDesktopCols};
+}
+
+Rect ScreenRect(const plat::ScreenSize& screen) { return {0, 0, screen.rows, screen.cols}; }
+
+Rect FormRect(const plat::Form& form) {
+  const plat::ScreenSize& screen = plat::TheDesktop().screen;
+  Rect r{form.top, form.left, form.Height(), form.Width()};
+  Rect desktop = DesktopRect(screen);
+  // A form placed on the screen moves with the desktop when the screen changes size.
+  Rect from = form.PlacedOn() ? DesktopRect(*form.PlacedOn()) : Rect{};
+  r.row += desktop.row - from.row;
+  r.col += desktop.col - from.col;
+  r.row = std::max(0, std::min(r.row, screen.rows - r.height));
+  r.col = std::max(0, std::min(r.col, screen.cols - r.width));
+  return r;
+}
 
 Rect ClientRect(const plat::Form& form) {
   Rect r = FormRect(form);

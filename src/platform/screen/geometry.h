@@ -11,6 +11,17 @@ struct Rect {
   }
 };
 
+// The forms are laid out on a desktop of 80x25 cells. A larger screen shows
+// it centred, to the cell below and right of the middle where the margins
+// are odd; a smaller one at its top left corner.
+constexpr int kDesktopCols = 80, kDesktopRows = 25;
+Rect DesktopRect(const plat::ScreenSize& screen);
+Rect ScreenRect(const plat::ScreenSize& screen);
+
+// Where a form stands on the desktop's screen: on the desktop (or where its
+// Load placed it on the screen, moved with the desktop since), moved up and
+// left as far as there is room where it would pass the screen's edge. A form taller than the screen
+// stands at its top and loses its bottom rows.
 Rect FormRect(const plat::Form& form);
 Rect ClientRect(const plat::Form& form);  // inside the border
 // A control in a frame stands in the frame's client area, inside its border.

@@ -14,16 +14,16 @@ void Grid::Fill(int row, int col, int height, int width, int fore, int back) {
   int top = std::max(row, 0), bottom = std::min(row + height, rows_);
   int left = std::max(col, 0), right = std::min(col + width, cols_);
   if (left >= right) return;
-  const Cell blank{U' ', static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15)};
+  const Cell blank{U' ', static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15), Cell::Plain};
   for (int r = top; r < bottom; ++r)
     std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(Index(r, left)),
               cells_.begin() + static_cast<std::ptrdiff_t>(Index(r, right)), blank);
 }
 
-void Grid::Standout(int row, int col, int height, int width) {
+void Grid::Standout(int row, int col, int height, int width, Cell::Standout how) {
   for (int r = row; r < row + height; ++r)
     for (int c = col; c < col + width; ++c)
-      if (Inside(r, c)) cells_[Index(r, c)].standout = true;
+      if (Inside(r, c)) cells_[Index(r, c)].standout = how;
 }
 
 namespace {

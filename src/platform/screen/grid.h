@@ -12,9 +12,12 @@ namespace look {
 struct Cell {
   char32_t ch = U' ';
   uint8_t fore = 7, back = 0;
-  // What colour alone marks out (the focus, the chosen row, the selection,
-  // the active title bar), so that a terminal without colours can show it too.
-  bool standout = false;
+  // What colour alone marks out, so that a terminal without colours can show
+  // it too: reversed for the focus, the marked row of a focused list, the
+  // selection and the active title bar; underlined for a mark that stays
+  // where the focus is not.
+  enum Standout : uint8_t { Plain, Underlined, Reversed };
+  Standout standout = Plain;
   // The right half of the wide character in the cell before, or a cell
   // whose character has combining characters after it (the grid keeps them).
   enum Part : uint8_t { Whole, WideRight, Marked };
@@ -44,7 +47,7 @@ class Grid {
   // Drawing is clipped to the grid.
   void Put(int row, int col, char32_t ch, int fore, int back) {
     if (!Inside(row, col)) return;
-    cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15)};
+    cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15), Cell::Plain};
   }
   void Put(int row, int col, const Cell& cell) {
     if (Inside(row, col)) cells_[Index(row, col)] = cell;
@@ -59,7 +62,7 @@ class Grid {
   std::u32string Marks(int row, int col) const;
   void Fill(int row, int col, int height, int width, int fore, int back);
   // Marks the cells of a rectangle as standing out.
-  void Standout(int row, int col, int height, int width);
+  void Standout(int row, int col, int height, int width, Cell::Standout how = Cell::Reversed);
   // Puts the characters of utf8 from col on, at most maxCells of them; bytes
   // that are no valid UTF-8 and control characters show as a stand-in.
   void Text(int row, int col, std::string_view utf8, int fore, int back, int maxCells);

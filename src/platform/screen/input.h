@@ -17,6 +17,7 @@ enum class Key {
   Redo,      // Ctrl-Y
   Find,      // Ctrl-F
   GoToLine,  // Ctrl-G
+  SelectAll, // Ctrl-A
 };
 
 // DoubleClick is the second press of a double click; the first came as Press.
@@ -31,6 +32,7 @@ struct Input {
   bool ctrl = false;  // with the arrows, Home and End
   Mouse mouse = Mouse::Press;
   int row = 0, col = 0;
+  long ms = 0;  // when a key came, in ms of a steady clock: typing that goes on
 
   static Input Press(Key key, bool shift = false, bool ctrl = false) {
     Input in;

@@ -80,6 +80,27 @@ bool TildeKey(int n, Key& key) {
   }
 }
 
+// rxvt's arrows with a modifier: the arrow's letter in lower case.
+bool RxvtArrow(char letter, Key& key) {
+  return letter >= 'a' && letter <= 'd' && LetterKey(static_cast<char>(letter - 'a' + 'A'), key);
+}
+
+// rxvt's forms of the "ESC [ n ~" keys: '$' with Shift, '^' with Ctrl, '@'
+// with both.
+bool RxvtFinal(unsigned char final, Modifiers& m) {
+  switch (final) {
+    case '$': m.shift = true; return true;
+    case '^': m.ctrl = true; return true;
+    case '@': m.shift = m.ctrl = true; return true;
+    default: return false;
+  }
+}
+
+bool OneNumber(std::string_view params) {
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return !params.empty() && std::all_of(params.begin(), params.end(), digit);
+}
+
 // Ctrl goes with the keys that move a caret; with any other key it is
 // dropped, as the key means nothing then.
 bool TakesCtrl(Key key) {
@@ -193,7 +214,10 @@ KeyDecoder::Step KeyDecoder::Csi(std::string_view buf, size_t at, size_t& used,
   while (i < buf.size() && static_cast<unsigned char>(buf[i]) >= 0x30 &&
          static_cast<unsigned char>(buf[i]) <= 0x3F)
     ++i;
-  while (i < buf.size() && static_cast<unsigned char>(buf[i]) >= 0x20 &&
+  // rxvt ends its Shift forms with '$', elsewhere an intermediate byte
+  // that a final one follows.
+  bool rxvtShift = i < buf.size() && buf[i] == '$' && OneNumber(buf.substr(start, i - start));
+  while (!rxvtShift && i < buf.size() && static_cast<unsigned char>(buf[i]) >= 0x20 &&
          static_cast<unsigned char>(buf[i]) <= 0x2F)
     ++i;
   if (i >= buf.size()) {
@@ -204,7 +228,7 @@ KeyDecoder::Step KeyDecoder::Csi(std::string_view buf, size_t at, size_t& used,
     return Step::NeedMore;
   }
   unsigned char final = static_cast<unsigned char>(buf[i]);
-  if (final < 0x40 || final > 0x7E) {
+  if (!rxvtShift && (final < 0x40 || final > 0x7E)) {
     used = i - at;  // broken off by a byte that no sequence holds: drop what came
     return Step::Done;
   }
@@ -227,11 +251,12 @@ KeyDecoder::Step KeyDecoder::Csi(std::string_view buf, size_t at, size_t& used,
   if (final == '~') {
     if (!TildeKey(At(n, 0), key)) return Step::Done;
     m = ModifiersOf(At(n, 1));
+  } else if (RxvtFinal(final, m)) {
+    if (!TildeKey(At(n, 0), key)) return Step::Done;
   } else if (final == 'Z') {
     key = Key::BackTab;
     m = ModifiersOf(At(n, 1));
-  } else if (final >= 'a' && final <= 'd') {  // rxvt's Shift with the arrows
-    LetterKey(static_cast<char>(final - 'a' + 'A'), key);
+  } else if (RxvtArrow(static_cast<char>(final), key)) {  // with Shift after CSI
     m.shift = true;
   } else {
     if (!LetterKey(static_cast<char>(final), key)) return Step::Done;
@@ -250,8 +275,13 @@ KeyDecoder::Step KeyDecoder::Ss3(std::string_view buf, size_t at, size_t& used,
   used = i + 1 - at;
   Modifiers m = ModifiersOf(At(Numbers(buf.substr(at + 2, i - at - 2)), 0));
   Key key;
-  if (buf[i] == 'M') key = Key::Enter;  // the keypad's Enter
-  else if (!LetterKey(buf[i], key)) return Step::Done;
+  if (buf[i] == 'M') {
+    key = Key::Enter;  // the keypad's Enter
+  } else if (RxvtArrow(buf[i], key)) {  // with Ctrl after SS3
+    m.ctrl = true;
+  } else if (!LetterKey(buf[i], key)) {
+    return Step::Done;
+  }
   if (m.ctrl && !TakesCtrl(key)) return Step::Done;
   Emit(out, Input::Press(key, m.shift, m.ctrl), alt || m.alt);
   return Step::Done;
@@ -304,6 +334,7 @@ KeyDecoder::Step KeyDecoder::Character(std::string_view buf, size_t at, size_t& 
       case 0x19: out.push_back(Input::Press(Key::Redo)); break;
       case 0x06: out.push_back(Input::Press(Key::Find)); break;
       case 0x07: out.push_back(Input::Press(Key::GoToLine)); break;
+      case 0x01: out.push_back(Input::Press(Key::SelectAll)); break;
       default: break;  // other control keys mean nothing here
     }
     return Step::Done;

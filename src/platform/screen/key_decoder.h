@@ -1,7 +1,8 @@
 // The bytes a terminal sends turned into keys, mouse reports and pastes.
-// Knows the sequences that xterm-like terminals send, SGR and X10 mouse
-// reports and bracketed paste, plus any sequences the terminal's own
-// description names. A sequence that means nothing here is dropped whole:
+// Knows the keys as xterm, rxvt, the Linux console, GNU screen, tmux, kitty
+// and mlterm send them, whatever TERM names (screen and tmux pass on some of
+// the outer terminal's), SGR and X10 mouse reports and bracketed paste, plus
+// any sequences the terminal's own description names. A sequence that means nothing here is dropped whole:
 // none of its bytes is ever taken for typed text.
 #pragma once
 #include <map>

@@ -1,6 +1,7 @@
 #include "platform/screen/message_box.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/frontend.h"
 #include "platform/screen/draw.h"
@@ -15,6 +16,18 @@ constexpr int kBoxBack = 7, kBoxFore = 0;
 constexpr int kButtonGap = 2;
 constexpr int kFieldWidth = 40, kFieldFore = 0, kFieldBack = 15;
 constexpr int kFieldRows = 2;  // a blank row and the field
+
+// The part of a form that the screen shows.
+Rect Within(const Rect& r, int cols, int rows) {
+  int bottom = std::min(r.row + r.height, rows), right = std::min(r.col + r.width, cols);
+  return {r.row, r.col, bottom - r.row, right - r.col};
+}
+
+// Where a box of that size starts when centred on an area that starts at
+// `start` and is `span` long, kept on a screen `screen` long.
+int Centre(int start, int span, int size, int screen) {
+  return std::max(0, std::min(start + (span - size) / 2, screen - size));
+}
 
 std::vector<std::string> SplitCrLf(const std::string& text) {
   std::vector<std::string> lines;
@@ -58,22 +71,31 @@ int MessageBoxView::ButtonsWidth() const {
 
 // A box that fits is as wide as its longest line, its title or its buttons
 // and as tall as its text; fitting changes only what would pass an edge.
+int MessageBoxView::TextRows(int rows) const { return rows - 5 - (hasField_ ? kFieldRows : 0); }
+
 MessageBoxView::Layout MessageBoxView::Fit(int cols, int rows) const {
-  int widest = cols - 4;  // inside the border and a blank on each side
+  int widest = TextWidth(cols);
   int fieldRows = hasField_ ? kFieldRows : 0;
   Layout box;
   box.title = CutToCells(title_, widest - 2);
-  box.lines = FitLines(lines_, widest, rows - 5 - fieldRows);
+  box.lines = FitLines(lines_, widest, TextRows(rows));
   int inner = std::max(ButtonsWidth(), CellsOf(box.title) + 2);
   if (hasField_) inner = std::max(inner, std::min(kFieldWidth, widest));
   for (const std::string& line : box.lines) inner = std::max(inner, CellsOf(line));
   int width = inner + 4;
   int height = static_cast<int>(box.lines.size()) + 5 + fieldRows;
-  box.frame = {std::max(0, (rows - height) / 2), std::max(0, (cols - width) / 2), height, width};
+  Rect area = over_ ? Within(FormRect(*over_), cols, rows) : Rect{0, 0, rows, cols};
+  box.frame = {Centre(area.row, area.height, height, rows), Centre(area.col, area.width, width, cols),
+               height, width};
   return box;
 }
 
 Rect MessageBoxView::Frame(int cols, int rows) const { return Fit(cols, rows).frame; }
+
+bool MessageBoxView::ShowsAll(int cols, int rows) const {
+  size_t wrapped = FitLines(lines_, TextWidth(cols), std::numeric_limits<int>::max()).size();
+  return static_cast<long>(wrapped) <= TextRows(rows);
+}
 
 Rect MessageBoxView::ButtonRect(const Rect& frame, size_t index) const {
   int col = frame.col + (frame.width - ButtonsWidth()) / 2;

@@ -20,8 +20,14 @@ class MessageBoxView {
   // OK and Cancel under the prompt and the field, which has the focus.
   static MessageBoxView InputBox(const std::string& prompt, std::string title);
 
-  // Fitted to a screen of that size and centred on it.
+  // The form the box belongs to: the box stands centred on it, as far as
+  // the screen lets it. Without one it is centred on the screen.
+  void CentreOn(const plat::Form* form) { over_ = form; }
+  // Fitted to a screen of that size.
   Rect Frame(int cols, int rows) const;
+  // Whether a screen of that size shows every line of the text, none cut
+  // for want of rows.
+  bool ShowsAll(int cols, int rows) const;
   void Draw(Grid& grid, const plat::Desktop& desktop) const;
   // The result once the box is closed by this input.
   std::optional<int> Handle(const Input& in, int cols, int rows);
@@ -47,6 +53,9 @@ class MessageBoxView {
     std::vector<std::string> lines;
   };
   Layout Fit(int cols, int rows) const;
+  // The cells across and the rows that a screen of that size leaves the text.
+  static int TextWidth(int cols) { return cols - 4; }  // inside the border and a blank on each side
+  int TextRows(int rows) const;
   Rect ButtonRect(const Rect& frame, size_t index) const;
   Rect FieldRect(const Rect& frame) const;
   int ButtonsWidth() const;
@@ -58,6 +67,7 @@ class MessageBoxView {
   int escapeResult_;
   bool hasField_ = false;
   plat::LineEdit field_;
+  const plat::Form* over_ = nullptr;
 };
 
 }  // namespace look

@@ -11,7 +11,6 @@ namespace {
 
 using plat::MultiLineText;
 
-constexpr int kSelectFore = 15, kSelectBack = 1;
 constexpr int kWheelLines = 3;
 
 // The view that the next act starts from is the one the user sees.
@@ -64,8 +63,8 @@ void DrawRow(Grid& grid, const plat::Control& box, int line, int row, const Rect
     int width = t.CellsAt(pos, cell);
     if (cell + width > left) {
       bool selected = pos >= selStart && pos < selEnd;
-      DrawChar(grid, t, pos, cell, width, row, area, left, selected ? kSelectFore : fore,
-               selected ? kSelectBack : back);
+      DrawChar(grid, t, pos, cell, width, row, area, left, selected ? kSelectionFore : fore,
+               selected ? kSelectionBack : back);
       if (selected) {
         // Only the cells in view: a tab or a wide character that the view
         // cuts must not mark the scroll bar or the frames beside it.
@@ -78,7 +77,7 @@ void DrawRow(Grid& grid, const plat::Control& box, int line, int row, const Rect
   int col = area.col + cell - left;
   bool breakSelected = line + 1 < t.LineCount() && end >= selStart && end < selEnd;
   if (pos == end && breakSelected && col >= area.col && col < area.col + area.width) {
-    grid.Put(row, col, U' ', kSelectFore, kSelectBack);
+    grid.Put(row, col, U' ', kSelectionFore, kSelectionBack);
     grid.Standout(row, col, 1, 1);
   }
 }
@@ -182,7 +181,8 @@ void DrawMultiLine(Grid& grid, const plat::Control& box, bool focused) {
   const plat::ControlSpec& s = box.spec();
   Rect r = ControlRect(box);
   grid.Fill(r.row, r.col, r.height, r.width, ControlFore(s), ControlBack(s));
-  DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
+  if (focused) DrawFocusFrame(grid, r, ControlBack(s));
+  else DrawBox(grid, r.row, r.col, r.height, r.width, Line::Single, ControlFore(s), ControlBack(s));
   const MultiLineText& t = box.Lines();
   MultiLineText::View v = ShownView(box);
   MultiLineRects p = MultiLineParts(box);

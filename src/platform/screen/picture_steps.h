@@ -1,7 +1,8 @@
 // Which picture of a show is up. The arrows step through them, round at
-// either end; any other key, a paste or a mouse press ends the show. Mouse
-// moves, releases and the wheel leave it as it is.
+// either end; F1 shows the show's keys; any other key, a paste or a mouse
+// press ends the show. Mouse moves, releases and the wheel leave it as it is.
 #pragma once
+#include "platform/picture.h"
 #include "platform/screen/input.h"
 
 namespace look {
@@ -11,7 +12,7 @@ class PictureSteps {
   explicit PictureSteps(int count) : count_(count) {}
   int Index() const { return index_; }
   // False when the input ends the show.
-  bool Take(const Input& in);
+  bool Take(const Input& in, plat::PictureShow& show);
 
  private:
   int count_;

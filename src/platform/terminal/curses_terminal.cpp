@@ -29,7 +29,7 @@ namespace terminal {
 
 namespace {
 
-constexpr int kMinCols = 80, kMinRows = 25;
+constexpr int kMinCols = 80, kMinRows = 24;
 
 // Button presses, releases and motion while a button is held, reported in
 // the SGR encoding where the terminal knows it (X10 otherwise, which the
@@ -198,10 +198,6 @@ void WriteModes(bool on) {
 // Text-mode colour numbers to the terminal's colours.
 constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
-// With 8 colours a bright background falls to its dark one; white would
-// fall to the light grey of the forms, so white fields take cyan instead.
-int EightColourBack(int back) { return back == 15 ? 3 : back % 8; }
-
 // The line-drawing characters of the look in the terminal's own line-drawing
 // set, for locales without them; 0 for any other character.
 chtype LineDrawing(char32_t ch) {
@@ -276,7 +272,7 @@ CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), decoder_(utf8_, LocaleBy
     // The terminal's own colours between frames: curses then resets to them
     // with fewer bytes after each frame.
     use_default_colors();
-    colours_ = COLORS >= 16 ? Colours::Sixteen : Colours::Eight;
+    depth_ = COLORS >= 16 ? look::Depth::Sixteen : look::Depth::Eight;
   }
   for (const NamedKey& k : kNamedKeys)
     if (const char* seq = Capability(k.cap)) decoder_.AddSequence(seq, look::Input::Press(k.key, k.shift));
@@ -301,20 +297,10 @@ plat::ScreenSize CursesTerminal::Size() const { return {COLS, LINES}; }
 
 bool CursesTerminal::TooSmall() const { return COLS < kMinCols || LINES < kMinRows; }
 
-int CursesTerminal::PairFor(int fore, int back) {
-  if (colours_ == Colours::None) return 0;
-  short f, b;
-  int colours;
-  if (colours_ == Colours::Sixteen) {
-    f = kAnsi[fore];
-    b = kAnsi[back];
-    colours = 16;
-  } else {
-    b = kAnsi[EightColourBack(back)];
-    f = static_cast<short>(kAnsi[fore] % 8);
-    if (f == b) f = b == 0 ? 7 : 0;  // never text in the colour of its ground
-    colours = 8;
-  }
+int CursesTerminal::PairFor(const look::ShownLook& look) {
+  if (depth_ == look::Depth::None) return 0;
+  int colours = depth_ == look::Depth::Sixteen ? 16 : 8;
+  short f = kAnsi[look.fore], b = kAnsi[look.back];
   int pair = f * colours + b + 1;
   if (pair >= COLOR_PAIRS || pair >= static_cast<int>(pairsMade_.size())) return 0;
   if (!pairsMade_[static_cast<size_t>(pair)]) {
@@ -335,7 +321,7 @@ void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
     for (int c = 0; c < grid.Cols(); ++c) {
       look::Cell cell = grid.At(r, c);
       // With colours, standing out is colour alone: nothing more to send.
-      if (colours_ != Colours::None) cell.standout = false;
+      if (depth_ != look::Depth::None) cell.standout = look::Cell::Plain;
       std::u32string marks = grid.Marks(r, c);
       if (!fresh && cell == shown_.At(r, c) && marks == shown_.Marks(r, c)) continue;
       shown_.CopyCell(grid, r, c);
@@ -343,10 +329,12 @@ void CursesTerminal::Paint(const look::Grid& grid, bool whole) {
       // The wide character to the left covers this cell, where the locale
       // can write it.
       if (cell.part == look::Cell::WideRight && utf8_) continue;
+      look::ShownLook shown = look::InDepth(cell, depth_);
       attr_t attr = A_NORMAL;
-      if (colours_ == Colours::Eight && cell.fore >= 8) attr |= A_BOLD;
-      if (colours_ == Colours::None && cell.standout) attr |= A_REVERSE;
-      short pair = static_cast<short>(PairFor(cell.fore, cell.back));
+      if (shown.bold) attr |= A_BOLD;
+      if (shown.reverse) attr |= A_REVERSE;
+      if (shown.underline) attr |= A_UNDERLINE;
+      short pair = static_cast<short>(PairFor(shown));
       wchar_t wch[CCHARW_MAX + 1] = {};
       if (chtype line = utf8_ ? 0 : LineDrawing(cell.ch)) {
         wch[0] = static_cast<wchar_t>(line & A_CHARTEXT);

@@ -12,6 +12,7 @@
 
 #include "platform/frontend.h"
 #include "platform/picture.h"
+#include "platform/screen/colour_depth.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"
 #include "platform/screen/key_decoder.h"
@@ -57,7 +58,7 @@ class CursesTerminal {
   void Redraw();
 
  private:
-  int PairFor(int fore, int back);
+  int PairFor(const look::ShownLook& look);
   bool TakeSignals();
   void UpdateSize();
   plat::Graphics AskGraphics();
@@ -65,7 +66,7 @@ class CursesTerminal {
   void GiveBack();
   void TakeBack();
 
-  enum class Colours { None, Eight, Sixteen } colours_ = Colours::None;
+  look::Depth depth_ = look::Depth::None;
   bool utf8_ = true;
   look::KeyDecoder decoder_;
   bool cursorShown_ = true;

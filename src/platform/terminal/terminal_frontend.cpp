@@ -24,7 +24,7 @@ long NowMs() {
 void TerminalFrontend::Paint(const look::MessageBoxView* box) {
   if (term_.TooSmall()) return term_.PaintEnlargeRequest();
   plat::Desktop& desktop = plat::TheDesktop();
-  plat::ScreenSize size = term_.Size();
+  plat::ScreenSize size = desktop.screen = term_.Size();
   look::Grid grid(size.cols, size.rows);
   look::DrawDesktop(grid, desktop);
   if (box) box->Draw(grid, desktop);
@@ -34,11 +34,18 @@ void TerminalFrontend::Paint(const look::MessageBoxView* box) {
 
 int TerminalFrontend::MessageBox(const std::string& text, int style, const std::string& title) {
   look::MessageBoxView box(text, style, title);
+  box.CentreOn(plat::TheDesktop().Active());
   return RunModal(box);
+}
+
+bool TerminalFrontend::MessageBoxShowsAll(const std::string& text) const {
+  plat::ScreenSize size = term_.Size();
+  return look::MessageBoxView(text, plat::kOkOnly, "").ShowsAll(size.cols, size.rows);
 }
 
 std::string TerminalFrontend::InputBox(const std::string& prompt, const std::string& title) {
   look::MessageBoxView box = look::MessageBoxView::InputBox(prompt, title);
+  box.CentreOn(plat::TheDesktop().Active());
   return RunModal(box) == plat::kResultOk ? box.Typed() : std::string();
 }
 
@@ -47,7 +54,7 @@ bool TerminalFrontend::TakenByTerminal(const look::Input& in) {
   switch (in.key) {
     case look::Key::Redraw: term_.Redraw(); return true;
     case look::Key::Suspend:
-      if (!box_ && look::UndoesOnCtrlZ(plat::TheDesktop())) return false;
+      if (!look::SuspendsOnCtrlZ(plat::TheDesktop(), box_ != nullptr)) return false;
       term_.Suspend();
       return true;
     default: return false;
@@ -65,6 +72,8 @@ look::Input TerminalFrontend::Next(const look::MessageBoxView* box) {
     if (waiting_.empty()) {
       Paint(box);
       std::vector<look::Input> batch = term_.ReadBatch();
+      // The mouse reports of a resized screen meet its forms where they now stand.
+      plat::TheDesktop().screen = term_.Size();
       // Typing with tabs or line ends in one burst is a paste from a terminal
       // that does not mark pastes: into the editor it goes as text. A long
       // paste may come in several reads: plain typing that follows a long
@@ -75,6 +84,7 @@ look::Input TerminalFrontend::Next(const look::MessageBoxView* box) {
         batch.assign(1, look::Input::Pasted(burst));
         if (burst.size() >= kLongBurst) longBurstAt_ = now;
       }
+      for (look::Input& in : batch) in.ms = now;
       waiting_.insert(waiting_.end(), batch.begin(), batch.end());
       continue;
     }
@@ -131,7 +141,7 @@ void TerminalFrontend::ShowPictures(plat::PictureShow& show) {
     while (showing && !typed.empty()) {
       look::Input in = typed.front();
       typed.pop_front();
-      showing = TakenByTerminal(in) || steps.Take(in);
+      showing = TakenByTerminal(in) || steps.Take(in, show);
     }
   }
   plat::TheDesktop().repaintAll = true;

@@ -17,6 +17,7 @@ class TerminalFrontend : public plat::Frontend {
   std::string InputBox(const std::string& prompt, const std::string& title) override;
   void Beep() override { term_.Bell(); }
   plat::ScreenSize Screen() const override { return term_.Size(); }
+  bool MessageBoxShowsAll(const std::string& text) const override;
   plat::ChildRunEnd RunChild(const plat::ChildRun& run) override;
   void Refresh() override { Paint(box_); }
   void ShowPictures(plat::PictureShow& show) override;
