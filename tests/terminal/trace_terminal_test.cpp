@@ -877,4 +877,22 @@ TEST_F(TraceTerminal, F2OnALongLogOpensAtItsEndAndCtrlHomeReachesItsStart) {
   EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
 }
 
+TEST_F(TraceTerminal, TheTracersTerminalIsARowShorterAndFollowsAResizeUnderTheProgressRow) {
+  Start(true, "FAKE_POVRAY_DO=size");
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("size: 24 80")) << S().Dump();
+  const std::regex row("Scene 1 of 1: ball\\.pov  0:[0-9][0-9]");
+  auto rowAt = [&](int r) {
+    return [&, r](const term::TmuxSession& t) { return std::regex_match(t.Screen()[static_cast<size_t>(r)], row); };
+  };
+  EXPECT_TRUE(S().WaitFor(rowAt(24))) << S().Dump();
+  S().Resize(100, 30);
+  EXPECT_TRUE(S().WaitFor(rowAt(29))) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("size: 29 100")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; })) << S().Dump();
+}
+
 }  // namespace
