@@ -615,8 +615,9 @@ bool LoneEscape() {
   return false;
 }
 
-// After a failed run; true for Esc, where it stops the rest of the batch.
-// Ctrl-C and Ctrl-\ are answers too: the batch goes on.
+// After a failed run; true for Esc where it stops the rest of the batch (after
+// the last run it returns as Enter does). Ctrl-C and Ctrl-\ are answers
+// too: the batch goes on.
 bool WaitForEnter(const struct termios& shell, bool escStops) {
   struct termios keys = shell;
   keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
@@ -629,8 +630,8 @@ bool WaitForEnter(const struct termios& shell, bool escStops) {
     ssize_t n = read(STDIN_FILENO, &ch, 1);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0 || ch == '\n' || ch == '\r' || ch == '\x03' || ch == '\x1c' || ch == '\x04') break;
-    if (ch == '\x1b' && LoneEscape() && escStops) {
-      stop = true;
+    if (ch == '\x1b' && LoneEscape()) {
+      stop = escStops;
       break;
     }
   }
