@@ -2,9 +2,10 @@
 
 #include <cstdio>
 
+#include "platform/files.h"
 #include "platform/plain_text.h"
-#include "platform/text.h"
 #include "platform/terminal_sequences.h"
+#include "platform/text.h"
 
 namespace panel {
 
@@ -51,11 +52,11 @@ std::string LocalTimeText(std::time_t t) {
   return text.insert(text.size() - 2, ":");
 }
 
-std::string RunLogText(std::time_t batchStarted, const std::vector<LoggedRun>& runs) {
+std::string RunLogText(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch) {
   std::string log = "Batch started: " + LocalTimeText(batchStarted) + "\r\n\r\n";
   for (size_t k = 0; k < runs.size(); ++k) {
     const LoggedRun& run = runs[k];
-    log += "Run " + std::to_string(k + 1) + " of " + std::to_string(runs.size()) + "\r\n";
+    log += "Run " + std::to_string(k + 1) + " of " + std::to_string(batch) + "\r\n";
     log += "Command line: " + plat::ControlsShown(run.commandLine) + "\r\n";
     log += "Started: " + plat::ControlsShown(run.started) + "\r\n";
     log += "Output:\r\n" + OutputText(run.result.output);
@@ -82,6 +83,13 @@ std::vector<std::string> LoggedImages(std::string_view log) {
 UnwrittenLog& TheUnwrittenLog() {
   static UnwrittenLog unwritten;
   return unwritten;
+}
+
+std::string WriteRunLog(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch) {
+  std::string text = RunLogText(batchStarted, runs, batch);
+  std::string fault = plat::ReplaceFile(kRunLogFile, text);
+  TheUnwrittenLog() = fault.empty() ? UnwrittenLog{} : UnwrittenLog{fault, std::move(text)};
+  return fault;
 }
 
 }  // namespace panel

@@ -22,8 +22,9 @@ struct LoggedRun {
 };
 
 // The log's bytes in CR LF lines: the tracer's output without its control
-// sequences, control characters in the names as stand-ins.
-std::string RunLogText(std::time_t batchStarted, const std::vector<LoggedRun>& runs);
+// sequences, control characters in the names as stand-ins; the runs made so
+// far of a batch of `batch` runs.
+std::string RunLogText(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch);
 
 // ISO 8601 in local time with the offset from UTC: "2026-12-25T20:14:03+01:00".
 std::string LocalTimeText(std::time_t t);
@@ -40,5 +41,9 @@ struct UnwrittenLog {
   std::string fault, text;
 };
 UnwrittenLog& TheUnwrittenLog();
+
+// Replaces ORVALENT.LOG with the runs made so far; why it could not be, or
+// empty. The Last run view's unwritten log follows.
+std::string WriteRunLog(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch);
 
 }  // namespace panel

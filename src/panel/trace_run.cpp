@@ -243,6 +243,7 @@ void Tr_Cmd_Click() {
   TheLastImages() = {true, {}};
   std::time_t batchStarted = std::time(nullptr);
   std::vector<LoggedRun> log;
+  std::string logFault;
   for (size_t k = 0; k < commands.size(); ++k) {
     const plat::TracerCommand& c = commands[k];
     plat::ChildRun run;
@@ -259,24 +260,24 @@ void Tr_Cmd_Click() {
           run.stopsRest ? "Press Enter to go on with the batch, Esc to stop it."
                         : "Press Enter to return to the panel."};
     };
+    // Written as each run ends, before its prompt: a batch cut short by a
+    // signal still has the runs it made.
+    run.ended = [&](const plat::RunResult& r) {
+      logged.result = r;
+      if (!r.Failed()) logged.image = plat::TracerOutputFile(c);
+      log.push_back(std::move(logged));
+      logFault = WriteRunLog(batchStarted, log, commands.size());
+    };
     f.Hide();
     f.Clear();
     plat::ChildRunEnd end = plat::RunChild(run);
-    logged.result = std::move(end.result);
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
-    if (!logged.result.Failed()) {
-      logged.image = plat::TracerOutputFile(c);
-      TheLastImages().files.push_back(logged.image);
-    }
-    log.push_back(std::move(logged));
+    if (!end.result.Failed()) TheLastImages().files.push_back(plat::TracerOutputFile(c));
     if (end.restStopped) break;
   }
   if (log.empty()) return;
-  std::string text = RunLogText(batchStarted, log);
-  std::string logFault = plat::ReplaceFile(kRunLogFile, text);
-  TheUnwrittenLog() = logFault.empty() ? UnwrittenLog{} : UnwrittenLog{logFault, std::move(text)};
   ReportBatch(commands, log, logFault);
 }
 

@@ -180,6 +180,12 @@ size_t SuspendKeyAt(int master, std::string_view keys) {
   return keys.find(static_cast<char>(t.c_cc[VSUSP]));
 }
 
+// To the process group in front on the program's terminal, or the program.
+void SignalProgram(int master, pid_t pid, int sig) {
+  pid_t group = tcgetpgrp(master);
+  kill(-(group > 0 ? group : pid), sig);
+}
+
 // Until the program has ended (its wait status comes back): keys to its
 // terminal, its output to ours and into what is kept, sizes on. A stop of
 // the program gives the user's terminal back as it was and stops us too.
@@ -217,8 +223,7 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
           MakeRaw(relay.terminal, *user, false);
         }
         resize();
-        pid_t group = tcgetpgrp(master);
-        kill(-(group > 0 ? group : pid), SIGCONT);
+        SignalProgram(master, pid, SIGCONT);
         stoppedFor += NowMs() - stoppedAt;
         continue;
       }
@@ -240,8 +245,14 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
     if (ready <= 0) continue;
     if (fds[1].revents & POLLIN) {
       unsigned char sig;
-      while (read(wakePipe[0], &sig, 1) == 1)
+      bool stop = false;
+      while (read(wakePipe[0], &sig, 1) == 1) {
         if (sig == SIGWINCH) resize();
+        stop = stop || sig == SIGTSTP;
+      }
+      // A stop sent to us stops the program first; its stop then stops us
+      // once, above, and nothing is left to stop us again after the run.
+      if (stop && !reaped) SignalProgram(master, pid, SIGSTOP);
     }
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = read(master, buf, sizeof buf);
@@ -264,10 +275,7 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
         std::string_view keys(buf, static_cast<size_t>(n));
         size_t suspend = SuspendKeyAt(master, keys);
         typed.append(keys.substr(0, suspend));
-        if (suspend != std::string_view::npos) {
-          pid_t group = tcgetpgrp(master);
-          kill(-(group > 0 ? group : pid), SIGSTOP);
-        }
+        if (suspend != std::string_view::npos) SignalProgram(master, pid, SIGSTOP);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) inputOpen = false;
     }
   }
@@ -339,7 +347,12 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   }
   ActionsWhileAlive ignored({SIGINT, SIGQUIT}, SIG_IGN);
   if (wakePipe[0] < 0) (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK);
+  // What a run before left unread (a stop as it ended) is not this run's.
+  for (unsigned char b; read(wakePipe[0], &b, 1) == 1;) {
+  }
   ActionsWhileAlive wakes({SIGCHLD, SIGWINCH}, Wake, SA_RESTART);
+  std::optional<ActionsWhileAlive> stops;
+  if (relay.stopped) stops.emplace(std::initializer_list<int>{SIGTSTP}, Wake, SA_RESTART);
   sigset_t held, before;
   sigemptyset(&held);
   for (int sig : kCaught) sigaddset(&held, sig);

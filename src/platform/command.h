@@ -45,8 +45,9 @@ struct Relay {
   // second; returns the row's text, printable. Unset: the program has the
   // whole terminal.
   std::function<std::string(std::string_view text)> bottomRow;
-  // The program stopped (Ctrl-Z in its terminal): the terminal is as it was
-  // before the run. Returns when the program is to go on.
+  // The program stopped (Ctrl-Z in its terminal, or a SIGTSTP sent to us,
+  // which stops it first): the terminal is as it was before the run.
+  // Returns when the program is to go on.
   std::function<void()> stopped;
 };
 

@@ -33,6 +33,9 @@ struct ChildRun {
   // presses Enter to come back, or Esc where more runs follow (stopsRest).
   std::function<std::vector<std::string>(const RunResult&)> failureNote;
   bool stopsRest = false;
+  // As soon as the program has ended, before any note or prompt: what must
+  // be kept even if the panel is ended meanwhile is kept here.
+  std::function<void(const RunResult&)> ended;
 };
 
 struct ChildRunEnd {

@@ -214,6 +214,10 @@ std::vector<std::string_view> ShownLines(std::string_view output) {
   return lines;
 }
 
+std::string PasteRefusal() {
+  return "The text would be longer than " + std::to_string(kTextLimit) + " bytes:\r\nnothing was pasted.";
+}
+
 std::string WithoutLineEnds(std::string_view text) {
   std::string out;
   for (char c : text)

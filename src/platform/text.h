@@ -8,6 +8,11 @@
 
 namespace plat {
 
+// The most bytes a text box holds, one-line or multi-line, and the clipboard.
+constexpr size_t kTextLimit = 65535;
+// The refusal of a paste that would pass it.
+std::string PasteRefusal();
+
 // A number as the platform prints it: a blank or "-" for the sign, at most
 // 7 significant digits, no trailing zeros and no zero before the point.
 std::string NumberText(double value);

@@ -61,6 +61,47 @@ TEST(PreviewCells, EachFormatShowsRedCellsOnTheLeftAndBlueOnTheRight) {
   }
 }
 
+// A header that claims more pixels than the bytes after it can hold is
+// refused before the decoder makes room for them; a run-length TGA packed
+// as tight as it can be is not.
+TEST(ImageHeader, ALyingHeaderIsRefusedBeforeDecodingAndATightFileIsNot) {
+  auto with = [](std::string bytes, std::initializer_list<std::pair<size_t, int>> set) {
+    for (auto [at, value] : set) bytes[at] = static_cast<char>(value);
+    return bytes;
+  };
+  const std::string tga = TgaImage(4, 2, HalfRedHalfBlue(4), false), rle = TgaImage(4, 2, HalfRedHalfBlue(4), true);
+  const std::string png = PngImage(4, 2, HalfRedHalfBlue(4));
+  // One colour over 4096x1 pixels: 32 packets, each a byte for 128 repeats and a pixel.
+  std::string tight = with(std::string(18, '\0'), {{2, 10}, {12, 0}, {13, 16}, {14, 1}, {16, 24}});
+  for (int k = 0; k < 32; ++k) tight += std::string("\xff\x00\xff\x00", 4);
+  struct Case {
+    const char* what;
+    std::string bytes, fault;
+  } cases[] = {
+      {"17 bytes of run-length TGA that claim 255x65535",
+       with(rle.substr(0, 17), {{12, 255}, {13, 0}, {14, 255}, {15, 255}}),
+       "its header claims 255x65535 pixels, more than its 17 bytes can hold"},
+      {"run-length TGA that claims 4096x4096", with(rle, {{12, 0}, {13, 16}, {14, 0}, {15, 16}}),
+       "its header claims 4096x4096 pixels, more than its " + std::to_string(rle.size()) + " bytes can hold"},
+      {"plain TGA that claims 4x3", with(tga, {{14, 3}}),
+       "its header claims 4x3 pixels, more than its " + std::to_string(tga.size()) + " bytes can hold"},
+      {"PPM that claims 4000x4000", "P6\n4000 4000\n255\n" + std::string(30, 'p'),
+       "its header claims 4000x4000 pixels, more than its 47 bytes can hold"},
+      {"PNG that claims 4096x4096", with(png, {{18, 16}, {19, 0}, {22, 16}, {23, 0}}),
+       "its header claims 4096x4096 pixels, more than its " + std::to_string(png.size()) + " bytes can hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    preview::ImageRead read = preview::DecodeImage(c.bytes);
+    EXPECT_FALSE(read.image);
+    EXPECT_EQ(read.fault, c.fault);
+  }
+  preview::ImageRead read = preview::DecodeImage(tight);
+  ASSERT_TRUE(read.image) << read.fault;
+  EXPECT_EQ(read.image->width, 4096);
+  EXPECT_EQ(read.image->rgb[3 * 4095 + 1], 255) << "green to its last pixel";
+}
+
 TEST(PreviewCells, TheAspectIsKeptAndTheScreenFilled) {
   struct Case {
     int width, height, cols, rows, wantCols, wantRows;
@@ -217,9 +258,9 @@ TEST_F(Preview, UnreadableImagesAreNamedWithTheirReasonAndTheOthersShown) {
   EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{
                           {"Cannot show gone.tga: No such file or directory.\r\n"
                            "Cannot show cut.png: outofdata.\r\n"  // the decoder's own word
-                           "Cannot show cut.tga: the file ends before the image does.\r\n"
+                           "Cannot show cut.tga: its header claims 16x8 pixels, more than its 401 bytes can hold.\r\n"
                            "Cannot show cut.rle.tga: the file ends before the image does.\r\n"
-                           "Cannot show cut.ppm: the file ends before the image does.\r\n"
+                           "Cannot show cut.ppm: its header claims 16x8 pixels, more than its 402 bytes can hold.\r\n"
                            "Cannot show notes.tga: unknown image type.\r\n"
                            "Cannot show huge.tga: the image is 65535x65535 pixels, more than 16777216 (4096x4096).\r\n"
                            "Cannot show long.ppm: a number in its header is too long.",

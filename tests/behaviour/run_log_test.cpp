@@ -187,7 +187,7 @@ TEST(RunLogText, SaysWhereAndHowMuchOutputWasLeftOut) {
   run.result.output = plat::KeptOutput(6, 5);
   run.result.output.Append("line1\nmiddle\nline9");
   run.result.seconds = 12.345;
-  EXPECT_EQ(panel::RunLogText(0, {run}).substr(panel::RunLogText(0, {}).size()),
+  EXPECT_EQ(panel::RunLogText(0, {run}, 1).substr(panel::RunLogText(0, {}, 1).size()),
             "Run 1 of 1\r\nCommand line: povray -iA.POV\r\nStarted: povray -i\"A.POV\"\r\nOutput:\r\n"
             "line1\r\n[... 7 bytes of output left out here ...]\r\nline9\r\n"
             "Ended: exit status 0, after 12.35 s\r\n\r\n");
@@ -206,7 +206,7 @@ TEST(RunLogText, BeginsWithTheBatchsLocalTimeAndItsOffset) {
     SCOPED_TRACE(c.tz);
     setenv("TZ", c.tz, 1);
     tzset();
-    EXPECT_EQ(panel::RunLogText(1798229643, {}), c.head);
+    EXPECT_EQ(panel::RunLogText(1798229643, {}, 0), c.head);
   }
   if (old) setenv("TZ", before.c_str(), 1);
   else unsetenv("TZ");

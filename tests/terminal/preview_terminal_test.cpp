@@ -135,16 +135,31 @@ TEST_F(PreviewTerminal, ATerminalThatSaysItHasGraphicsGetsTheImageAsSixelsOrKitt
   }
 }
 
+// Text in place of an image, and 17 bytes of run-length TGA whose header
+// claims 255x65535 pixels, refused at once.
 TEST_F(PreviewTerminal, AnUnreadableImageIsNamedAndTheOthersStillShow) {
   TraceBoth("tmux-256color");
-  dir.Write("ball.tga", "not an image\n");
-  S().Keys("F3");
-  ASSERT_TRUE(S().WaitForText("Cannot show ball.tga: unknown image type.")) << S().Dump();
-  EXPECT_TRUE(S().Find("WARNING"));
-  S().Keys("Enter");
-  ASSERT_TRUE(WaitForCaption("green.tga  80x60  1/1")) << S().Dump();
-  S().Keys("Escape");
-  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  std::string lying(17, '\0');
+  lying[2] = 10, lying[12] = lying[14] = lying[15] = '\xff', lying[16] = 24;
+  struct Case {
+    std::string bytes, shown, wrapped;  // the box's text, its second line
+  } cases[] = {{"not an image\n", "Cannot show ball.tga: unknown image type.", ""},
+               {lying, "Cannot show ball.tga: its header claims 255x65535 pixels, more than its 17",
+                "bytes can hold."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    dir.Write("ball.tga", c.bytes);
+    S().Keys("F3");
+    ASSERT_TRUE(S().WaitForText(c.shown)) << S().Dump();
+    EXPECT_TRUE(S().Find("WARNING"));
+    if (!c.wrapped.empty()) {
+      EXPECT_TRUE(S().Find("║ " + c.wrapped)) << S().Dump();
+    }
+    S().Keys("Enter");
+    ASSERT_TRUE(WaitForCaption("green.tga  80x60  1/1")) << S().Dump();
+    S().Keys("Escape");
+    EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  }
 }
 
 TEST_F(PreviewTerminal, OnEightColoursTheImageTakesTheNearestOfThem) {

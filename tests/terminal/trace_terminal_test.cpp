@@ -3,12 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 
 #include "platform/relay_filter.h"
 #include "support/fake_tracer.h"
@@ -488,22 +491,27 @@ TEST_F(TraceTerminal, ThePanelWithItsCounterShowsBetweenRuns) {
       << "with its counter";
 }
 
+// A tracer deaf to SIGTERM and SIGHUP gets SIGKILL after the grace period:
+// none outlives the panel.
 TEST_F(TraceTerminal, SigtermDuringARunEndsTheTracerFirstThenGivesTheTerminalBack) {
-  for (int sig : {SIGTERM, SIGHUP}) {
-    Start(true, "FAKE_POVRAY_DO=wait");
-    ChooseWorkFiles({0});
-    Click(kTrace);
-    ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
-    pid_t panel = PidIn("orvalent.pid"), tracer = PidIn("povray.pid");
-    ASSERT_GT(panel, 0);
-    ASSERT_GT(tracer, 0);
-    ASSERT_EQ(kill(panel, sig), 0);
-    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << sig << S().Dump();
-    EXPECT_EQ(S().ExitStatus(), 128 + sig);
-    EXPECT_NE(kill(tracer, 0), 0) << "the tracer has ended too";
-    EXPECT_FALSE(S().AlternateScreenOn());
-    EXPECT_TRUE(S().CursorVisible());
-    EXPECT_FALSE(S().MouseReportsOn());
+  for (const char* tracerDoes : {"wait", "deaf"}) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(tracerDoes) + " " + std::to_string(sig));
+      Start(true, std::string("FAKE_POVRAY_DO=") + tracerDoes);
+      ChooseWorkFiles({0});
+      Click(kTrace);
+      ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
+      pid_t panel = PidIn("orvalent.pid"), tracer = PidIn("povray.pid");
+      ASSERT_GT(panel, 0);
+      ASSERT_GT(tracer, 0);
+      ASSERT_EQ(kill(panel, sig), 0);
+      ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }, 10000)) << S().Dump();
+      EXPECT_EQ(S().ExitStatus(), 128 + sig);
+      EXPECT_NE(kill(tracer, 0), 0) << "the tracer has ended too";
+      EXPECT_FALSE(S().AlternateScreenOn());
+      EXPECT_TRUE(S().CursorVisible());
+      EXPECT_FALSE(S().MouseReportsOn());
+    }
   }
 }
 
@@ -537,6 +545,104 @@ TEST_F(TraceTerminal, CtrlZDuringARunStopsThePanelWithTheTracer) {
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
+  Click(kExit);
+}
+
+// The fields of /proc/pid/stat after the program's name: its state first
+// ("T" while stopped), then its parent; empty when there is no such process.
+std::vector<std::string> ProcessFields(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t paren = all.rfind(')');
+  std::vector<std::string> fields;
+  if (paren == std::string::npos) return fields;
+  std::istringstream rest(all.substr(paren + 1));
+  for (std::string f; rest >> f;) fields.push_back(f);
+  return fields;
+}
+char ProcessState(pid_t pid) {
+  std::vector<std::string> f = ProcessFields(pid);
+  return f.empty() ? '?' : f[0][0];
+}
+
+// Ctrl-C hammered through a batch whose every run fails at once (or is
+// ended by the Ctrl-C): it answers the prompts, never ends the panel, and
+// the log has every run.
+TEST_F(TraceTerminal, ACtrlCStormDuringAFailingBatchNeitherEndsThePanelNorLosesTheLog) {
+  for (const char* n : {"a1.pov", "a2.pov", "a3.pov", "a4.pov", "a5.pov"}) dir.Write(std::string("scenes/") + n, "");
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0, 1, 2, 3, 4});
+  for (int batch = 1; batch <= 4; ++batch) {
+    SCOPED_TRACE(batch);
+    std::remove((dir.path() + "/run/ORVALENT.LOG").c_str());
+    S().Keys("C-c");  // the pane's terminal opened before the storm's thread uses it
+    // Hands on four keyboards: about one Ctrl-C a millisecond.
+    std::atomic<bool> storm{true};
+    std::vector<std::thread> hands;
+    for (int k = 0; k < 4; ++k)
+      hands.emplace_back([&] {
+        while (storm) S().Keys("C-c");
+      });
+    Click(kTrace);
+    S().WaitFor([](const term::TmuxSession& t) { return t.Exited() || t.Find("The ray tracer failed on:"); },
+                30000);
+    storm = false;
+    for (std::thread& hand : hands) hand.join();
+    ASSERT_FALSE(S().Exited()) << S().Dump();
+    ASSERT_TRUE(S().Find("The ray tracer failed on:")) << S().Dump();
+    S().Keys("Escape");
+    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("WARNING"); }))
+        << S().Dump();
+    EXPECT_EQ(Counter(), " 5 ");
+    std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+    EXPECT_NE(log.find("Run 5 of 5"), std::string::npos) << log;
+  }
+}
+
+// The log is written as each run ends: a batch ended by a signal at the
+// prompt after its first run still has that run.
+TEST_F(TraceTerminal, ABatchEndedBySigtermKeepsTheLogOfTheRunsItMade) {
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0, 1});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("failed on ball.pov (exit status 3).")) << S().Dump();
+  ASSERT_EQ(kill(PidIn("orvalent.pid"), SIGTERM), 0);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("\r\n\r\nRun 1 of 2\r\nCommand line: povray -iball.pov "), std::string::npos) << log;
+  EXPECT_NE(log.find("Ended: exit status 3"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Run 2 of 2"), std::string::npos) << log;
+}
+
+// SIGTSTP and SIGCONT sent to the panel again and again during a run stop
+// it and its tracer there and then; none is kept to stop it after the run.
+TEST_F(TraceTerminal, ASigtstpStormDuringARunIsNotReplayedAfterIt) {
+  StartInShell("FAKE_POVRAY_DO=wait");
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
+  std::vector<std::string> tracer = ProcessFields(PidIn("povray.pid"));
+  ASSERT_GE(tracer.size(), 2u);
+  pid_t panel = std::stoi(tracer[1]);
+  for (int k = 0; k < 50; ++k) {
+    kill(panel, SIGTSTP);
+    usleep(2000);
+    kill(panel, SIGCONT);
+    usleep(2000);
+  }
+  ASSERT_TRUE(S().WaitForText("Stopped")) << "the panel stopped while the tracer ran\n" << S().Dump();
+  usleep(300 * 1000);
+  S().Type("fg\r");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession&) { return ProcessState(panel) != 'T'; })) << S().Dump();
+  usleep(300 * 1000);
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
+      << S().Dump();
+  for (int k = 0; k < 10; ++k) {
+    usleep(100 * 1000);
+    ASSERT_NE(ProcessState(panel), 'T') << "stopped again after the run\n" << S().Dump();
+  }
+  EXPECT_TRUE(IsPanel(S())) << S().Dump();
   Click(kExit);
 }
 

@@ -42,6 +42,7 @@ plat::ChildRunEnd HeadlessFrontend::RunChild(const plat::ChildRun& run) {
   RunRecord record{run.argv, run.banner, {}, {}, plat::TheDesktop().shown.size(),
                    run.newBatch, run.stopsRest, run.progressRow};
   record.result = plat::RunProgram(run.argv);
+  if (run.ended) run.ended(record.result);
   if (record.result.Failed() && run.failureNote) {
     record.failureNote = run.failureNote(record.result);
     if (run.stopsRest && !stops_.empty()) {

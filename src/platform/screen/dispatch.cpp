@@ -139,14 +139,18 @@ void PasteOnForm(plat::Form& form, const Input& in) {
   Control* c = form.Focused();
   if (!c) return;
   switch (c->kind()) {
-    case Kind::TextBox: case Kind::DropDownCombo: case Kind::SimpleCombo:
-      c->Type(plat::WithoutLineEnds(in.text));
+    case Kind::TextBox: case Kind::DropDownCombo: case Kind::SimpleCombo: {
+      std::string text = plat::WithoutLineEnds(in.text);
+      if (!c->Line().Fits(text.size())) return plat::Warning(plat::PasteRefusal());
+      c->Type(text);
       break;
+    }
     case Kind::MultiLineTextBox: {
       std::string text = c->Lines().WithOwnLineEnds(in.text);
-      // A paste too long is refused whole, in a box, as the editor's PASTE is.
+      // A paste too long is refused whole, in a box, as the editor's PASTE is
+      // and as a one-line box refuses it.
       if (!c->spec().options.locked && !c->Lines().Fits(text.size()))
-        return plat::Warning(plat::MultiLineText::PasteRefusal());
+        return plat::Warning(plat::PasteRefusal());
       c->Type(text);
       break;
     }

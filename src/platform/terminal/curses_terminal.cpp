@@ -41,7 +41,8 @@ constexpr std::string_view kModesOff =
     "\033[?2004l\033[?1006l\033[?1015l\033[?1005l\033[?1003l\033[?1002l\033[?1000l\033[?1004l"
     "\033[>4m\033[=0;1u";
 
-// A child that ignores the signal that ends the panel gets this long.
+// A child that ignores the signal that ends the panel gets this long, then
+// SIGKILL.
 constexpr int kChildGraceMs = 3000;
 
 // What puts the terminal back, prepared beforehand so that a signal handler
@@ -109,8 +110,17 @@ void EndFromSignal(int sig) {
     pid_t child = plat::RunningChild();
     if (child > 0) {
       kill(child, sig);
-      for (int waited = 0; waited < kChildGraceMs && waitpid(child, nullptr, WNOHANG) == 0; waited += 10)
-        Sleep(10);
+      auto waitFor = [child](int ms) {
+        for (int waited = 0; waited < ms; waited += 10) {
+          if (waitpid(child, nullptr, WNOHANG) != 0) return true;
+          Sleep(10);
+        }
+        return false;
+      };
+      if (!waitFor(kChildGraceMs)) {
+        kill(child, SIGKILL);
+        waitFor(kChildGraceMs);
+      }
     }
   }
   (void)!write(STDOUT_FILENO, restoreBytes, handedOver ? modesLength : restoreLength);
@@ -118,6 +128,14 @@ void EndFromSignal(int sig) {
   fcntl(STDIN_FILENO, F_SETFL, shellFlags);
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// Ctrl-C and Ctrl-\ make signals only while the terminal is in the shell's
+// mode, between a run and the panel or after a stop: keys typed then end
+// nothing. Sent by kill, they end the panel.
+void EndUnlessTyped(int sig, siginfo_t* info, void*) {
+  if (info->si_code == SI_KERNEL) return;
+  EndFromSignal(sig);
 }
 
 // Noted for the event loop, which acts on it between events.
@@ -144,8 +162,15 @@ void InstallSignalHandlers() {
   stack.ss_sp = altStack;
   stack.ss_size = sizeof altStack;
   sigaltstack(&stack, nullptr);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    Handle(sig, EndFromSignal);
+  for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Handle(sig, EndFromSignal);
+  for (int sig : {SIGINT, SIGQUIT}) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_sigaction = EndUnlessTyped;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigaction(sig, &sa, nullptr);
+  }
   for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) Handle(sig, NoteSignal);
 }
 
@@ -662,6 +687,7 @@ plat::ChildRunEnd CursesTerminal::HandOver(const plat::ChildRun& run) {
   plat::ChildRunEnd end;
   plat::RunResult& result = end.result;
   result = plat::RunProgram(run.argv, relay);
+  if (run.ended) run.ended(result);
   // Debian's povray drawing into the terminal leaves it raw with the cursor
   // hidden; a child may leave its input non-blocking or the mouse on. Keys
   // typed for it are not ours.
