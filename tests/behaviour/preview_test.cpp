@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -295,6 +296,31 @@ TEST_F(Preview, TraceKeepsTheImagesOfTheRunsThatSucceeded) {
   Ray1("Tr_Cmd").Click();
   EXPECT_TRUE(panel::TheLastImages().traced);
   EXPECT_TRUE(panel::TheLastImages().files.empty());
+}
+
+TEST_F(Preview, AfterARestartF3ShowsTheImagesThatTheLogRecordsWhereTheyAreStillThere) {
+  dir.Write("one.tga", TgaImage(32, 16, HalfRedHalfBlue(32), true));
+  // Only an "Image:" line after a run's end names an image, and only a bare name.
+  dir.Write("ORVALENT.LOG",
+            "Run 1 of 3\r\nOutput:\r\nImage: /etc/passwd\r\nImage: two.png\r\nEnded: exit status 0, after 1.00 s\r\n"
+            "Image: one.tga\r\n\r\nRun 2 of 3\r\nOutput:\r\nEnded: exit status 1, after 1.00 s\r\n\r\n"
+            "Run 3 of 3\r\nOutput:\r\nEnded: exit status 0, after 1.00 s\r\nImage: gone.tga\r\n\r\n");
+  StartPanel();
+  ui.PictureKeys({look::Input::Typed("q")});
+  PressF3();
+  ASSERT_EQ(ui.shows.size(), 1u);
+  ASSERT_EQ(ui.shows[0].size(), 1u);
+  EXPECT_EQ(ui.shows[0][0].caption, "one.tga  32x16  1/1  F1 Keys  Arrows: other image  Other keys: back");
+  EXPECT_TRUE(ui.boxes.empty());
+  // Its images gone, or none recorded.
+  unlink("one.tga");
+  ui.Answer(plat::kResultOk);
+  PressF3();
+  dir.Write("ORVALENT.LOG", "Run 1 of 1\r\nOutput:\r\nEnded: exit status 3, after 1.00 s\r\n\r\n");
+  ui.Answer(plat::kResultOk);
+  PressF3();
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"The images of the last TRACE are no longer there.", 0, "ADVICE", false},
+                                              {"The last TRACE wrote no images.", 0, "ADVICE", false}}));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/relay_filter.h"
 #include "support/fake_tracer.h"
 #include "terminal_support.h"
 
@@ -313,7 +314,8 @@ TEST_F(TraceTerminal, FailedRunsLeaveTheOutputAskForEnterAndAreReported) {
   Click(kTrace);
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
   auto note = S().Find("The ray tracer failed on ball.pov");
-  EXPECT_EQ(S().Screen()[static_cast<size_t>(note->row + 1)], "Press Enter to return to the panel.") << S().Dump();
+  EXPECT_EQ(S().Screen()[static_cast<size_t>(note->row + 1)], "Press Enter to go on with the batch, Esc to stop it.")
+      << S().Dump();
   EXPECT_TRUE(S().Find("started: povray -i\"ball.pov\"")) << S().Dump();
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on glass scene.pov (exit status 3)")) << S().Dump();
@@ -802,6 +804,201 @@ TEST_F(TraceTerminal, CtrlCStopsALongRenderThroughItsTerminalAndTheBatchGoesOn) 
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }))
       << S().Dump();
   ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
+}
+
+// Slow enough at 320x200 for the progress row to be seen several times.
+const char* const kSlowScene =
+    "#version 3.7;\nglobal_settings { assumed_gamma 1 }\n"
+    "camera { location <0, 2, -5> look_at <0, 1, 0> }\n"
+    "light_source { <2, 4, -3> color rgb 1 area_light <1, 0, 0>, <0, 0, 1>, 40, 40 }\n"
+    "#declare I = 0;\n#while (I < 60)\n"
+    "  sphere { <mod(I, 10) - 5, 1 + div(I, 10) * 0.3, 2>, 0.4 pigment { rgb <1, 0.4, 0.1> } }\n"
+    "  #declare I = I + 1;\n#end\n"
+    "plane { y, 0 pigment { checker rgb 1 rgb <0, 0, 1> } }\n";
+
+TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRenders) {
+  dir.Write("scenes/slow.pov", kSlowScene);
+  Start(false);
+  ChooseWorkFiles({3, 0});  // slow.pov, then ball.pov
+  ChooseItem(kResArrow, 2);  // +w320 +h200
+  for (int i = 0; i < 9; ++i) Click(kQualRight);  // area lights only from quality 9 on
+  ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  Click(kTrace);
+  const std::regex row("Scene 1 of 2: slow\\.pov  ([0-9]+)%  0:[0-9][0-9], about [0-9]+:[0-9][0-9] left");
+  auto percent = [&](const term::TmuxSession& t) {
+    std::smatch m;
+    std::string bottom = t.Screen()[24];
+    return std::regex_match(bottom, m, row) ? std::stoi(m[1]) : -1;
+  };
+  int first = -1;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (first = percent(t)) >= 0 && first < 90; }, 30000))
+      << S().Dump();
+  EXPECT_TRUE(S().Find("Rendered ")) << "the tracer's own progress above the row\n" << S().Dump();
+  for (int r = 0; r < 24; ++r) EXPECT_EQ(S().Screen()[static_cast<size_t>(r)].find("Scene 1 of 2"), std::string::npos);
+  EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return percent(t) > first; }, 30000))
+      << "the percentage grows\n" << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Screen()[24].rfind("Scene 2 of 2: ball.pov", 0) == 0; },
+                          30000))
+      << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }, 30000))
+      << S().Dump();
+}
+
+TEST_F(TraceTerminal, EscAtThePromptStopsTheRestOfTheBatch) {
+  dir.Write("scenes/c.pov", "sphere { 0, 1 }\n");
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0, 1, 2});  // ball.pov, c.pov, glass scene.pov
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
+  EXPECT_TRUE(S().Find("Press Enter to go on with the batch, Esc to stop it.")) << S().Dump();
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+  EXPECT_TRUE(S().Find("Esc stopped the batch after ball.pov; not started: c.pov, glass scene.pov."))
+      << S().Dump();
+  EXPECT_EQ(Recorded().size(), 1u) << "one run only";
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("WARNING"); }))
+      << S().Dump();
+  EXPECT_EQ(Counter(), " 1 ");
+  // The next batch starts on a cleared screen, without the old prompt.
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
+  EXPECT_EQ(S().Find("povray -iball.pov")->row, 0) << S().Dump();
+  EXPECT_FALSE(S().Find("Esc stopped")) << S().Dump();
+}
+
+TEST_F(TraceTerminal, AHostileSceneNameEchoedByTheRealTracerChangesNeitherTitleNorClipboard) {
+  const std::string name = "esc\x1b]0;PWNTITLE\x07\x1b]52;c;cHduZWQ=\x07.pov";
+  dir.Write("scenes/" + name, "sphere { 0, 1 }\n");
+  Start(false);
+  const std::string title = S().Title();
+  const std::string raw = dir.path() + "/raw.out";
+  S().RecordOutput(raw);
+  ChooseWorkFiles({1});  // ball.pov, then the hostile name
+  Click(kTrace);
+  // povray takes no option "Click Arrow": it echoes its whole command line.
+  ASSERT_TRUE(S().WaitForText("Problem with option setting", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("Press Enter to return to the panel.")) << S().Dump();
+  EXPECT_EQ(S().Title(), title);
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on:")) << S().Dump();
+  std::string out = ReadFile(raw);
+  EXPECT_NE(out.find("PWNTITLE"), std::string::npos) << "the tracer echoed the name";
+  EXPECT_EQ(out.find("\x1b]52"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b]0;"), std::string::npos);
+  EXPECT_EQ(S().Title(), title);
+  // The log holds the name's text, no sequence of it.
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("PWNTITLE"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x07'), std::string::npos) << log;
+}
+
+TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoModeOn) {
+  Start(false);
+  ChooseWorkFiles({0});
+  ChooseItem(kResArrow, 0);
+  ChooseItem(kForArrow, 0);
+  Click({4, 53});  // Display Trace
+  Click({6, 53});  // Prompt prior exit: the image stays until a key
+  const std::string viaPanel = dir.path() + "/panel.out";
+  S().RecordOutput(viaPanel);
+  Click(kTrace);
+  // povray draws the image on the alternate screen and waits: nothing of
+  // the panel is left.
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.AlternateScreenOn() && t.Find("[Paused]") && !t.Find("ORVALENT");
+  }, 30000)) << S().Dump();
+  // Its terminal has all 25 rows, none kept for the progress row.
+  EXPECT_NE(ReadFile(viaPanel).find("\x1b[1;25r"), std::string::npos);
+  // Its bytes as povray writes them to a terminal, and what the relay lets
+  // through of them, shown by two terminals alike: the same screen, cell by cell.
+  const std::string raw = dir.path() + "/display.raw";
+  {
+    term::TmuxSession direct("exec povray -iball.pov -oball2.tga +d +ft +w80 +h60 +q0 +a00.0 +p +L'" + dir.path() +
+                                 "/incl' +L'" + dir.path() + "/scenes'",
+                             dir.path() + "/run");
+    direct.RecordOutput(raw);
+    ASSERT_TRUE(direct.WaitFor([](const term::TmuxSession& t) { return t.Find("[Paused]").has_value(); }, 30000))
+        << direct.Dump();
+    usleep(500 * 1000);
+  }
+  std::string bytes = ReadFile(raw);
+  ASSERT_NE(bytes.find("\x1b]0;"), std::string::npos) << "povray sets a title";
+  plat::RelayFilter filter;
+  dir.Write("display.passed", filter.Pass(bytes));
+  term::TmuxSession asWritten("cat display.raw; exec sleep 30", dir.path()),
+      passed("cat display.passed; exec sleep 30", dir.path());
+  ASSERT_TRUE(asWritten.WaitForText("[Paused]") && passed.WaitForText("[Paused]"));
+  usleep(200 * 1000);
+  EXPECT_EQ(passed.Screen(), asWritten.Screen());
+  auto want = asWritten.Cells(), got = passed.Cells();
+  for (size_t r = 0; r < want.size(); ++r)
+    for (size_t c = 0; c < want[r].size(); ++c) {
+      EXPECT_EQ(got[r][c].fg, want[r][c].fg) << r << "," << c;
+      EXPECT_EQ(got[r][c].bg, want[r][c].bg) << r << "," << c;
+      EXPECT_EQ(got[r][c].bold, want[r][c].bold) << r << "," << c;
+    }
+  EXPECT_EQ(asWritten.Title(), "caca for ncurses");
+  EXPECT_NE(passed.Title(), "caca for ncurses");
+  EXPECT_EQ(passed.AlternateScreenOn(), asWritten.AlternateScreenOn());
+  EXPECT_EQ(passed.CursorVisible(), asWritten.CursorVisible());
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  Click(kExit);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  EXPECT_FALSE(S().AlternateScreenOn());
+  EXPECT_TRUE(S().CursorVisible());
+  EXPECT_FALSE(S().MouseReportsOn());
+  // The log of that run is text: cat leaves the terminal as it was.
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("POV-Ray finished"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+  term::TmuxSession cat("cat ORVALENT.LOG; echo CAT-DONE; exec sleep 30", dir.path() + "/run");
+  ASSERT_TRUE(cat.WaitForText("CAT-DONE")) << cat.Dump();
+  std::string title = cat.Title();
+  EXPECT_FALSE(cat.AlternateScreenOn());
+  EXPECT_TRUE(cat.CursorVisible());
+  EXPECT_FALSE(cat.MouseReportsOn());
+  EXPECT_EQ(title.find("caca"), std::string::npos) << title;
+}
+
+TEST_F(TraceTerminal, F2OnALongLogOpensAtItsEndAndCtrlHomeReachesItsStart) {
+  std::string log = "Run 1 of 1\r\nCommand line: povray -iFIRST.POV\r\n";
+  for (int i = 0; log.size() < 200 * 1024; ++i) log += "Rendered " + std::to_string(i) + " of 64000 pixels\r\n";
+  log += "Ended: exit status 0, after 9.00 s\r\n";
+  dir.Write("run/ORVALENT.LOG", log);
+  Start(true);
+  S().Keys("F2");
+  ASSERT_TRUE(S().WaitForText("ORVALENT.LOG: its end; Ctrl+Home shows all of it.")) << S().Dump();
+  EXPECT_TRUE(S().Find("Ended: exit status 0, after 9.00 s")) << S().Dump();
+  S().Keys("C-Home");
+  ASSERT_TRUE(S().WaitForText("Command line: povray -iFIRST.POV")) << S().Dump();
+  EXPECT_TRUE(S().Find("Run 1 of 1")) << S().Dump();
+  EXPECT_FALSE(S().Find("Ctrl+Home shows")) << S().Dump();
+  S().Keys("C-End");
+  EXPECT_TRUE(S().WaitForText("Ended: exit status 0, after 9.00 s")) << S().Dump();
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
+TEST_F(TraceTerminal, TheTracersTerminalIsARowShorterAndFollowsAResizeUnderTheProgressRow) {
+  Start(true, "FAKE_POVRAY_DO=size");
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("size: 24 80")) << S().Dump();
+  const std::regex row("Scene 1 of 1: ball\\.pov  0:[0-9][0-9]");
+  auto rowAt = [&](int r) {
+    return [&, r](const term::TmuxSession& t) { return std::regex_match(t.Screen()[static_cast<size_t>(r)], row); };
+  };
+  EXPECT_TRUE(S().WaitFor(rowAt(24))) << S().Dump();
+  S().Resize(100, 30);
+  EXPECT_TRUE(S().WaitFor(rowAt(29))) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("size: 29 100")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; })) << S().Dump();
 }
 
 }  // namespace

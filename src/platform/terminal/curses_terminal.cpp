@@ -630,30 +630,49 @@ void CursesTerminal::PaintPicture(const plat::Picture& picture, plat::ColourDept
 
 namespace {
 
-// After a failed run. Ctrl-C and Ctrl-\ are answers too: the batch goes on.
-void WaitForEnter(const struct termios& shell) {
+// A lone Esc, not the start of a key's sequence: nothing follows it at once.
+bool LoneEscape() {
+  pollfd more = {STDIN_FILENO, POLLIN, 0};
+  if (poll(&more, 1, 50) <= 0) return true;
+  char rest[64];
+  while (poll(&more, 1, 10) > 0 && read(STDIN_FILENO, rest, sizeof rest) > 0) {
+  }
+  return false;
+}
+
+// After a failed run; true for Esc where it stops the rest of the batch (after
+// the last run it returns as Enter does). Ctrl-C and Ctrl-\ are answers
+// too: the batch goes on.
+bool WaitForEnter(const struct termios& shell, bool escStops) {
   struct termios keys = shell;
   keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &keys);
   char ch;
+  bool stop = false;
   for (;;) {
     ssize_t n = read(STDIN_FILENO, &ch, 1);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0 || ch == '\n' || ch == '\r' || ch == '\x03' || ch == '\x1c' || ch == '\x04') break;
+    if (ch == '\x1b' && LoneEscape()) {
+      stop = escStops;
+      break;
+    }
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &shell);
+  return stop;
 }
 
 }  // namespace
 
-plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
+plat::ChildRunEnd CursesTerminal::HandOver(const plat::ChildRun& run) {
   GiveBack();
   handedOver = 1;
   struct termios shell;
   bool haveShell = tcgetattr(STDIN_FILENO, &shell) == 0;
-  std::string banner;
+  // A new batch starts on a clear screen: no line of the last one is taken for this one's.
+  std::string banner = run.newBatch && Capability("clear") ? Capability("clear") : "";
   for (const std::string& line : run.banner) banner += Printable(line) + "\n";
   WriteAll(banner);
   // The tracer on a terminal of ours that we relay: ^Z in it stops only the
@@ -663,7 +682,11 @@ plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
   relay.terminal = STDIN_FILENO;
   relay.output = STDOUT_FILENO;
   relay.stopped = [] { StopTheJob(); };
-  plat::RunResult result = plat::RunProgram(run.argv, relay);
+  if (run.progressRow)
+    relay.bottomRow = [&run](std::string_view text) { return Printable(run.progressRow(text)); };
+  plat::ChildRunEnd end;
+  plat::RunResult& result = end.result;
+  result = plat::RunProgram(run.argv, relay);
   if (run.ended) run.ended(result);
   // Debian's povray drawing into the terminal leaves it raw with the cursor
   // hidden; a child may leave its input non-blocking or the mouse on. Keys
@@ -677,11 +700,11 @@ plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
     std::string note = "\n";
     for (const std::string& line : run.failureNote(result)) note += Printable(line) + "\n";
     WriteAll(note);
-    WaitForEnter(haveShell ? shell : shellTermios);
+    end.restStopped = WaitForEnter(haveShell ? shell : shellTermios, run.stopsRest);
   }
   handedOver = 0;
   TakeBack();
-  return result;
+  return end;
 }
 
 }  // namespace terminal
