@@ -32,7 +32,10 @@ class LineScanner {
   }
 
  private:
-  bool At(size_t i, std::string_view s) const { return line_.compare(i, s.size(), s) == 0; }
+  // Whether the two bytes at i are a comment's mark such as "/*".
+  bool At(size_t i, const char (&mark)[3]) const {
+    return i + 1 < line_.size() && line_[i] == mark[0] && line_[i + 1] == mark[1];
+  }
   void Mark(size_t from, size_t to, SceneKind kind) {
     std::fill(kinds_.begin() + static_cast<std::ptrdiff_t>(from),
               kinds_.begin() + static_cast<std::ptrdiff_t>(to), kind);
