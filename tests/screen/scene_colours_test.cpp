@@ -125,6 +125,20 @@ TEST_F(SceneColours, EveryKindStandsApartFromTheOthersAndTheBrownIn8ColoursAndNo
   }
 }
 
+TEST_F(SceneColours, TheSelectionCoversTheColoursAndTheBracketMarksAsBefore) {
+  OpenEditor("SCENE.POV", "box { 1 } // c\r\n");
+  Select(0, 14);  // the caret at the end, beside no bracket
+  Grid g = ui.Draw();
+  ExpectCells(g, {kTextRow, kTextCol, "box { 1 } // c", 15, 1});
+  for (int col = 0; col < 14; ++col)
+    EXPECT_EQ(g.At(kTextRow, kTextCol + col).standout, look::Cell::Reversed) << "cell " << col;
+  Select(0, 5);  // the caret after the brace: its mark gives way to the selection
+  g = ui.Draw();
+  ExpectCells(g, {kTextRow, kTextCol, "box {", 15, 1});
+  ExpectCells(g, {kTextRow, kTextCol + 8, "}", 0, 3});
+  EXPECT_EQ(g.cursor.col, kTextCol + 5) << "the caret where it was";
+}
+
 TEST_F(SceneColours, ColoursFollowEditsThatOpenAndCloseACommentOrAString) {
   OpenEditor("SCENE.POV", "box { 1 }\r\nbox { 2 }\r\nbox { 3 }\r\n");
   ExpectLines({{"box { 1 }", "kkk...n.."}, {"box { 2 }", "kkk...n.."}}, "as loaded");
