@@ -137,10 +137,11 @@ void Command2_Click() {
   Filexxx().SetFocus(Text1());
 }
 
-// PASTE
+// PASTE: the clipboard may hold what was copied from a file with other line
+// ends; the text keeps its own, as a terminal paste does.
 void Command3_Click() {
-  const std::string& clip = plat::TheClipboard().Text();
   plat::Control& text1 = Text1();
+  std::string clip = text1.Lines().WithOwnLineEnds(plat::TheClipboard().Text());
   if (!text1.Lines().Fits(clip.size())) {
     Warn(plat::MultiLineText::PasteRefusal());
     return Filexxx().SetFocus(text1);

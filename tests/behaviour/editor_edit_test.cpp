@@ -76,6 +76,35 @@ TEST_F(EditorEdit, TheClipboardOutlivesTheForm) {
   EXPECT_EQ(Text1().Text(), "camerax\r\n");
 }
 
+// What COPY took from a scene with one kind of line end comes into another
+// scene with that scene's own, as Enter and a terminal paste put them.
+TEST_F(EditorEdit, PasteTakesTheLineEndsOfTheTextItGoesInto) {
+  struct Case {
+    const char* what;
+    std::string from, into;
+    size_t at;
+    std::string saved;
+  } cases[] = {
+      {"CR LF lines into an LF scene", "one\r\ntwo\r\n", "aaa\nbbb\n", 4, "aaa\none\ntwo\nbbb\n"},
+      {"LF lines into a CR LF scene", "one\ntwo\n", "aaa\r\nbbb\r\n", 5, "aaa\r\none\r\ntwo\r\nbbb\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenEditor("FROM.POV", c.from);
+    Select(0, c.from.size());
+    ClickButton("Command2");
+    workfiles::Filexxx().Unload();
+    OpenEditor("INTO.POV", c.into);
+    Text1().SetSelStart(c.at);
+    ClickButton("Command3");
+    EXPECT_EQ(Text1().SelStart(), c.at) << "the caret stands before the pasted text";
+    ClickButton("Command7");
+    EXPECT_EQ(dir.Read("INTO.POV"), c.saved);
+    EXPECT_EQ(Clipboard(), c.from) << "the clipboard keeps what was copied";
+    workfiles::Filexxx().Unload();
+  }
+}
+
 TEST_F(EditorEdit, APasteBeyondTheTextLimitIsRefused) {
   OpenEditor("SCENE.POV", kScene);
   plat::TheClipboard().SetText(std::string(65535 - kScene.size() + 1, 'p'));
