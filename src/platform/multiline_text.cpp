@@ -183,6 +183,12 @@ std::string_view MultiLineText::LineBreak() const {
   return lf != std::string::npos && (lf == 0 || text_[lf - 1] != '\r') ? "\n" : "\r\n";
 }
 
+std::string MultiLineText::NewLine() const {
+  size_t start = LineStart(LineOf(SelStart())), end = start;
+  while (end < SelStart() && Blank(text_[end])) ++end;
+  return std::string(LineBreak()) + text_.substr(start, end - start);
+}
+
 size_t MultiLineText::StepLeft(size_t pos) const {
   if (pos >= 2 && text_[pos - 1] == '\n' && text_[pos - 2] == '\r') return pos - 2;
   if (pos == 0) return 0;

@@ -61,6 +61,9 @@ class MultiLineText {
   // The line end that Enter inserts: LF alone where the first line ends so,
   // CR LF otherwise (also in a text without line ends).
   std::string_view LineBreak() const;
+  // What Enter types: that line end, then the blanks and tabs that begin
+  // the line it is typed on, as far as the selection's start.
+  std::string NewLine() const;
   // A pasted text with its line ends made that one.
   std::string WithOwnLineEnds(std::string_view pasted) const {
     return LineBreak() == "\n" ? LfLineEnds(pasted) : CrLfLineEnds(pasted);
