@@ -16,7 +16,7 @@ void Filexxx_F1_Key() {
       "Shift with a move      select\r\n"
       "Ctrl+Z, Ctrl+Y         undo, redo\r\n"
       "Ctrl+F, F3             find, find next\r\n"
-      "Ctrl+G                 go to a line\r\n"
+      "Ctrl+G, Ctrl+S         go to a line, save\r\n"
       "Tab, Shift+Tab         to the buttons and back\r\n"
       "Enter, Space           press the focused button\r\n"
       "\r\n"

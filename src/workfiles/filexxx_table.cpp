@@ -38,6 +38,7 @@ Form& Filexxx() {
           {FormKey::CtrlG, Filexxx_GoToLine},
           {FormKey::CtrlZ, Filexxx_Undo},
           {FormKey::CtrlY, Filexxx_Redo},
+          {FormKey::CtrlS, Command7_Click},
       },
       "F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo");
   return form;

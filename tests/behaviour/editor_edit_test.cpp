@@ -364,3 +364,35 @@ TEST_F(EditorEdit, ReturnAsksOnlyWhenTheTextDiffersFromTheSavedOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// Ctrl+S is SAVE FILE wherever the focus is on the form, its questions
+// included, and the focus is back in the text after it.
+TEST_F(EditorEdit, CtrlSSavesAsSaveFileDoesWithItsQuestions) {
+  plat::Form& f = OpenEditor("SCENE.POV", kScene);
+  Text1().SetSelStart(0);
+  TypeKeys("a");
+  Send(Key::Save);
+  EXPECT_EQ(dir.Read("SCENE.POV"), "a" + kScene);
+  EXPECT_TRUE(ui.boxes.empty()) << "the loaded file, unchanged on disk: no question";
+  dir.Write("SCENE.POV", "theirs\r\n");
+  TypeKeys("b");
+  f.SetFocus(f["Command4"]);
+  ui.Answer(plat::kResultCancel);
+  Send(Key::Save);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"SCENE.POV was changed on disk since it was loaded.\r\n"
+                                              "Write the editor's text over it?",
+                                              257, "WARNING", true}));
+  EXPECT_EQ(dir.Read("SCENE.POV"), "theirs\r\n") << "Cancel writes nothing";
+  EXPECT_EQ(f.Focused(), &Text1());
+  ui.Answer(plat::kResultOk);
+  Send(Key::Save);
+  EXPECT_EQ(dir.Read("SCENE.POV"), "ab" + kScene);
+  EXPECT_EQ(Text1().Text(), "ab" + kScene) << "nothing typed into the text";
+  ClickButton("Command4");
+  EXPECT_EQ(ui.boxes.size(), 2u) << "the text is saved: Return asks nothing";
+}
+
+}  // namespace

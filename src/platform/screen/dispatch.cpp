@@ -164,6 +164,7 @@ std::optional<plat::FormKey> FormKeyOf(Key key) {
     case Key::GoToLine: return plat::FormKey::CtrlG;
     case Key::Suspend: return plat::FormKey::CtrlZ;
     case Key::Redo: return plat::FormKey::CtrlY;
+    case Key::Save: return plat::FormKey::CtrlS;
     default: return std::nullopt;
   }
 }

@@ -18,6 +18,7 @@ enum class Key {
   Find,      // Ctrl-F
   GoToLine,  // Ctrl-G
   SelectAll, // Ctrl-A
+  Save,      // Ctrl-S
 };
 
 // DoubleClick is the second press of a double click; the first came as Press.
