@@ -36,5 +36,8 @@ void Filexxx_GoToLine();
 void Filexxx_Undo();
 void Filexxx_Redo();
 void Filexxx_F1_Key();  // the editor's keys and mouse
+// Where the caret is, "Line L, Col C" (1 for the first; columns count
+// cells), for the bottom border.
+std::string Filexxx_Position();
 
 }  // namespace workfiles

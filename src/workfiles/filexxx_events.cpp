@@ -205,6 +205,11 @@ void Command7_Click() {
 
 void FocusBackInText() { Filexxx().SetFocus(Text1()); }
 
+std::string Filexxx_Position() {
+  const plat::MultiLineText& t = Text1().Lines();
+  return "Line " + std::to_string(t.LineOf(t.Caret()) + 1) + ", Col " + std::to_string(t.CellOf(t.Caret()) + 1);
+}
+
 void Filexxx_Undo() {
   if (!Text1().Lines().Undo()) plat::Beep();
   FocusBackInText();

@@ -40,7 +40,7 @@ Form& Filexxx() {
           {FormKey::CtrlY, Filexxx_Redo},
           {FormKey::CtrlS, Command7_Click},
       },
-      "F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo");
+      "F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo", Filexxx_Position);
   return form;
 }
 
