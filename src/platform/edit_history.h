@@ -23,6 +23,10 @@ class EditHistory {
   void Record(size_t pos, std::string_view removed, std::string_view inserted);
   // The next change starts a step of its own.
   void Break() { open_ = false; }
+  // The last steps made one: changes made one after another, each after the
+  // one before it in the text, that are now the text's bytes from the first
+  // one's start on. As many of them as the budget kept are joined.
+  void JoinLast(size_t count, std::string_view text);
   // The step to undo or redo, or none; the history moves past it.
   const Edit* Undo();
   const Edit* Redo();

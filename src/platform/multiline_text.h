@@ -31,6 +31,9 @@ class MultiLineText {
   static std::string PasteRefusal() {
     return "The text would be longer than " + std::to_string(kLimit) + " bytes:\r\nnothing was pasted.";
   }
+  static std::string ReplaceRefusal() {
+    return "The text would be longer than " + std::to_string(kLimit) + " bytes:\r\nnothing more was replaced.";
+  }
 
   const std::string& Text() const { return text_; }
   // The caret goes to the start, the view to the top left; the history is
@@ -54,6 +57,9 @@ class MultiLineText {
   bool ReplaceSelection(std::string_view bytes, bool ownStep = false);
   void Backspace();
   void DeleteForward();
+  // The last changes, made one after another each after the one before,
+  // become one step that Ctrl-Z undoes at once.
+  void JoinLastSteps(size_t count) { history_.JoinLast(count, text_); }
   // Steps back and forth through the changes; false when there is none.
   bool Undo();
   bool Redo();

@@ -226,6 +226,20 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
+namespace {
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
+size_t FindSmartCase(std::string_view text, std::string_view word, size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  if (word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos) return text.find(word, from);
+  auto sameLetter = [](char a, char b) { return AsciiLower(a) == b; };
+  auto at = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), word.begin(), word.end(),
+                        sameLetter);
+  if (at == text.end() && !word.empty()) return std::string_view::npos;
+  return static_cast<size_t>(at - text.begin());
+}
+
 std::string LastChars(std::string_view s, size_t n) {
   std::vector<size_t> starts;
   for (size_t i = 0; i < s.size(); i = NextCharEnd(s, i)) starts.push_back(i);

@@ -32,6 +32,9 @@ void Command7_Click();  // SAVE FILE
 // the focus is on the form. Each leaves the focus in the text.
 void Filexxx_Find();
 void Filexxx_FindNext();
+// Ctrl+R asks for a text and what replaces it, then whether to replace
+// every match at once or ask at each; the replacements are one change.
+void Filexxx_Replace();
 void Filexxx_GoToLine();
 void Filexxx_Undo();
 void Filexxx_Redo();

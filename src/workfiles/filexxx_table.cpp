@@ -39,6 +39,7 @@ Form& Filexxx() {
           {FormKey::CtrlZ, Filexxx_Undo},
           {FormKey::CtrlY, Filexxx_Redo},
           {FormKey::CtrlS, Command7_Click},
+          {FormKey::CtrlR, Filexxx_Replace},
       },
       "F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo", Filexxx_Position);
   return form;

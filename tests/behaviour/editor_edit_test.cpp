@@ -287,7 +287,7 @@ TEST_F(EditorEdit, FindAndFindNext) {
   ui.AnswerInput("sphere");
   Send(Key::Find);
   ASSERT_EQ(ui.inputBoxes.size(), 1u);
-  EXPECT_EQ(ui.inputBoxes[0].prompt, "Find: ");
+  EXPECT_EQ(ui.inputBoxes[0].prompt, "Find (a capital letter matches case): ");
   EXPECT_EQ(ui.inputBoxes[0].title, "Find");
   EXPECT_EQ(Text1().SelStart(), 0u);
   EXPECT_EQ(Text1().SelText(), "sphere");
@@ -393,6 +393,145 @@ TEST_F(EditorEdit, CtrlSSavesAsSaveFileDoesWithItsQuestions) {
   EXPECT_EQ(Text1().Text(), "ab" + kScene) << "nothing typed into the text";
   ClickButton("Command4");
   EXPECT_EQ(ui.boxes.size(), 2u) << "the text is saved: Return asks nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// Find and Replace ignore the case of A to Z unless the searched text has a
+// capital letter; the prompts say so.
+TEST_F(EditorEdit, FindIgnoresCaseUnlessTheTextHasACapitalLetter) {
+  OpenEditor("SCENE.POV", std::string("Sphere{}\r\nsphere{}\r\nSPHERE{}\r\n\xc3\x89t\xc3\xa9\r\n"));
+  struct Case { const char* word; std::vector<size_t> found; };
+  const Case cases[] = {
+      {"phE", {}},               // a capital anywhere counts
+      {"\xc3\xa9t\xc3\xa9", {}}, // letters beyond A to Z match as they are
+      {"sphere", {10, 20, 0}},   // every case, wrapping to the first
+      {"Sphere", {0, 0}},        // a capital: only that case
+      {"SPHERE", {20, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    ui.boxes.clear();
+    Text1().SetSelStart(1);
+    ui.AnswerInput(c.word);
+    if (c.found.empty()) ui.Answer(plat::kResultOk);
+    Send(Key::Find);
+    EXPECT_EQ(ui.inputBoxes.back(), (headless::InputBoxRecord{"Find (a capital letter matches case): ", "Find"}));
+    std::vector<size_t> found;
+    if (ui.boxes.empty()) {
+      found.push_back(Text1().SelStart());
+      for (size_t k = 1; k < c.found.size(); ++k) {
+        Send(Key::F3);
+        found.push_back(Text1().SelStart());
+      }
+    } else {
+      EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"\"" + std::string(c.word) + "\" was not found.", 0, "ADVICE", false}));
+    }
+    EXPECT_EQ(found, c.found);
+  }
+}
+
+class EditorReplace : public EditorTest {
+ protected:
+  const std::string scene = "#declare Ball = 1;\r\nsphere { 0, ball }\r\nobject { BALL }\r\n";
+  // Ctrl+R with its two answers and the answer to the question that follows.
+  void Replace(const std::string& word, const std::string& with, std::vector<int> answers) {
+    ui.AnswerInput(word);
+    ui.AnswerInput(with);
+    for (int a : answers) ui.Answer(a);
+    Send(Key::Replace);
+  }
+  static headless::BoxRecord Question(const std::string& text) {
+    return {text, plat::kYesNoCancel, "Replace", false};
+  }
+  static headless::BoxRecord ThisOne() { return Question("Replace this one?"); }
+};
+
+TEST_F(EditorReplace, AllAtOnceIsOneStepThatOneUndoTakesBack) {
+  OpenEditor("SCENE.POV", scene);
+  Replace("ball", "Marble", {plat::kResultYes});
+  EXPECT_EQ(ui.inputBoxes, (std::vector<headless::InputBoxRecord>{
+                               {"Replace (a capital letter matches case): ", "Replace"},
+                               {"Replace \"ball\" with: ", "Replace"}}));
+  EXPECT_EQ(ui.boxes, (std::vector<headless::BoxRecord>{
+                          Question("\"ball\" is found 3 times.\r\nReplace every one with \"Marble\"?\r\n"
+                                   "No asks at each one; Cancel replaces none.")}));
+  EXPECT_EQ(Text1().Text(), "#declare Marble = 1;\r\nsphere { 0, Marble }\r\nobject { Marble }\r\n");
+  EXPECT_EQ(workfiles::Filexxx().Focused(), &Text1());
+  Send(Key::Suspend);
+  EXPECT_EQ(Text1().Text(), scene) << "one Ctrl+Z undoes every replacement";
+  Send(Key::Redo);
+  EXPECT_EQ(Text1().Text(), "#declare Marble = 1;\r\nsphere { 0, Marble }\r\nobject { Marble }\r\n");
+  Send(Key::Suspend);
+  Send(Key::Suspend);
+  EXPECT_EQ(ui.beeps, 1) << "nothing before the Replace to undo";
+  EXPECT_EQ(Text1().Text(), scene);
+}
+
+TEST_F(EditorReplace, OneByOneEachMatchSelectedAndAsked) {
+  struct Case {
+    const char* what;
+    std::vector<int> answers;  // to the first question, then at each match
+    std::string after;
+    size_t asked;
+  } cases[] = {
+      {"Yes, No, Yes", {plat::kResultNo, plat::kResultYes, plat::kResultNo, plat::kResultYes},
+       "#declare b = 1;\r\nsphere { 0, ball }\r\nobject { b }\r\n", 3},
+      {"Cancel stops, keeping what was replaced", {plat::kResultNo, plat::kResultYes, plat::kResultCancel},
+       "#declare b = 1;\r\nsphere { 0, ball }\r\nobject { BALL }\r\n", 2},
+      {"No at each replaces none", {plat::kResultNo, plat::kResultNo, plat::kResultNo, plat::kResultNo}, "", 3},
+      {"Cancel at the first question replaces none", {plat::kResultCancel}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.boxes.clear();
+    ui.beeps = 0;
+    OpenEditor("SCENE.POV", scene);
+    ui.AnswerInput("ball");
+    ui.AnswerInput("b");
+    std::vector<size_t> selected;
+    for (int a : c.answers) ui.Answer(a);
+    Send(Key::Replace);
+    std::string after = c.after.empty() ? scene : c.after;
+    EXPECT_EQ(Text1().Text(), after);
+    ASSERT_EQ(ui.boxes.size(), 1 + c.asked);
+    for (size_t k = 1; k < ui.boxes.size(); ++k) EXPECT_EQ(ui.boxes[k], ThisOne());
+    Send(Key::Suspend);
+    EXPECT_EQ(Text1().Text(), scene) << "one Ctrl+Z undoes what was replaced";
+    EXPECT_EQ(ui.beeps, c.after.empty() ? 1 : 0) << "nothing more to undo";
+    workfiles::Filexxx().Unload();
+  }
+}
+
+TEST_F(EditorReplace, ACapitalLetterReplacesOnlyThatCase) {
+  OpenEditor("SCENE.POV", scene);
+  ui.AnswerInput("BALL");
+  ui.AnswerInput("Ball");
+  ui.Answer(plat::kResultNo);
+  ui.Answer(plat::kResultYes);
+  Send(Key::Replace);
+  EXPECT_EQ(ui.boxes[0].text, "\"BALL\" is found once.\r\nReplace every one with \"Ball\"?\r\n"
+                              "No asks at each one; Cancel replaces none.")
+      << "a capital letter: only that case";
+  EXPECT_EQ(Text1().Text(), "#declare Ball = 1;\r\nsphere { 0, ball }\r\nobject { Ball }\r\n");
+  EXPECT_EQ(Text1().SelStart(), 53u) << "the caret after the replacement";
+}
+
+TEST_F(EditorReplace, NothingFoundOrAnAnswerLeftEmptyChangesNothing) {
+  OpenEditor("SCENE.POV", scene);
+  Replace("torus", "cone", {plat::kResultOk});
+  EXPECT_EQ(ui.boxes, (std::vector<headless::BoxRecord>{{"\"torus\" was not found.", 0, "ADVICE", false}}));
+  ui.boxes.clear();
+  ui.AnswerInput("");
+  Send(Key::Replace);
+  EXPECT_EQ(ui.inputBoxes.size(), 3u) << "an empty text to find asks no more";
+  Replace("ball", "", {});
+  EXPECT_EQ(ui.inputBoxes.size(), 5u);
+  EXPECT_TRUE(ui.boxes.empty()) << "an empty replacement is taken as Cancel";
+  EXPECT_EQ(Text1().Text(), scene);
+  EXPECT_EQ(workfiles::Filexxx().Focused(), &Text1());
 }
 
 }  // namespace

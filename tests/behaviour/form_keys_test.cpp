@@ -67,7 +67,7 @@ TEST_F(FormKeys, F1InTheEditorListsItsKeysAndHowToPasteWithTheMouseWhereverTheFo
       "Ctrl+Left, Ctrl+Right  a word left, right\r\n"
       "Shift with a move      select\r\n"
       "Ctrl+Z, Ctrl+Y         undo, redo\r\n"
-      "Ctrl+F, F3             find, find next\r\n"
+      "Ctrl+F, F3, Ctrl+R     find, find next, replace\r\n"
       "Ctrl+G, Ctrl+S         go to a line, save\r\n"
       "Tab, Shift+Tab         to the buttons and back\r\n"
       "Enter, Space           press the focused button\r\n"

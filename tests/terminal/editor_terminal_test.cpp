@@ -285,11 +285,12 @@ TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutPasteAndCancel) {
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
   ASSERT_TRUE(WaitForLine(kTextRow, "camera")) << s.Dump();
   s.Keys("C-f");
-  ASSERT_TRUE(s.WaitForText("Find: ")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("Find (a capital letter matches case): ")) << s.Dump();
   s.Type("sphere");
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
-    return !t.Find("Find: ") && t.CellAt(kTextRow + 1, 2).bg == 4 && t.CellAt(kTextRow + 1, 7).bg == 4;
+    return !t.Find("Find (a capital letter matches case): ") && t.CellAt(kTextRow + 1, 2).bg == 4 &&
+           t.CellAt(kTextRow + 1, 7).bg == 4;
   })) << s.Dump();
   EXPECT_NE(s.CellAt(kTextRow + 1, 8).bg, 4);
   s.Keys("C-g");
@@ -341,15 +342,15 @@ TEST_F(EditorTerminal, CtrlZAfterSaveFileTheFindBoxAndTheReturnQuestionNeverStop
   ASSERT_TRUE(WaitForLine(kTextRow, "qcamera")) << "the focus is back in the text\n" << s.Dump();
 
   s.Keys("C-f");
-  ASSERT_TRUE(s.WaitForText("Find: ")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("Find (a capital letter matches case): ")) << s.Dump();
   s.Type("sph");
   s.Keys("C-z");
   running("in the Find box");
-  EXPECT_TRUE(s.Find("Find: ")) << "the box is still up\n" << s.Dump();
+  EXPECT_TRUE(s.Find("Find (a capital letter matches case): ")) << "the box is still up\n" << s.Dump();
   EXPECT_TRUE(s.Find("│qcamera")) << "nothing undone under the box\n" << s.Dump();
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
-    return !t.Find("Find: ") && t.CellAt(kTextRow + 1, 2).bg == 4;
+    return !t.Find("Find (a capital letter matches case): ") && t.CellAt(kTextRow + 1, 2).bg == 4;
   })) << "sph found\n" << s.Dump();
   s.Keys("C-z");
   ASSERT_TRUE(WaitForLine(kTextRow, "camera {")) << "Ctrl+Z after Find undoes in the text\n" << s.Dump();

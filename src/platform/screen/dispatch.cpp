@@ -165,6 +165,7 @@ std::optional<plat::FormKey> FormKeyOf(Key key) {
     case Key::Suspend: return plat::FormKey::CtrlZ;
     case Key::Redo: return plat::FormKey::CtrlY;
     case Key::Save: return plat::FormKey::CtrlS;
+    case Key::Replace: return plat::FormKey::CtrlR;
     default: return std::nullopt;
   }
 }

@@ -19,6 +19,7 @@ enum class Key {
   GoToLine,  // Ctrl-G
   SelectAll, // Ctrl-A
   Save,      // Ctrl-S
+  Replace,   // Ctrl-R
 };
 
 // DoubleClick is the second press of a double click; the first came as Press.
