@@ -24,8 +24,8 @@ bool EditHistory::Joins(size_t pos, std::string_view removed, std::string_view i
   return pos + removed.size() == last.pos || pos == last.pos;  // Backspace, Delete
 }
 
-void EditHistory::Record(size_t pos, std::string_view removed, std::string_view inserted) {
-  if (removed.empty() && inserted.empty()) return;
+bool EditHistory::Record(size_t pos, std::string_view removed, std::string_view inserted) {
+  if (removed.empty() && inserted.empty()) return false;
   bool joins = Joins(pos, removed, inserted);
   while (steps_.size() > done_) {
     bytes_ -= Cost(steps_.back());
@@ -44,11 +44,15 @@ void EditHistory::Record(size_t pos, std::string_view removed, std::string_view 
     ++done_;
   }
   open_ = true;
+  bool firstDrop = false;
   while (bytes_ > kBudget && !steps_.empty()) {
     bytes_ -= Cost(steps_.front());
     steps_.pop_front();
     --done_;
+    firstDrop = !dropped_;
+    dropped_ = true;
   }
+  return firstDrop;
 }
 
 void EditHistory::JoinLast(size_t count, std::string_view text) {
@@ -91,6 +95,7 @@ void EditHistory::Clear() {
   done_ = 0;
   bytes_ = 0;
   open_ = false;
+  dropped_ = false;
 }
 
 }  // namespace plat

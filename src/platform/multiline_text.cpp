@@ -146,12 +146,13 @@ bool MultiLineText::ReplaceSelection(std::string_view bytes, bool ownStep) {
   size_t start = SelStart(), length = SelLength();
   if (text_.size() - length + bytes.size() > kLimit) return false;
   if (ownStep) history_.Break();
-  history_.Record(start, std::string_view(text_).substr(start, length), bytes);
+  bool cut = history_.Record(start, std::string_view(text_).substr(start, length), bytes);
   if (ownStep) history_.Break();
   Replace(start, length, bytes);
   caret_ = anchor_ = start + bytes.size();
   wantedCell_ = -1;
   view.followCaret = true;
+  if (cut && historyCut) historyCut();
   return true;
 }
 

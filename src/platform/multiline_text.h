@@ -112,6 +112,9 @@ class MultiLineText {
   // or a scroll bar's thumb.
   enum class Drag { None, Text, VerticalThumb, HorizontalThumb };
   Drag drag = Drag::None;
+  // Called once the change that first made the history drop its oldest
+  // step since SetText is in the text: undo now stops short of the load.
+  void (*historyCut)() = nullptr;
 
  private:
   void Replace(size_t pos, size_t removed, std::string_view bytes);

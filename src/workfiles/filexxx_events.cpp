@@ -84,10 +84,18 @@ void PutAtSelection(const std::string& inserted) {
   Filexxx().SetFocus(text1);
 }
 
+// Told once a visit, when undo first loses its oldest change.
+void TellUndoBudget() {
+  plat::MsgBox("Undo keeps the last " + std::to_string(plat::EditHistory::kBudget >> 20) +
+                   " MiB of changes: from now on the oldest\r\nare dropped, and Ctrl+Z cannot undo them.",
+               plat::kOkOnly, "ADVICE");
+}
+
 }  // namespace
 
 void Filexxx_Load() {
   plat::Form& f = Filexxx();
+  Text1().Lines().historyCut = TellUndoBudget;
   Text1().SetText("");
   f.caption = RAY::Edit_File;
   loadedPath = plat::JoinPath(RAY::Img_Path, RAY::Edit_File);

@@ -413,21 +413,33 @@ TEST_F(EditorInput, AfterSaveRenameFindAndGoToLineTheFocusIsBackInTheText) {
   }
 }
 
-TEST_F(EditorInput, TheHistoryKeepsItsBudget) {
-  OpenEditor("SCENE.POV", std::string());
-  plat::MultiLineText& t = Text1().Lines();
+// The history keeps its budget; the first step it drops is told in a box,
+// once in a visit to the editor.
+TEST_F(EditorInput, TheHistoryKeepsItsBudgetAndSaysSoOnceAVisit) {
+  const headless::BoxRecord told{"Undo keeps the last 1 MiB of changes: from now on the oldest\r\n"
+                                 "are dropped, and Ctrl+Z cannot undo them.",
+                                 plat::kOkOnly, "ADVICE", false};
   std::string big(60000, 'x');
-  for (int k = 0; k < 40; ++k) {
-    t.SetSelStart(0);
-    t.ReplaceSelection(big, true);
-    t.SetSelStart(0);
-    t.SetSelLength(big.size());
-    t.ReplaceSelection("", true);
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE(visit);
+    OpenEditor("SCENE.POV", std::string());
+    plat::MultiLineText& t = Text1().Lines();
+    ui.Answer(plat::kResultOk);
+    for (int k = 0; k < 40; ++k) {
+      t.SetSelStart(0);
+      Text1().Type(big);
+      Text1().SetSelStart(0);
+      Text1().SetSelLength(big.size());
+      Send(Key::Delete);
+    }
+    ASSERT_EQ(ui.boxes.size(), static_cast<size_t>(visit)) << "told once, not at every step dropped";
+    EXPECT_EQ(ui.boxes.back(), told);
+    int undone = 0;
+    while (t.Undo()) ++undone;
+    EXPECT_GT(undone, 4);
+    EXPECT_LT(undone, 80) << "the oldest steps are gone";
+    workfiles::Filexxx().Unload();
   }
-  int undone = 0;
-  while (t.Undo()) ++undone;
-  EXPECT_GT(undone, 4);
-  EXPECT_LT(undone, 80) << "the oldest steps are gone";
 }
 
 }  // namespace
