@@ -398,3 +398,86 @@ TEST_F(EditorTerminal, EnterInAnLfFileAddsOnlyALineFeed) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name replaced throughout a scene with Ctrl+R, the caret's place in the
+// border all along, Enter keeping the indent, Ctrl+S saving, and the whole
+// Replace undone with one Ctrl+Z.
+TEST_F(EditorTerminal, ReplaceANameThroughoutSaveWithCtrlSAndUndoItInOneStep) {
+  const std::string scene =
+      "#declare Ball = sphere { 0, 1 }\r\n"
+      "object { Ball }\r\n"
+      "  object { ball translate x }\r\n";
+  term::TmuxSession& s = StartWithScene("BALL.POV", scene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "#declare Ball")) << s.Dump();
+  EXPECT_EQ(s.Find(" Line 1, Col 1 "), (term::Pos{24, 62})) << s.Dump();
+
+  s.Keys("C-r");
+  ASSERT_TRUE(s.WaitForText("Replace (a capital letter matches case): ")) << s.Dump();
+  s.Type("ball");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText("Replace \"ball\" with: ")) << s.Dump();
+  s.Type("Marble");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText("\"ball\" is found 3 times.")) << s.Dump();
+  EXPECT_TRUE(s.Find("[ Yes ]  [ No ]  [ Cancel ]")) << s.Dump();
+  s.Keys("Enter");  // Yes, every one
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "  object { Marble translate x }")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow, "#declare Marble = sphere")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "object { Marble }")) << s.Dump();
+  EXPECT_TRUE(s.WaitForText(" Line 3, Col 18 ")) << "the caret after the last one\n" << s.Dump();
+
+  s.Keys("End");
+  s.Keys("Enter");
+  s.Type("x");
+  ASSERT_TRUE(WaitForLine(kTextRow + 3, "  x")) << "the new line keeps the indent\n" << s.Dump();
+  EXPECT_TRUE(s.WaitForText(" Line 4, Col 4 ")) << s.Dump();
+  s.Keys("C-s");
+  const std::string replaced =
+      "#declare Marble = sphere { 0, 1 }\r\n"
+      "object { Marble }\r\n"
+      "  object { Marble translate x }\r\n"
+      "  x\r\n";
+  ASSERT_TRUE(WaitForFile("scenes/BALL.POV", replaced)) << s.Dump();
+
+  s.Keys("C-z");  // the x
+  s.Keys("C-z");  // the Enter and its indent
+  ASSERT_TRUE(WaitForLine(kTextRow + 3, "      ")) << s.Dump();
+  s.Keys("C-z");  // the whole Replace
+  ASSERT_TRUE(WaitForLine(kTextRow, "#declare Ball = sphere")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "object { Ball }")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 2, "  object { ball translate x }")) << s.Dump();
+  s.Keys("C-s");
+  EXPECT_TRUE(WaitForFile("scenes/BALL.POV", scene)) << s.Dump();
+
+  // Match by match: No at the question, then each one shown selected.
+  s.Keys("C-r");
+  ASSERT_TRUE(s.WaitForText("Replace (a capital letter matches case): ")) << s.Dump();
+  s.Type("Ball");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText("Replace \"Ball\" with: ")) << s.Dump();
+  s.Type("B");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText("\"Ball\" is found 2 times.")) << "a capital letter: that case only\n" << s.Dump();
+  s.Keys("Tab");
+  s.Keys("Enter");  // No: ask at each one
+  auto selected = [](int row, int col) {
+    return [=](const term::TmuxSession& t) {
+      return t.Find("Replace this one?") && t.CellAt(row, col).bg == 4 && t.CellAt(row, col + 3).bg == 4 &&
+             t.CellAt(row, col + 4).bg != 4;
+    };
+  };
+  ASSERT_TRUE(s.WaitFor(selected(kTextRow, 11))) << s.Dump();
+  s.Keys("Enter");  // Yes
+  ASSERT_TRUE(s.WaitFor(selected(kTextRow + 1, 11))) << s.Dump();
+  s.Keys("Escape");  // Cancel: stop here
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("Replace this one?"); })) << s.Dump();
+  ASSERT_TRUE(WaitForLine(kTextRow, "#declare B = sphere")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "object { Ball }")) << s.Dump();
+  s.Keys("C-z");
+  EXPECT_TRUE(WaitForLine(kTextRow, "#declare Ball = sphere")) << s.Dump();
+}
+
+}  // namespace
