@@ -20,7 +20,8 @@ const std::string kScene =
 
 // On the editor: its buttons' caption row and the text's first cell.
 constexpr int kButtons = 5, kTextRow = 8, kTextCol = 2;
-constexpr int kSaveCol = 5, kRenameCol = 16, kCutCol = 28, kPasteCol = 42, kCancelCol = 51, kReturnCol = 66;
+constexpr int kSaveCol = 5, kRenameCol = 16, kCutCol = 28, kCopyCol = 35, kPasteCol = 42, kCancelCol = 51,
+              kReturnCol = 66;
 
 class EditorTerminal : public TerminalTest {
  protected:
@@ -478,6 +479,45 @@ TEST_F(EditorTerminal, ReplaceANameThroughoutSaveWithCtrlSAndUndoItInOneStep) {
   EXPECT_TRUE(WaitForLine(kTextRow + 1, "object { Ball }")) << s.Dump();
   s.Keys("C-z");
   EXPECT_TRUE(WaitForLine(kTextRow, "#declare Ball = sphere")) << s.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// A large scene cleared with CANCEL and put back with PASTE, again and
+// again, fills undo's budget: a box says so the first time it drops a
+// change, and not again in that visit.
+TEST_F(EditorTerminal, UndosBudgetIsToldOnceWhenItFirstDropsAChange) {
+  std::string scene;
+  for (int k = 0; k < 400; ++k) scene += std::string(72, 'x') + "\r\n";
+  term::TmuxSession& s = StartWithScene("BIG.POV", scene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BIG.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "xxxxxxxx")) << s.Dump();
+  s.Keys("C-S-End");
+  ASSERT_TRUE(s.WaitForText(" Line 401, Col 1 ")) << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kCopyCol));
+  const std::string told = "Undo keeps the last 1 MiB of changes: from now on the oldest";
+  // After a click, the box that it brought, or the text it left.
+  auto after = [&](bool empty) {
+    return s.WaitFor([&](const term::TmuxSession& t) {
+      return t.Find(told) || (t.Screen()[kTextRow].find("xxxxxxxx") == std::string::npos) == empty;
+    });
+  };
+  int clicks = 0, toldAt = 0;
+  for (; clicks < 60 && (toldAt == 0 || clicks < toldAt + 6); ++clicks) {
+    bool cancel = clicks % 2 == 0;
+    ASSERT_TRUE(s.Click(kButtons, cancel ? kCancelCol : kPasteCol));
+    ASSERT_TRUE(after(cancel)) << s.Dump();
+    if (!s.Find(told)) continue;
+    EXPECT_EQ(toldAt, 0) << "told only once\n" << s.Dump();
+    toldAt = clicks + 1;
+    EXPECT_TRUE(s.Find(" ADVICE ")) << s.Dump();
+    s.Keys("Enter");
+    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return !t.Find(told); })) << s.Dump();
+  }
+  EXPECT_GT(toldAt, 10) << "told when the budget was passed, not before";
+  EXPECT_LT(toldAt, 60) << s.Dump();
 }
 
 }  // namespace
