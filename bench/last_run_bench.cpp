@@ -1,11 +1,16 @@
-// The kept log's costs, printed: a 320x200 render through the log road (the
-// tracer on a relayed pseudo-terminal, its output kept) against the same
-// povray command started directly with its output thrown away, median of
-// interleaved runs; and the Last run view opened on a 10 MB log against the
-// editor opened on a full scene (nearly 32 KB, the most it holds), both up to the drawn form, headless.
+// The kept log's costs, printed: a 640x480 render through the log road (the
+// tracer on a relayed pseudo-terminal, its output kept and filtered on its
+// way to a terminal whose bottom row shows the progress row) against the
+// same povray command started directly with its output thrown away, median
+// of interleaved runs; and the Last run view opened on a 10 MB log (its
+// end) against the editor opened on a full scene (nearly 32 KB, the most it
+// holds), both up to the drawn form, headless, and Ctrl+Home there (the
+// whole 10 MB).
 //
 //   last_run_bench [--runs N]   (povray on PATH)
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,12 +24,15 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "lastrun/lastrun.h"
+#include "panel/progress_row.h"
 #include "panel/ray_module.h"
 #include "platform/command.h"
 #include "platform/headless/headless_frontend.h"
+#include "platform/tracer_progress.h"
 #include "workfiles/filexxx.h"
 
 extern char** environ;
@@ -55,6 +63,34 @@ void RunDirectly(const std::vector<std::string>& argv) {
   posix_spawn_file_actions_destroy(&actions);
 }
 
+// Through the relay to an 80x25 pseudo-terminal read by a thread, as the
+// panel's terminal is, with the bottom row drawn from the tracer's progress.
+void RunThroughTheRelay(const std::vector<std::string>& argv) {
+  int master, slave;
+  struct winsize size = {25, 80, 0, 0};
+  if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
+  std::thread reader([master] {
+    char buf[1 << 16];
+    for (;;) {
+      pollfd fd = {master, POLLIN, 0};
+      if (poll(&fd, 1, 2000) <= 0 || read(master, buf, sizeof buf) <= 0) break;
+    }
+  });
+  plat::Relay relay;
+  relay.terminal = slave;
+  relay.output = slave;
+  plat::RenderProgress progress;
+  auto start = Clock::now();
+  relay.bottomRow = [&](std::string_view text) {
+    progress.Feed(text);
+    return panel::ProgressRow(1, 1, "BENCH.POV", progress.Percent(), Ms(start) / 1000);
+  };
+  plat::RunProgram(argv, relay);
+  close(slave);
+  reader.join();
+  close(master);
+}
+
 const char* kScene =
     "#version 3.7;\nglobal_settings { assumed_gamma 1 }\n"
     "camera { location <0, 2, -5> look_at <0, 1, 0> }\n"
@@ -72,8 +108,8 @@ int main(int argc, char** argv) {
   std::filesystem::current_path(dir);
   std::ofstream("BENCH.POV") << kScene;
 
-  const std::vector<std::string> render = {"povray", "-iBENCH.POV", "-oBENCH.tga", "-d", "+ft", "+w320", "+h200"};
-  std::vector<double> road, direct;
+  const std::vector<std::string> render = {"povray", "-iBENCH.POV", "-oBENCH.tga", "-d", "+ft", "+w640", "+h480"};
+  std::vector<double> road, relayed, direct;
   size_t kept = 0;
   for (int i = 0; i < runs; ++i) {
     auto start = Clock::now();
@@ -81,13 +117,18 @@ int main(int argc, char** argv) {
     road.push_back(Ms(start));
     kept = r.output.Total();
     start = Clock::now();
+    RunThroughTheRelay(render);
+    relayed.push_back(Ms(start));
+    start = Clock::now();
     RunDirectly(render);
     direct.push_back(Ms(start));
   }
-  std::printf("320x200 render, median of %d interleaved runs, ms\n", runs);
+  std::printf("640x480 render, median of %d interleaved runs, ms\n", runs);
   std::printf("  through the log road      %8.1f   (%zu bytes of output kept)\n", Median(road), kept);
+  std::printf("  relayed, progress row     %8.1f\n", Median(relayed));
   std::printf("  started directly          %8.1f\n", Median(direct));
-  std::printf("  ratio                     %8.3f   (target 1.02)\n", Median(road) / Median(direct));
+  std::printf("  ratio, log road           %8.3f   (target 1.02)\n", Median(road) / Median(direct));
+  std::printf("  ratio, progress row       %8.3f   (target 1.02)\n", Median(relayed) / Median(direct));
 
   // A 10 MB log and a 32 KB scene.
   std::string log, scene;
@@ -124,6 +165,18 @@ int main(int argc, char** argv) {
   std::printf("  Last run view, 10 MB log  %8.1f\n", view);
   std::printf("  editor, %zu-byte scene %8.1f\n", scene.size(), editor);
   std::printf("  ratio                     %8.3f   (target 1.2)\n", view / editor);
+  std::vector<double> wholes;
+  for (int i = 0; i < 20; ++i) {
+    lastrun::Lastrun().Unload();
+    lastrun::Lastrun().Show();
+    auto start = Clock::now();
+    ui.Send(look::Input::Press(look::Key::Home, false, true));
+    ui.Draw();
+    wholes.push_back(Ms(start));
+  }
+  lastrun::Lastrun().Unload();
+  std::printf("Ctrl+Home in the Last run view: the whole 10 MB log read and drawn, median of 20, ms\n");
+  std::printf("  Ctrl+Home                 %8.1f\n", Median(wholes));
   std::filesystem::current_path("/");
   std::filesystem::remove_all(dir);
   return 0;

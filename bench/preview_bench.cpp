@@ -1,7 +1,8 @@
 // The preview of a 320x200 image at 80x25: from the key to the frame's bytes
 // (the image read, turned into cells and written as the terminal layer
 // writes them, to /dev/null) against Debian's chafa tool drawing the same
-// image as PNG at 80x24 in symbols. Median of interleaved runs.
+// image as PNG at 80x24 in symbols. Median of interleaved runs. Then the
+// refusal of a file whose header claims more pixels than it holds.
 //   build/bench/preview_bench [runs]
 #include <sys/wait.h>
 #include <unistd.h>
@@ -89,6 +90,17 @@ int main(int argc, char** argv) {
   std::printf("  orvalent, PNG      %7.2f ms\n", Median(oursPng));
   std::printf("  chafa tool, PNG    %7.2f ms  (a process of its own)\n", Median(tool));
   std::printf("  ratio PNG / tool   %7.2f  (target 1.5 at most)\n", Median(oursPng) / Median(tool));
+  // 17 bytes of run-length TGA whose header claims 255x65535 pixels.
+  std::string lying(17, '\0');
+  lying[2] = 10, lying[12] = lying[14] = lying[15] = '\xff', lying[16] = 24;
+  std::vector<double> refusals;
+  std::string fault;
+  for (int r = 0; r < runs; ++r) {
+    auto start = std::chrono::steady_clock::now();
+    fault = preview::DecodeImage(lying).fault;
+    refusals.push_back(Ms(start));
+  }
+  std::printf("  a lying 17-byte TGA refused in %.4f ms: %s\n", Median(refusals), fault.c_str());
   std::string clean = std::string("rm -rf ") + dir;
   return std::system(clean.c_str()) == 0 ? 0 : 1;
 }

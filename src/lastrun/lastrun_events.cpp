@@ -12,12 +12,35 @@ namespace lastrun {
 
 namespace {
 
-// Its end in view: where the last run ended.
-void ShowEnd(plat::Form& f, std::string_view log) {
+// Whether the view holds only the log's end: Ctrl+Home then reads the rest.
+bool endOnly = false;
+
+// From the first whole line of an end cut out of a longer text, after a
+// line that says what comes before it.
+std::string EndOf(std::string_view text, size_t before) {
+  size_t lineStart = text.find('\n');
+  if (lineStart == std::string_view::npos) lineStart = 0;
+  else ++lineStart;
+  return "[... " + std::to_string(before + lineStart) + " bytes before this: Ctrl+Home shows them ...]\r\n" +
+         std::string(text.substr(lineStart));
+}
+
+void Show(plat::Form& f, const std::string& text, bool atEnd) {
   plat::Control& text1 = f["Text1"];
-  text1.SetText(ShownLog(log));
-  text1.SetSelStart(text1.Text().size());
+  text1.SetText(ShownLog(text));
+  text1.SetSelStart(atEnd ? text1.Text().size() : 0);
   f.SetFocus(text1);
+}
+
+// The bytes of the file before those read of its end.
+size_t Before(const plat::ReadResult& log) {
+  size_t size = log.identity ? static_cast<size_t>(log.identity->size) : 0;
+  return size > log.bytes->size() ? size - log.bytes->size() : 0;
+}
+
+std::string Unwritten() {
+  const panel::UnwrittenLog& unwritten = panel::TheUnwrittenLog();
+  return std::string(panel::kRunLogFile) + " could not be written: " + unwritten.fault;
 }
 
 }  // namespace
@@ -25,11 +48,15 @@ void ShowEnd(plat::Form& f, std::string_view log) {
 void Lastrun_Load() {
   plat::Form& f = Lastrun();
   plat::Control& text1 = f["Text1"];
+  endOnly = false;
   const panel::UnwrittenLog& unwritten = panel::TheUnwrittenLog();
   if (!unwritten.fault.empty()) {
-    f["Label1"].SetCaption(std::string(panel::kRunLogFile) + " could not be written: " + unwritten.fault);
+    f["Label1"].SetCaption(Unwritten());
     std::string_view text = unwritten.text;
-    return ShowEnd(f, text.substr(text.size() - std::min(text.size(), kShownBytes)));
+    endOnly = text.size() > kShownBytes;
+    return Show(f, endOnly ? EndOf(text.substr(text.size() - kShownBytes), text.size() - kShownBytes)
+                           : unwritten.text,
+                true);
   }
   plat::ReadResult log = plat::ReadFile(panel::kRunLogFile, kShownBytes, plat::Keep::Tail);
   if (!log.bytes && !log.missing) {
@@ -40,8 +67,26 @@ void Lastrun_Load() {
     text1.SetText("No run yet.");
     return;
   }
-  if (!log.whole) f["Label1"].SetCaption("ORVALENT.LOG: only its last 65,535 bytes are shown.");
-  ShowEnd(f, *log.bytes);
+  endOnly = !log.whole;
+  if (!endOnly) return Show(f, *log.bytes, true);
+  f["Label1"].SetCaption("ORVALENT.LOG: its end; Ctrl+Home shows all of it.");
+  Show(f, EndOf(*log.bytes, Before(log)), true);
+}
+
+void Lastrun_CtrlHome_Key() {
+  plat::Form& f = Lastrun();
+  plat::Control& text1 = f["Text1"];
+  if (!endOnly) return text1.SetSelStart(0);
+  endOnly = false;
+  const panel::UnwrittenLog& unwritten = panel::TheUnwrittenLog();
+  if (!unwritten.fault.empty()) return Show(f, unwritten.text, false);
+  plat::ReadResult log = plat::ReadFile(panel::kRunLogFile, kLargestShown, plat::Keep::Tail);
+  if (!log.bytes) {
+    f["Label1"].SetCaption(std::string(panel::kRunLogFile) + " could not be read: " + log.reason);
+    return;
+  }
+  f["Label1"].SetCaption(log.whole ? "ORVALENT.LOG" : "ORVALENT.LOG: only its last 67,108,864 bytes are shown.");
+  Show(f, log.whole ? *log.bytes : EndOf(*log.bytes, Before(log)), false);
 }
 
 void Command1_Click() { Lastrun().Unload(); }

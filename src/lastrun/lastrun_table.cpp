@@ -22,6 +22,7 @@ Form& Lastrun() {
       Lastrun_Load,
       {
           {FormKey::F1, Lastrun_F1_Key},
+          {FormKey::CtrlHome, Lastrun_CtrlHome_Key},
       },
       "F1 Keys  Esc Close");
   return form;

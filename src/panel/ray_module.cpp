@@ -31,7 +31,8 @@ void WriteSettingsFile(const std::string& file, const std::string& bytes,
       Show_Msg("File already exists! Overwrite?", plat::kOkCancelDefaultCancel, "WARNING") !=
           plat::kResultOk)
     return;
-  std::string reason = plat::ReplaceFile(file, bytes);
+  std::string reason =
+      plat::ReplaceFile(file, bytes, "Rename or remove " + file + " to have a new one written.");
   if (!reason.empty()) return plat::Warning(file + " could not be written:\r\n" + reason);
   plat::MsgBox(writtenAdvice, plat::kOkOnly, "ADVICE");
 }

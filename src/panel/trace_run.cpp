@@ -1,6 +1,8 @@
 #include "panel/trace_run.h"
 
+#include <chrono>
 #include <ctime>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -9,6 +11,7 @@
 #include "libpaths/povray_def.h"
 #include "panel/last_images.h"
 #include "panel/panel_lists.h"
+#include "panel/progress_row.h"
 #include "panel/ray1.h"
 #include "panel/ray_module.h"
 #include "panel/run_log.h"
@@ -16,6 +19,7 @@
 #include "platform/files.h"
 #include "platform/text.h"
 #include "platform/tracer_errors.h"
+#include "platform/tracer_progress.h"
 #include "workfiles/filexxx.h"
 
 namespace panel {
@@ -96,6 +100,23 @@ std::optional<std::string> SceneInImageDir(const plat::TracerError& e) {
   return name;
 }
 
+std::string Names(const std::vector<plat::TracerCommand>& commands, size_t from, size_t to) {
+  std::string names;
+  for (size_t k = from; k < to; ++k) names += (k > from ? ", " : "") + commands[k].scene;
+  return names;
+}
+
+// The bottom row while a scene renders, from the tracer's progress lines.
+std::function<std::string(std::string_view)> ProgressRowOf(size_t scene, size_t scenes, const std::string& name) {
+  auto progress = std::make_shared<plat::RenderProgress>();
+  auto start = std::chrono::steady_clock::now();
+  return [=](std::string_view text) {
+    progress->Feed(text);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return ProgressRow(scene, scenes, name, progress->Percent(), seconds);
+  };
+}
+
 // The failure box's text: the failures (each a scene and its first error),
 // as many as the screen shows with what follows them; the rest are counted.
 std::string FailureBoxText(const std::vector<std::string>& failures, const std::string& after) {
@@ -112,8 +133,9 @@ std::string FailureBoxText(const std::vector<std::string>& failures, const std::
 }
 
 // After the batch: the runs that failed, each with the tracer's first error,
-// a log that could not be written, and the editor offered at the first
-// error that stands in a scene of the image directory.
+// the scenes not started when Esc stopped it, a log that could not be
+// written, and the editor offered at the first error that stands in a scene
+// of the image directory.
 void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::vector<LoggedRun>& log,
                  const std::string& logFault) {
   std::vector<std::string> failures;
@@ -128,6 +150,14 @@ void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::ve
       if (scene && !offer) offer = std::make_pair(*scene, error->line);
     }
   }
+  // Where Esc stopped the batch, what ran and what did not: always shown.
+  std::string stopped = log.size() < commands.size()
+                            ? "Esc stopped the batch after " + Names(commands, 0, log.size()) +
+                                  "; not started: " + Names(commands, log.size(), commands.size()) + "."
+                            : "";
+  auto after = [&](const std::string& text) {
+    return stopped + (stopped.empty() || text.empty() ? "" : "\r\n") + text;
+  };
   std::string unwritten = logFault.empty() ? "" : std::string(kRunLogFile) + " could not be written: " + logFault;
   if (failures.empty() && unwritten.empty()) return;
   // A failure offers where to look next: its line in the editor, else the
@@ -137,14 +167,15 @@ void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::ve
     std::string question = "F2 on the panel shows the last run.\r\nOpen " + offer->first + " at line " +
                            std::to_string(offer->second) + " in the editor?";
     if (!unwritten.empty()) question = unwritten + "\r\n" + question;
-    if (RAY::Show_Msg(FailureBoxText(failures, question), plat::kOkCancel, "WARNING") != plat::kResultOk)
+    if (RAY::Show_Msg(FailureBoxText(failures, after(question)), plat::kOkCancel, "WARNING") != plat::kResultOk)
       return;
     Ray1().Unload();
     RAY::editorFromFailureBox = true;
     return workfiles::EditSceneAtLine(offer->first, offer->second);
   }
-  if (failures.empty() || !unwritten.empty()) return plat::Warning(FailureBoxText(failures, unwritten));
-  if (RAY::Show_Msg(FailureBoxText(failures, "Show the last run?"), plat::kOkCancel, "WARNING") == plat::kResultOk)
+  if (failures.empty() || !unwritten.empty()) return plat::Warning(FailureBoxText(failures, after(unwritten)));
+  if (RAY::Show_Msg(FailureBoxText(failures, after("Show the last run?")), plat::kOkCancel, "WARNING") ==
+      plat::kResultOk)
     lastrun::Lastrun().Show();
 }
 
@@ -212,30 +243,41 @@ void Tr_Cmd_Click() {
   TheLastImages() = {true, {}};
   std::time_t batchStarted = std::time(nullptr);
   std::vector<LoggedRun> log;
+  std::string logFault;
   for (size_t k = 0; k < commands.size(); ++k) {
     const plat::TracerCommand& c = commands[k];
     plat::ChildRun run;
     run.argv = plat::TracerArgv(c, dirs);
-    LoggedRun logged{CommandLine(c), Joined(run.argv), {}};
+    LoggedRun logged{CommandLine(c), Joined(run.argv), {}, {}};
     run.banner = {logged.commandLine, "started: " + logged.started};
+    run.newBatch = k == 0;
+    // A tracer that draws the image in the terminal has all of it.
+    if (!settings.displayTrace) run.progressRow = ProgressRowOf(k + 1, commands.size(), c.scene);
+    run.stopsRest = k + 1 < commands.size();
     run.failureNote = [&](const plat::RunResult& r) {
       return std::vector<std::string>{
           "The ray tracer failed on " + c.scene + " (" + plat::DescribeOutcome(r) + ").",
-          "Press Enter to return to the panel."};
+          run.stopsRest ? "Press Enter to go on with the batch, Esc to stop it."
+                        : "Press Enter to return to the panel."};
+    };
+    // Written as each run ends, before its prompt: a batch cut short by a
+    // signal still has the runs it made.
+    run.ended = [&](const plat::RunResult& r) {
+      logged.result = r;
+      if (!r.Failed()) logged.image = plat::TracerOutputFile(c);
+      log.push_back(std::move(logged));
+      logFault = WriteRunLog(batchStarted, log, commands.size());
     };
     f.Hide();
     f.Clear();
-    logged.result = plat::RunChild(run);
+    plat::ChildRunEnd end = plat::RunChild(run);
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
-    if (!logged.result.Failed()) TheLastImages().files.push_back(plat::TracerOutputFile(c));
-    log.push_back(std::move(logged));
+    if (!end.result.Failed()) TheLastImages().files.push_back(plat::TracerOutputFile(c));
+    if (end.restStopped) break;
   }
   if (log.empty()) return;
-  std::string text = RunLogText(batchStarted, log);
-  std::string logFault = plat::ReplaceFile(kRunLogFile, text);
-  TheUnwrittenLog() = logFault.empty() ? UnwrittenLog{} : UnwrittenLog{logFault, std::move(text)};
   ReportBatch(commands, log, logFault);
 }
 

@@ -19,6 +19,8 @@
 #include <utility>
 
 #include "platform/files.h"
+#include "platform/relay_filter.h"
+#include "platform/text.h"
 #include "platform/unique_fd.h"
 
 namespace plat {
@@ -97,10 +99,68 @@ long NowMs() {
                                .count());
 }
 
-void CopySize(int from, int to) {
+// The user's terminal's size to the program's, a row less where the
+// bottom row is kept; the row's number, 0 for none.
+int CopySize(int from, int to, bool keepRow) {
   struct winsize ws;
-  if (ioctl(from, TIOCGWINSZ, &ws) == 0) ioctl(to, TIOCSWINSZ, &ws);
+  if (ioctl(from, TIOCGWINSZ, &ws) != 0) return 0;
+  int kept = keepRow && ws.ws_row > 1 ? ws.ws_row : 0;
+  if (kept) --ws.ws_row;
+  ioctl(to, TIOCSWINSZ, &ws);
+  return kept;
 }
+
+int Columns(int fd) {
+  struct winsize ws;
+  return ioctl(fd, TIOCGWINSZ, &ws) == 0 && ws.ws_col > 0 ? ws.ws_col : 80;
+}
+
+// The text cut to the cells of a row less its last, where a character
+// would leave the cursor waiting to wrap.
+std::string FittedRow(std::string_view text, int cols) {
+  std::string out;
+  int cells = 0;
+  for (size_t i = 0; i < text.size();) {
+    size_t n = Utf8SequenceLength(text, i);
+    if (n == 0) n = 1;
+    int w = n == 1 && static_cast<unsigned char>(text[i]) >= 0x80 ? 1 : CharWidth(DecodeUtf8(text, i, n));
+    if (w < 0 || cells + w > cols - 1) break;
+    out.append(text, i, n);
+    cells += w;
+    i += n;
+  }
+  return out;
+}
+
+// The caller's row under the program's terminal, drawn anew when its text
+// changes or the program may have erased it.
+class BottomRow {
+ public:
+  BottomRow(const Relay& relay, RelayFilter& filter) : relay_(relay), filter_(filter) {}
+  void Update(bool wrote) {
+    if (!relay_.bottomRow) return;
+    long now = NowMs();
+    if (!wrote && now - calledAt_ < 1000) return;
+    calledAt_ = now;
+    std::string row = FittedRow(relay_.bottomRow(filter_.TakeText()), Columns(relay_.output));
+    bool erased = filter_.TakeRowErased();
+    if (!filter_.RowMayBeDrawn() || (row == drawn_ && !erased)) return;
+    WriteAll(relay_.output, filter_.DrawRow(row));
+    drawn_ = row;
+  }
+  void Resized() {
+    drawn_.clear();
+    WriteAll(relay_.output, filter_.BeginRow());
+    calledAt_ = 0;
+    Update(false);
+  }
+
+ private:
+  const Relay& relay_;
+  RelayFilter& filter_;
+  std::string drawn_;
+  long calledAt_ = 0;
+};
 
 // flush: what was typed before is the panel's, not the program's.
 void MakeRaw(int fd, const struct termios& settings, bool flush) {
@@ -120,13 +180,42 @@ size_t SuspendKeyAt(int master, std::string_view keys) {
   return keys.find(static_cast<char>(t.c_cc[VSUSP]));
 }
 
+// To the process group in front on the program's terminal, or the program.
+void SignalProgram(int master, pid_t pid, int sig) {
+  pid_t group = tcgetpgrp(master);
+  kill(-(group > 0 ? group : pid), sig);
+}
+
+// Takes what the signals left in the wake pipe; a new size is passed on
+// by resize. Whether a stop was asked for.
+template <typename Resize>
+bool ReadWakes(const Resize& resize) {
+  bool stop = false;
+  for (unsigned char sig; read(wakePipe[0], &sig, 1) == 1;) {
+    if (sig == SIGWINCH) resize();
+    stop = stop || sig == SIGTSTP;
+  }
+  return stop;
+}
+
 // Until the program has ended (its wait status comes back): keys to its
 // terminal, its output to ours and into what is kept, sizes on. A stop of
 // the program gives the user's terminal back as it was and stops us too.
 // seconds: from startedAt to the end, without the time it was stopped.
 int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct termios>& user,
-            KeptOutput& kept, long startedAt, double& seconds) {
+            KeptOutput& kept, RelayFilter& filter, long startedAt, double& seconds) {
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
+  bool keepRow = static_cast<bool>(relay.bottomRow) && relay.output >= 0;
+  BottomRow row(relay, filter);
+  // The size is given anew after a stop or a change of size.
+  auto resize = [&] {
+    if (!user) return;
+    int kept = CopySize(relay.terminal, master, keepRow);
+    if (!keepRow) return;
+    filter.SetReservedRow(kept);
+    row.Resized();
+  };
+  if (keepRow) row.Resized();
   int status = 0;
   bool reaped = false, masterOpen = true, inputOpen = user.has_value();
   long endedAt = 0, stoppedFor = 0;
@@ -144,10 +233,12 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
           struct termios now;
           if (tcgetattr(relay.terminal, &now) == 0) user = now;
           MakeRaw(relay.terminal, *user, false);
-          CopySize(relay.terminal, master);
         }
-        pid_t group = tcgetpgrp(master);
-        kill(-(group > 0 ? group : pid), SIGCONT);
+        resize();
+        SignalProgram(master, pid, SIGCONT);
+        // Stops asked for before we went on were this stop: a storm of
+        // them must not stop us again once the shell has continued us.
+        ReadWakes(resize);
         stoppedFor += NowMs() - stoppedAt;
         continue;
       }
@@ -165,18 +256,18 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
     int ready = poll(fds, 3, reaped ? kQuietMs : 250);
     if (ready < 0 && errno != EINTR) masterOpen = inputOpen = false;
     if (ready == 0 && reaped) break;
+    if (!reaped) row.Update(false);
     if (ready <= 0) continue;
-    if (fds[1].revents & POLLIN) {
-      unsigned char sig;
-      while (read(wakePipe[0], &sig, 1) == 1)
-        if (sig == SIGWINCH && user) CopySize(relay.terminal, master);
-    }
+    // A stop sent to us stops the program first; its stop then stops us
+    // once, above, and nothing is left to stop us again after the run.
+    if ((fds[1].revents & POLLIN) && ReadWakes(resize) && !reaped) SignalProgram(master, pid, SIGSTOP);
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = read(master, buf, sizeof buf);
       if (n > 0) {
         std::string_view bytes(buf, static_cast<size_t>(n));
         kept.Append(bytes);
-        if (relay.output >= 0) WriteAll(relay.output, bytes);
+        if (relay.output >= 0) WriteAll(relay.output, filter.Pass(bytes));
+        row.Update(true);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         masterOpen = false;  // no program has the terminal open any more
       }
@@ -191,10 +282,7 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
         std::string_view keys(buf, static_cast<size_t>(n));
         size_t suspend = SuspendKeyAt(master, keys);
         typed.append(keys.substr(0, suspend));
-        if (suspend != std::string_view::npos) {
-          pid_t group = tcgetpgrp(master);
-          kill(-(group > 0 ? group : pid), SIGSTOP);
-        }
+        if (suspend != std::string_view::npos) SignalProgram(master, pid, SIGSTOP);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) inputOpen = false;
     }
   }
@@ -256,6 +344,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
     struct termios t;
     if (tcgetattr(relay.terminal, &t) == 0) user = t;
     ioctl(relay.terminal, TIOCGWINSZ, &size);
+    if (relay.bottomRow && relay.output >= 0 && size.ws_row > 1) --size.ws_row;
   }
   // A pipe closed by a successful exec; a failed one writes its errno.
   int report[2];
@@ -265,7 +354,12 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   }
   ActionsWhileAlive ignored({SIGINT, SIGQUIT}, SIG_IGN);
   if (wakePipe[0] < 0) (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK);
+  // What a run before left unread (a stop as it ended) is not this run's.
+  for (unsigned char b; read(wakePipe[0], &b, 1) == 1;) {
+  }
   ActionsWhileAlive wakes({SIGCHLD, SIGWINCH}, Wake, SA_RESTART);
+  std::optional<ActionsWhileAlive> stops;
+  if (relay.stopped) stops.emplace(std::initializer_list<int>{SIGTSTP}, Wake, SA_RESTART);
   sigset_t held, before;
   sigemptyset(&held);
   for (int sig : kCaught) sigaddset(&held, sig);
@@ -289,7 +383,9 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   }
   close(report[0]);
   if (user) MakeRaw(relay.terminal, *user, true);
-  int status = Relayed(master.get(), pid, relay, user, result.output, startedAt, result.seconds);
+  RelayFilter filter(relay.bottomRow && relay.output >= 0 && size.ws_row > 1 ? size.ws_row + 1 : 0);
+  int status = Relayed(master.get(), pid, relay, user, result.output, filter, startedAt, result.seconds);
+  if (relay.output >= 0) WriteAll(relay.output, filter.Finish() + filter.Restore() + filter.EndRow());
   if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
   runningChild = 0;
   if (n == static_cast<ssize_t>(sizeof execErr)) {

@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/kept_output.h"
@@ -32,9 +33,21 @@ struct Relay {
   // follows its size; meanwhile it is raw, so that every key (Ctrl-C, Ctrl-Z,
   // Ctrl-\ too) reaches the program's terminal, which acts on it. -1: none.
   int terminal = -1;
-  int output = -1;  // where the program's output goes besides being kept; -1: nowhere
-  // The program stopped (Ctrl-Z in its terminal): the terminal is as it was
-  // before the run. Returns when the program is to go on.
+  // Where the program's output goes besides being kept, through a
+  // RelayFilter: what would make the terminal answer, run or keep something
+  // is dropped, and the modes the program turned on are turned off when it
+  // ends. -1: nowhere.
+  int output = -1;
+  // The bottom row of the user's terminal kept for a line of the caller's
+  // while the program runs, the program's terminal a row shorter: called
+  // with the text the program wrote since the last call (CR and LF
+  // included, control sequences removed) when it writes and at least once a
+  // second; returns the row's text, printable. Unset: the program has the
+  // whole terminal.
+  std::function<std::string(std::string_view text)> bottomRow;
+  // The program stopped (Ctrl-Z in its terminal, or a SIGTSTP sent to us,
+  // which stops it first): the terminal is as it was before the run.
+  // Returns when the program is to go on.
   std::function<void()> stopped;
 };
 

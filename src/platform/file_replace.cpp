@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "platform/file_attributes.h"
 #include "platform/files.h"
 #include "platform/unique_fd.h"
 
@@ -171,18 +172,49 @@ bool OverwriteTakesSpace(int fd) {
   return ExtentsOf(fd) == Extents::Shared;
 }
 
+// Why a file is written in place rather than replaced by a new one.
+struct Detour {
+  std::string why;           // "it has other hard links, which only a write in place keeps"
+  bool anotherName = false;  // a new file of another name beside it would be written
+  int error = 0;             // the system's own reason (no space, a quota): the true one
+};
+
+// What just failed, with errno, as the reason to write in place.
+Detour Because(const std::string& what, bool anotherName) {
+  if (errno == ENOSPC || errno == EDQUOT) return {std::string(), false, errno};
+  return {what + " (" + Reason(errno) + ")", anotherName, 0};
+}
+
+// A refusal of the in-place road: why it is no risk worth taking, or the
+// reason it failed.
+struct InPlace {
+  std::string reason, notRisked;
+};
+
+// The system takes set-id bits away at a write unless the writer may keep
+// them (root); the owner may put them back.
+constexpr mode_t kSetIdBits = S_ISUID | S_ISGID;
+bool WriteDropsSetId(const struct stat& st) {
+  return (st.st_mode & S_ISUID) || ((st.st_mode & S_ISGID) && (st.st_mode & S_IXGRP));
+}
+
 // The file's space is made sure before its first byte changes, so a full
 // disk leaves it as it was; then it is overwritten from its start and cut
-// to the new length.
-std::string WriteInPlace(const Place& p, std::string_view bytes) {
+// to the new length. What a write takes from a file (set-id bits, file
+// capabilities) is put back, or the file is not risked.
+InPlace WriteInPlace(const Place& p, std::string_view bytes, const FileAttributes& attrs) {
   UniqueFd fd(openat(p.dir.get(), p.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
   struct stat now;
-  if (!fd || fstat(fd.get(), &now) != 0) return Reason(errno);
-  if (!S_ISREG(now.st_mode)) return NotRegularReason(now.st_mode);
+  if (!fd || fstat(fd.get(), &now) != 0) return {Reason(errno), ""};
+  if (!S_ISREG(now.st_mode)) return {NotRegularReason(now.st_mode), ""};
   if (now.st_dev != p.st.st_dev || now.st_ino != p.st.st_ino)
-    return "It was replaced by another file while it was written";
+    return {"It was replaced by another file while it was written", ""};
   if (OverwriteTakesSpace(fd.get()))
-    return "Not risked: on its file system an overwrite takes space that cannot be reserved";
+    return {"", "on its file system an overwrite in place takes space that cannot be reserved"};
+  bool root = geteuid() == 0;
+  if (attrs.HasCapabilities() && !root) return {"", "a write in place takes away its file capabilities"};
+  if (WriteDropsSetId(now) && !root && geteuid() != now.st_uid)
+    return {"", "a write in place takes away its set-id bits"};
   off_t size = static_cast<off_t>(bytes.size());
   // Mode 0 also fills the holes of a sparse file; posix_fallocate would
   // write bytes where the file system cannot reserve.
@@ -190,79 +222,141 @@ std::string WriteInPlace(const Place& p, std::string_view bytes) {
     int err = errno;
     struct stat after;
     if (fstat(fd.get(), &after) == 0 && after.st_size != now.st_size) {
-      if (ftruncate(fd.get(), now.st_size) != 0) return Reason(errno);
+      if (ftruncate(fd.get(), now.st_size) != 0) return {Reason(errno), ""};
     }
     if (err == EOPNOTSUPP || err == ENOSYS)
-      return "Not risked: its space cannot be reserved (" + Reason(err) + ")";
-    return Reason(err);
+      return {"", "its file system cannot reserve the space of an overwrite in place (" + Reason(err) + ")"};
+    return {Reason(err), ""};
   }
   for (size_t done = 0; done < bytes.size();) {
     ssize_t n = pwrite(fd.get(), bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
     if (n < 0 && errno == EINTR) continue;
     if (n <= 0) {
       int err = n < 0 ? errno : EIO;
-      if (size > now.st_size && ftruncate(fd.get(), now.st_size) != 0) return Reason(errno);
-      return Reason(err);
+      if (size > now.st_size && ftruncate(fd.get(), now.st_size) != 0) return {Reason(errno), ""};
+      return {Reason(err), ""};
     }
     done += static_cast<size_t>(n);
   }
-  if (fsync(fd.get()) != 0 || ftruncate(fd.get(), size) != 0 || fsync(fd.get()) != 0)
-    return Reason(errno);
-  return std::string();
+  if (fsync(fd.get()) != 0 || ftruncate(fd.get(), size) != 0) return {Reason(errno), ""};
+  const std::string written = "Its new text is in place, but ";
+  struct stat after;
+  if (fstat(fd.get(), &after) == 0 && (after.st_mode & kSetIdBits) != (now.st_mode & kSetIdBits) &&
+      fchmod(fd.get(), now.st_mode & 07777) != 0)
+    return {written + "its set-id bits were taken away (" + Reason(errno) + ")", ""};
+  if (attrs.HasCapabilities()) {
+    std::string lost = GiveExtendedAttributes(fd.get(), attrs);
+    if (!lost.empty()) return {written + lost, ""};
+  }
+  if (fsync(fd.get()) != 0) return {Reason(errno), ""};
+  return {};
 }
 
 enum class Road { Done, InPlace, Failed };
 struct Outcome {
   Road road;
-  std::string reason;
+  std::string reason;  // where it failed
+  Detour detour;       // where it goes in place
 };
 
-// A temporary file beside the target, renamed over it. Where that cannot be
-// done, an existing file is written in place instead.
-Outcome ReplaceByRename(const Place& p, std::string_view bytes) {
+// A temporary file beside the target with all that the target is, renamed
+// over it. Where that cannot be done, an existing file is written in place
+// instead.
+Outcome ReplaceByRename(const Place& p, std::string_view bytes, const FileAttributes& attrs) {
   Road fallback = p.exists ? Road::InPlace : Road::Failed;
   std::string temp;
   UniqueFd fd = CreateTemporary(p, temp);
-  if (!fd) return {fallback, Reason(errno)};
-  auto discard = [&](Road road) {
-    Outcome o{road, Reason(errno)};
+  if (!fd) return {fallback, Reason(errno), Because("its directory takes no new file", false)};
+  auto discard = [&](Road road, Detour detour = {}) {
+    Outcome o{road, Reason(errno), std::move(detour)};
     unlinkat(p.dir.get(), temp.c_str(), 0);
     return o;
   };
-  struct stat made;
-  if (fstat(fd.get(), &made) != 0) return discard(Road::Failed);
-  // Another user's file stays theirs; who may not give it away writes in place.
-  if (p.exists && (made.st_uid != p.st.st_uid || made.st_gid != p.st.st_gid) &&
-      fchown(fd.get(), p.st.st_uid, p.st.st_gid) != 0)
-    return discard(Road::InPlace);
-  // After fchown, which clears the set-id bits.
-  if (fchmod(fd.get(), p.exists ? p.st.st_mode & 07777 : NewFileMode()) != 0)
+  auto inPlace = [&](const std::string& why) { return discard(Road::InPlace, {why, true, 0}); };
+  if (p.exists) {
+    std::string refused = GiveFlags(fd.get(), attrs);
+    if (!refused.empty()) return inPlace(refused);
+  }
+  if (!WriteAll(fd.get(), bytes)) {
+    if (errno == ENOSPC || errno == EDQUOT) return discard(fallback, Because("", false));
     return discard(Road::Failed);
-  if (!WriteAll(fd.get(), bytes) || fsync(fd.get()) != 0)
-    return discard(errno == ENOSPC || errno == EDQUOT ? fallback : Road::Failed);
-  if (renameat(p.dir.get(), temp.c_str(), p.dir.get(), p.name.c_str()) != 0) return discard(fallback);
+  }
+  if (p.exists) {
+    struct stat made;
+    if (fstat(fd.get(), &made) != 0) return discard(Road::Failed);
+    // Another user's file stays theirs; who may not give it away writes in place.
+    if ((made.st_uid != p.st.st_uid || made.st_gid != p.st.st_gid) &&
+        fchown(fd.get(), p.st.st_uid, p.st.st_gid) != 0)
+      return discard(Road::InPlace, Because("a new file cannot be given its owner", true));
+    // After the bytes and the owner, which both take some away.
+    std::string refused = GiveExtendedAttributes(fd.get(), attrs);
+    if (!refused.empty()) return inPlace(refused);
+  }
+  // After fchown, which clears the set-id bits, and after the ACL, which
+  // the permission bits show.
+  mode_t mode = p.exists ? p.st.st_mode & 07777 : NewFileMode();
+  struct stat made;
+  if (fchmod(fd.get(), mode) != 0 || fstat(fd.get(), &made) != 0) return discard(Road::Failed);
+  if ((made.st_mode & 07777) != mode) return inPlace("a new file cannot be given its permission bits");
+  if (fsync(fd.get()) != 0)
+    return discard(errno == ENOSPC || errno == EDQUOT ? fallback : Road::Failed, Because("", false));
+  if (renameat(p.dir.get(), temp.c_str(), p.dir.get(), p.name.c_str()) != 0)
+    return discard(fallback, Because("a new file cannot take its place", false));
   if (p.dirFlushable && fsync(p.dir.get()) != 0)
-    return {Road::Failed, "Its new text is in place, but the system did not confirm it is on the disk (" +
-                              Reason(errno) + ")"};
-  return {Road::Done, std::string()};
+    return {Road::Failed,
+            "Its new text is in place, but the system did not confirm it is on the disk (" + Reason(errno) + ")",
+            {}};
+  return {Road::Done, std::string(), {}};
+}
+
+// The file opened to read what it is: for reading, or, where it may only
+// be written, for writing.
+UniqueFd OpenToLookAt(const Place& p) {
+  UniqueFd fd(openat(p.dir.get(), p.name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  if (!fd && errno == EACCES)
+    fd = UniqueFd(openat(p.dir.get(), p.name.c_str(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  return fd;
 }
 
 }  // namespace
 
-std::string ReplaceFile(const std::string& path, std::string_view bytes) {
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere) {
   Place p;
   std::string refused = Resolve(path, p);
   if (!refused.empty()) return refused;
+  FileAttributes attrs;
+  Detour detour;
   if (p.exists) {
     if (!S_ISREG(p.st.st_mode)) return NotRegular(p);
+    UniqueFd fd = OpenToLookAt(p);
+    struct stat opened;
+    if (!fd || fstat(fd.get(), &opened) != 0) return Reason(errno);
+    if (opened.st_dev != p.st.st_dev || opened.st_ino != p.st.st_ino)
+      return "It was replaced by another file while it was written";
+    // What cannot be read cannot be given to a new file: only a write in place keeps it.
+    detour.why = ReadAttributes(fd.get(), attrs);
+    detour.anotherName = !detour.why.empty();
+    if (attrs.Immutable()) return "It is immutable (chattr +i): nothing may change it";
+    if (attrs.AppendOnly()) return "It is append-only (chattr +a): it may only grow";
     // A file the user may not write stays as it is, though its directory
     // would let a new file be renamed over it.
     if (faccessat(p.dir.get(), p.name.c_str(), W_OK, 0) != 0) return Reason(errno);
     // Every name of the file sees the new text.
-    if (p.st.st_nlink > 1) return WriteInPlace(p, bytes);
+    if (p.st.st_nlink > 1 && detour.why.empty())
+      detour = {"it has other hard links, which only a write in place keeps", true, 0};
   }
-  Outcome o = ReplaceByRename(p, bytes);
-  return o.road == Road::InPlace ? WriteInPlace(p, bytes) : o.reason;
+  if (detour.why.empty()) {
+    Outcome o = ReplaceByRename(p, bytes, attrs);
+    if (o.road != Road::InPlace) return o.reason;
+    detour = o.detour;
+  }
+  InPlace r = WriteInPlace(p, bytes, attrs);
+  if (r.notRisked.empty()) return r.reason;
+  // A full disk or a quota sent the write here: that is the reason.
+  if (detour.error) return Reason(detour.error);
+  std::string text = "Not risked: " + detour.why + ", and " + r.notRisked;
+  if (detour.anotherName && !elsewhere.empty()) text += "\r\n" + elsewhere;
+  return text;
 }
 
 }  // namespace plat

@@ -59,15 +59,22 @@ bool WriteAll(int fd, std::string_view bytes);
 // its symbolic links, or a new file of that name. Returns the reason for a
 // refusal or a failure, empty on success; then the old bytes are whole and
 // nothing is left beside the file. What is not a regular file, a link to
-// nothing and a file the user may not write are refused untouched.
+// nothing, a file the user may not write and an immutable or append-only
+// file are refused untouched.
 //
-// The file is replaced through a temporary file in its directory, flushed,
-// given the old owner, group and permission bits and renamed over it, the
-// directory flushed after. Where that would lose something or cannot be
-// done (more hard links, an owner that cannot be kept, a directory that
-// takes no new file, a rename that fails), the file is written in place,
-// its space reserved before its first byte changes.
-std::string ReplaceFile(const std::string& path, std::string_view bytes);
+// The file is replaced through a temporary file in its directory, given the
+// old file's attributes (chattr), project, owner, group, extended
+// attributes (ACLs among them) and permission bits, flushed and renamed
+// over it, the directory flushed after. Where that would lose something or
+// cannot be done (more hard links, any of these that a new file cannot be
+// given, a directory that takes no new file, a rename that fails, no space
+// for a copy), the file is written in place, which keeps them all, its
+// space reserved before its first byte changes. Where that is not safe
+// either, the file is not written, and the reason says why; the system's
+// own reason where it has one (no space, a quota). `elsewhere`, what the
+// user can do instead, follows the reason on a line of its own where a new
+// file of another name would be written.
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere = "");
 
 // The names of the regular files (after links) in dir that do not begin with
 // ".", in byte order. On failure none, and error holds the errno.

@@ -183,7 +183,7 @@ struct Binding {
 };
 
 // Keys a form may bind beyond its table, each to a procedure of its own.
-enum class FormKey { F1, F2, F3, CtrlF, CtrlG, CtrlZ, CtrlY, CtrlS, CtrlR };
+enum class FormKey { F1, F2, F3, CtrlF, CtrlG, CtrlZ, CtrlY, CtrlS, CtrlR, CtrlHome };
 struct KeyBinding {
   FormKey key;
   void (*procedure)();

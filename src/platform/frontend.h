@@ -5,6 +5,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/command.h"
@@ -27,9 +28,22 @@ constexpr int kResultNo = 7;
 struct ChildRun {
   std::vector<std::string> argv;
   std::vector<std::string> banner;  // lines shown before it starts
+  bool newBatch = false;            // the screen is cleared before the banner
+  // The line on the terminal's bottom row while it runs, made of the text
+  // it wrote (see Relay::bottomRow); unset: it has the whole terminal.
+  std::function<std::string(std::string_view text)> progressRow;
   // After a failed run: the lines shown under its output, before the user
-  // presses Enter to come back.
+  // presses Enter to come back, or Esc where more runs follow (stopsRest).
   std::function<std::vector<std::string>(const RunResult&)> failureNote;
+  bool stopsRest = false;
+  // As soon as the program has ended, before any note or prompt: what must
+  // be kept even if the panel is ended meanwhile is kept here.
+  std::function<void(const RunResult&)> ended;
+};
+
+struct ChildRunEnd {
+  RunResult result;
+  bool restStopped = false;  // Esc at the prompt after a failed run
 };
 
 class Frontend {
@@ -45,7 +59,7 @@ class Frontend {
   // it is now, none cut for want of rows.
   virtual bool MessageBoxShowsAll(const std::string& text) const = 0;
   // Runs the program and waits; the forms are drawn anew afterwards.
-  virtual RunResult RunChild(const ChildRun& run) = 0;
+  virtual ChildRunEnd RunChild(const ChildRun& run) = 0;
   // Shows the forms as they stand now, in the middle of an event procedure.
   virtual void Refresh() = 0;
   // The pictures over the whole screen until a key other than the arrows,
@@ -60,7 +74,7 @@ inline int MsgBox(const std::string& text, int style, const std::string& title) 
   return TheFrontend().MessageBox(text, style, title);
 }
 inline void Beep() { TheFrontend().Beep(); }
-inline RunResult RunChild(const ChildRun& run) { return TheFrontend().RunChild(run); }
+inline ChildRunEnd RunChild(const ChildRun& run) { return TheFrontend().RunChild(run); }
 inline void Refresh() { TheFrontend().Refresh(); }
 inline void ShowPictures(PictureShow& show) { TheFrontend().ShowPictures(show); }
 

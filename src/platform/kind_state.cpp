@@ -117,8 +117,9 @@ class TextBoxState : public KindState {
   void CaretLeft(bool extend) override { line_.CaretLeft(extend); }
   void CaretRight(bool extend) override { line_.CaretRight(extend); }
   void SelectAll() override { line_.SelectAll(); }
+  // Typing past the limit is refused with a beep.
   void Type(std::string_view utf8) override {
-    line_.Type(utf8);
+    if (!line_.Type(utf8)) return Beep();
     Edited();
   }
   void Backspace() override {

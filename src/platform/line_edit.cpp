@@ -17,7 +17,9 @@ int Characters(std::string_view utf8) {
 size_t ViewStartFor(std::string_view utf8, size_t start, size_t caret, int width) {
   if (start > utf8.size()) start = 0;
   if (caret < start) start = caret;
-  while (start < caret && Characters(utf8.substr(start, caret - start)) >= width)
+  // Counted once, so that a caret far past the view (after a long paste)
+  // costs one pass over the text.
+  for (int before = Characters(utf8.substr(start, caret - start)); start < caret && before >= width; --before)
     start = NextCharEnd(utf8, start);
   return start;
 }
@@ -62,11 +64,15 @@ bool LineEdit::EraseSelection() {
   return true;
 }
 
-void LineEdit::Type(std::string_view utf8) {
+bool LineEdit::Fits(size_t bytes) const { return text_.size() - SelLength() + bytes <= kTextLimit; }
+
+bool LineEdit::Type(std::string_view utf8) {
+  if (!Fits(utf8.size())) return false;
   EraseSelection();
   text_.insert(caret_, utf8);
   caret_ += utf8.size();
   FollowCaret();
+  return true;
 }
 
 void LineEdit::Backspace() {

@@ -27,7 +27,12 @@ class LineEdit {
   // before the move) to the new caret.
   void MoveCaret(size_t pos, bool extend);
 
-  void Type(std::string_view utf8);  // over the selection, else at the caret
+  // Whether that many bytes in place of the selection keep the text within
+  // kTextLimit.
+  bool Fits(size_t bytes) const;
+  // Over the selection, else at the caret; false, changing nothing, where
+  // the text would not fit.
+  bool Type(std::string_view utf8);
   void Backspace();                  // the selection, else the character before the caret
   void DeleteForward();              // the selection, else the character at the caret
   // Without extend, a move from a selection stops at its edge on that side.

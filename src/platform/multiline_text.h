@@ -19,21 +19,13 @@ namespace plat {
 
 class MultiLineText {
  public:
-  // The most bytes the text holds; typing past it is refused.
-  static constexpr size_t kLimit = 65535;
   static constexpr int kTabCells = 8;
 
   MultiLineText() { SetText(""); }
 
-  // Whether bytes put in place of the selection keep the text within the
-  // limit, and the refusal of a paste that would not.
-  bool Fits(size_t bytes) const { return text_.size() - SelLength() + bytes <= kLimit; }
-  static std::string PasteRefusal() {
-    return "The text would be longer than " + std::to_string(kLimit) + " bytes:\r\nnothing was pasted.";
-  }
-  static std::string ReplaceRefusal() {
-    return "The text would be longer than " + std::to_string(kLimit) + " bytes:\r\nnothing more was replaced.";
-  }
+  // Whether bytes put in place of the selection keep the text within
+  // kTextLimit, past which typing is refused.
+  bool Fits(size_t bytes) const { return text_.size() - SelLength() + bytes <= kTextLimit; }
 
   const std::string& Text() const { return text_; }
   // The caret goes to the start, the view to the top left; the history is

@@ -150,6 +150,26 @@ size_t Utf8SequenceLength(std::string_view s, size_t i) {
   return n;
 }
 
+std::string EncodeUtf8(char32_t ch) {
+  std::string out;
+  if (ch < 0x80) {
+    out += static_cast<char>(ch);
+  } else if (ch < 0x800) {
+    out += static_cast<char>(0xC0 | (ch >> 6));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else if (ch < 0x10000) {
+    out += static_cast<char>(0xE0 | (ch >> 12));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  } else {
+    out += static_cast<char>(0xF0 | (ch >> 18));
+    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
+    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (ch & 0x3F));
+  }
+  return out;
+}
+
 size_t PreviousCharStart(std::string_view s, size_t pos) {
   if (pos == 0) return 0;
   for (size_t back = 1; back <= 4 && back <= pos; ++back) {
@@ -192,6 +212,10 @@ std::vector<std::string_view> ShownLines(std::string_view output) {
     lines.push_back(line);
   }
   return lines;
+}
+
+std::string PasteRefusal() {
+  return "The text would be longer than " + std::to_string(kTextLimit) + " bytes:\r\nnothing was pasted.";
 }
 
 std::string WithoutLineEnds(std::string_view text) {

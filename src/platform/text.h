@@ -8,6 +8,11 @@
 
 namespace plat {
 
+// The most bytes a text box holds, one-line or multi-line, and the clipboard.
+constexpr size_t kTextLimit = 65535;
+// The refusal of a paste that would pass it.
+std::string PasteRefusal();
+
 // A number as the platform prints it: a blank or "-" for the sign, at most
 // 7 significant digits, no trailing zeros and no zero before the point.
 std::string NumberText(double value);
@@ -66,6 +71,8 @@ size_t Utf8SequenceLength(std::string_view s, size_t i);
 size_t PreviousCharStart(std::string_view s, size_t pos);
 size_t NextCharEnd(std::string_view s, size_t pos);
 
+// The UTF-8 bytes of a code point.
+std::string EncodeUtf8(char32_t cp);
 // The code point of the valid UTF-8 sequence of length len at s[i].
 char32_t DecodeUtf8(std::string_view s, size_t i, size_t len);
 // The cells a character takes in the locale: 2 for a wide one, 0 for a

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/files.h"
+#include "preview/image_header.h"
 
 namespace preview {
 
@@ -59,32 +60,11 @@ ImageRead DecoderFault() {
   return Fault(why && *why ? why : "the image is damaged");
 }
 
-bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
-
-// Debian's decoder reads the numbers of a PPM or PGM header into an int
-// with no bound, a signed overflow for a long one: such a header is refused
-// before it gets there. Nine digits are more than any size it takes.
-bool PnmNumbersFit(std::string_view b) {
-  if (b.size() < 2 || b[0] != 'P' || (b[1] != '5' && b[1] != '6')) return true;
-  size_t i = 2;
-  for (int number = 0; number < 3; ++number) {
-    for (;;) {
-      while (i < b.size() && Blank(b[i])) ++i;
-      if (i >= b.size() || b[i] != '#') break;
-      while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
-    }
-    size_t digits = 0;
-    while (i < b.size() && b[i] >= '0' && b[i] <= '9') ++i, ++digits;
-    if (digits > 9) return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 ImageRead DecodeImage(std::string_view bytes) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Fault("the file is too large");
-  if (!PnmNumbersFit(bytes)) return Fault("a number in its header is too long");
+  if (PnmNumberTooLong(bytes)) return Fault("a number in its header is too long");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int len = static_cast<int>(bytes.size());
   int w = 0, h = 0, channels = 0;
@@ -93,6 +73,8 @@ ImageRead DecodeImage(std::string_view bytes) {
   if (static_cast<long long>(w) * h > kMaxPixels)
     return Fault("the image is " + std::to_string(w) + "x" + std::to_string(h) +
                  " pixels, more than " + std::to_string(kMaxPixels) + " (4096x4096)");
+  std::string lies = HeaderLies(bytes, w, h);
+  if (!lies.empty()) return Fault(lies);
   Source source{bytes};
   stbi_io_callbacks io{ReadSome, Skip, AtEnd};
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(

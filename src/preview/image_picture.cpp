@@ -16,8 +16,12 @@ using Config = std::unique_ptr<ChafaCanvasConfig, Freed<ChafaCanvasConfig, chafa
 using Canvas = std::unique_ptr<ChafaCanvas, Freed<ChafaCanvas, chafa_canvas_unref>>;
 using SymbolMap = std::unique_ptr<ChafaSymbolMap, Freed<ChafaSymbolMap, chafa_symbol_map_unref>>;
 
-ChafaCanvasMode CanvasMode(plat::ColourDepth depth) {
-  switch (depth) {
+// Sixels and kitty graphics have colours of their own (sixel registers that
+// the image's colours are put into, kitty's true colour), whatever terminfo
+// says of the text's.
+ChafaCanvasMode CanvasMode(const plat::TerminalKind& kind) {
+  if (kind.graphics != plat::Graphics::None) return CHAFA_CANVAS_MODE_TRUECOLOR;
+  switch (kind.depth) {
     case plat::ColourDepth::Direct: return CHAFA_CANVAS_MODE_TRUECOLOR;
     // The 16 colours below 16 are the terminal's own, set by its user's theme.
     case plat::ColourDepth::Indexed256: return CHAFA_CANVAS_MODE_INDEXED_240;
@@ -65,7 +69,7 @@ plat::Picture PictureOf(const Image& image, int cols, int rows, const plat::Term
                              static_cast<float>(cellW) / static_cast<float>(cellH), TRUE, FALSE);
   Config config(chafa_canvas_config_new());
   chafa_canvas_config_set_geometry(config.get(), w, h);
-  chafa_canvas_config_set_canvas_mode(config.get(), CanvasMode(kind.depth));
+  chafa_canvas_config_set_canvas_mode(config.get(), CanvasMode(kind));
   chafa_canvas_config_set_pixel_mode(config.get(), PixelMode(kind.graphics));
   if (kind.graphics != plat::Graphics::None) chafa_canvas_config_set_cell_geometry(config.get(), cellW, cellH);
   SymbolMap symbols(chafa_symbol_map_new());

@@ -151,7 +151,7 @@ void Command3_Click() {
   plat::Control& text1 = Text1();
   std::string clip = text1.Lines().WithOwnLineEnds(plat::TheClipboard().Text());
   if (!text1.Lines().Fits(clip.size())) {
-    Warn(plat::MultiLineText::PasteRefusal());
+    Warn(plat::PasteRefusal());
     return Filexxx().SetFocus(text1);
   }
   PutAtSelection(clip);
@@ -201,7 +201,8 @@ void Command7_Click() {
   std::string path = CaptionPath();
   bool isLoadedFile = false;
   if (!MayWriteOver(path, isLoadedFile)) return;
-  std::string reason = plat::ReplaceFile(path, SceneFileBytes(Text1().Text()));
+  std::string reason =
+      plat::ReplaceFile(path, SceneFileBytes(Text1().Text()), "RENAME to save it under another name.");
   if (!reason.empty()) return Warn("Cannot write " + path + ":\r\n" + reason);
   savedText = Text1().Text();
   if (isLoadedFile) {

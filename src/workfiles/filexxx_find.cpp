@@ -18,6 +18,10 @@ plat::Control& Text1() { return Filexxx()["Text1"]; }
 // A capital letter in the word makes it match case: said in the prompts.
 const char kCaseRule[] = " (a capital letter matches case): ";
 
+std::string ReplaceRefusal() {
+  return "The text would be longer than " + std::to_string(plat::kTextLimit) + " bytes:\r\nnothing more was replaced.";
+}
+
 void NotFound(const std::string& word) {
   plat::MsgBox("\"" + word + "\" was not found.", plat::kOkOnly, "ADVICE");
   Filexxx().SetFocus(Text1());
@@ -59,7 +63,7 @@ void ReplaceAll(const std::string& word, const std::string& with) {
   }
   t.SetSelStart(first);
   t.SetSelLength(end - first);
-  if (!t.ReplaceSelection(replaced, true)) plat::Warning(plat::MultiLineText::ReplaceRefusal());
+  if (!t.ReplaceSelection(replaced, true)) plat::Warning(ReplaceRefusal());
 }
 
 // Match by match, each selected and asked about; what was replaced is one
@@ -74,7 +78,7 @@ void ReplaceOneByOne(const std::string& word, const std::string& with) {
     if (answer == plat::kResultCancel) break;
     if (answer == plat::kResultYes) {
       if (!t.ReplaceSelection(with, true)) {
-        plat::Warning(plat::MultiLineText::ReplaceRefusal());
+        plat::Warning(ReplaceRefusal());
         break;
       }
       ++replaced;

@@ -4,9 +4,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 
 #include "support/editor_fixture.h"
+#include "support/scratch_mount.h"
+#include "support/what_a_file_is.h"
 
 namespace {
 
@@ -535,3 +540,107 @@ TEST_F(EditorReplace, NothingFoundOrAnAnswerLeftEmptyChangesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+using testing_support::ScratchMount;
+
+class EditorSave : public EditorTest {
+ protected:
+  // The editor on a scene in a new file system of that kind, mounted at
+  // disk_, which is then the image directory and the current directory.
+  bool OpenOnDisk(const std::string& kind, const std::string& name, const std::string& bytes,
+                  const std::function<void()>& make) {
+    (void)!chdir(dir.path().c_str());
+    mount_.reset();
+    disk_ = "disk" + std::to_string(++mounts_);
+    mount_.emplace(ScratchMount::Image(kind, dir.path() + "/" + disk_, kind == "btrfs" ? "128M" : "4M"));
+    if (!mount_->ok()) return false;
+    RAY::Img_Path = dir.path() + "/" + disk_;
+    RAY::Edit_File = name;
+    if (chdir(RAY::Img_Path.c_str()) != 0) return false;
+    make();
+    dir.Write(disk_ + "/" + name, bytes);
+    workfiles::Filexxx().Show();
+    return true;
+  }
+  ~EditorSave() override { (void)!chdir(dir.path().c_str()); }
+  std::optional<ScratchMount> mount_;
+  std::string disk_;
+  int mounts_ = 0;
+};
+
+}  // namespace
+
+TEST_F(EditorSave, SaveFileKeepsTheScenesAclAndAttributes) {
+  dir.Write("SCENE.POV", kScene);
+  ASSERT_TRUE(testing_support::GiveAclAndAttributes("SCENE.POV"));
+  const std::string before = testing_support::WhatAFileIs("SCENE.POV");
+  OpenEditor("SCENE.POV", nullptr);
+  Text1().Type("// kept\r\n");
+  ClickButton("Command7");
+  EXPECT_EQ(ui.boxes, std::vector<headless::BoxRecord>{});
+  EXPECT_EQ(dir.Read("SCENE.POV"), "// kept\r\n" + kScene);
+  EXPECT_EQ(testing_support::WhatAFileIs("SCENE.POV"), before);
+}
+
+// A scene with a second hard link, where its file system cannot reserve the
+// space of an overwrite: the box says why and what to do, and RENAME then
+// saves the text under the new name.
+TEST_F(EditorSave, AHardLinkedSceneThatCannotBeRiskedPointsToRename) {
+  if (!OpenOnDisk("ext2", "SCENE.POV", kScene, [] {})) GTEST_SKIP() << mount_->error();
+  ASSERT_EQ(link("SCENE.POV", "LINKED.POV"), 0);
+  Text1().Type("// new\r\n");
+  ui.Answer(plat::kResultOk);
+  ClickButton("Command7");
+  const std::string path = dir.path() + "/" + disk_ + "/SCENE.POV";
+  EXPECT_EQ(ui.boxes, (std::vector<headless::BoxRecord>{
+                          {"Cannot write " + path +
+                               ":\r\nNot risked: it has other hard links, which only a write in place keeps, and its "
+                               "file system cannot reserve the space of an overwrite in place (Operation not "
+                               "supported)\r\nRENAME to save it under another name.",
+                           0, "WARNING", true}}));
+  EXPECT_EQ(dir.Read(disk_ + "/LINKED.POV"), kScene);
+  ui.AnswerInput("other.pov");
+  ClickButton("Command6");
+  ClickButton("Command7");
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(dir.Read(disk_ + "/OTHER.POV"), "// new\r\n" + kScene);
+  EXPECT_EQ(dir.Read(disk_ + "/SCENE.POV"), kScene);
+}
+
+// A full btrfs and a btrfs quota: the system's own reasons, not "Not risked".
+TEST_F(EditorSave, AFullBtrfsAndAQuotaGiveTheSystemsOwnReason) {
+  struct Case {
+    const char* what;
+    std::string name;  // under the mount
+    std::function<void()> make;
+    std::string reason;
+  } cases[] = {
+      {"a full file system", "SCENE.POV", [] {}, "No space left on device"},
+      {"a quota", "sub/SCENE.POV",
+       [] {
+         ASSERT_EQ(std::system("(btrfs quota enable . && btrfs subvolume create sub && btrfs qgroup limit 1M sub)"
+                               " >/dev/null 2>&1"),
+                   0);
+       },
+       "Disk quota exceeded"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.boxes.clear();
+    if (!OpenOnDisk("btrfs", c.name, kScene, c.make)) GTEST_SKIP() << mount_->error();
+    std::string where = c.name.substr(0, c.name.rfind('/') + 1);
+    ASSERT_EQ(std::system("sync"), 0);
+    ASSERT_GT(testing_support::FillFileSystem(where.empty() ? "." : where), 0u);
+    Text1().Type(std::string(64 * 1024 - kScene.size() - 1, 'x'));
+    ui.Answer(plat::kResultOk);
+    ClickButton("Command7");
+    const std::string path = dir.path() + "/" + disk_ + "/" + c.name;
+    EXPECT_EQ(ui.boxes,
+              (std::vector<headless::BoxRecord>{{"Cannot write " + path + ":\r\n" + c.reason, 0, "WARNING", true}}));
+    EXPECT_EQ(dir.Read(disk_ + "/" + c.name), kScene);
+    workfiles::Filexxx().Unload();
+  }
+}
+

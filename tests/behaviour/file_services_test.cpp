@@ -263,14 +263,16 @@ TEST_F(FileServices, AFullDiskLeavesTheOldBytesWholeOnBothRoads) {
 }
 
 // Where the space cannot be reserved, the in-place road refuses rather than
-// risk the file.
+// risk the file, and says what would be written instead.
 TEST_F(FileServices, AFileSystemThatCannotReserveSpaceLeavesTheFileAsItWas) {
   ScratchMount disk = ScratchMount::Image("ext2", dir.path() + "/ext2", "4M");
   if (!disk.ok()) GTEST_SKIP() << disk.error();
   ASSERT_EQ(chdir("ext2"), 0);
   Write("F", kOld);
   ASSERT_EQ(link("F", "other name"), 0);
-  EXPECT_EQ(plat::ReplaceFile("F", kNew), "Not risked: its space cannot be reserved (Operation not supported)");
+  EXPECT_EQ(plat::ReplaceFile("F", kNew, "Save it elsewhere."),
+            "Not risked: it has other hard links, which only a write in place keeps, and its file system "
+            "cannot reserve the space of an overwrite in place (Operation not supported)\r\nSave it elsewhere.");
   EXPECT_EQ(Read("F"), kOld);
   EXPECT_EQ(Leftovers("."), std::set<std::string>{});
   ASSERT_EQ(chdir(".."), 0);
@@ -279,14 +281,17 @@ TEST_F(FileServices, AFileSystemThatCannotReserveSpaceLeavesTheFileAsItWas) {
 // Where the file system copies on write, or the file shares its blocks, an
 // overwrite in place would need space that no one can reserve: a full disk
 // would stop it halfway. Such a file is not risked; a file whose blocks are
-// its own is written in place.
+// its own is written in place. A file that went there only because the disk
+// had no room for a copy is refused with the system's reason.
 TEST_F(FileServices, ACopyOnWriteFileSystemIsNotRiskedInPlace) {
   // A tiny file is kept inline among the metadata up to max_inline bytes;
   // the rest get extents of their own.
   ScratchMount disk = ScratchMount::Image("btrfs", dir.path() + "/cow", "128M", "max_inline=2048");
   if (!disk.ok()) GTEST_SKIP() << disk.error();
   ASSERT_EQ(chdir("cow"), 0);
-  const std::string notRisked = "Not risked: on its file system an overwrite takes space that cannot be reserved";
+  const std::string notRisked =
+      "Not risked: it has other hard links, which only a write in place keeps, and on its file system an "
+      "overwrite in place takes space that cannot be reserved";
   const std::string old(8 << 20, 'o'), written(8 << 20, 'N'), extents(64 << 10, 'e');
   auto run = [](const std::string& command) { return std::system(("(" + command + ") >/dev/null 2>&1").c_str()) == 0; };
   // Each file is kept in place (chattr +C) and has a second name, so that
@@ -329,9 +334,10 @@ TEST_F(FileServices, ACopyOnWriteFileSystemIsNotRiskedInPlace) {
   ASSERT_EQ(link("linked", "linked too"), 0);
   ASSERT_TRUE(run("sync"));
   ASSERT_GT(testing_support::FillFileSystem("."), 0u);
-  for (const char* name : {"linked", "alone"}) {
+  const std::pair<const char*, std::string> full[] = {{"linked", notRisked}, {"alone", "No space left on device"}};
+  for (const auto& [name, reason] : full) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(plat::ReplaceFile(name, written), notRisked);
+    EXPECT_EQ(plat::ReplaceFile(name, written), reason);
     EXPECT_TRUE(Read(name) == old) << "the old bytes are whole";
   }
   EXPECT_EQ(Leftovers("."), std::set<std::string>{});

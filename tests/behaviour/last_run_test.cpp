@@ -76,13 +76,38 @@ TEST_F(LastRun, ShowsTheLogWithItsEndInViewAndTakesNoTyping) {
   EXPECT_TRUE(standIn);
 }
 
-TEST_F(LastRun, ALogOfMegabytesShowsItsLastBytesAndSaysSo) {
+TEST_F(LastRun, ALogOfMegabytesOpensAtItsEndAndCtrlHomeShowsAllOfItFromItsStart) {
   std::string log;
   for (int i = 0; log.size() < 10u * 1024 * 1024; ++i) log += "fake povray output line " + std::to_string(i) + "\r\n";
   dir.Write("ORVALENT.LOG", log);
-  OpenView();
-  EXPECT_EQ(Notice(), "ORVALENT.LOG: only its last 65,535 bytes are shown.");
-  EXPECT_EQ(Shown(), log.substr(log.size() - lastrun::kShownBytes));
+  plat::Form& f = OpenView();
+  EXPECT_EQ(Notice(), "ORVALENT.LOG: its end; Ctrl+Home shows all of it.");
+  // The end from its first whole line, after a line that says what is before it.
+  std::string end = log.substr(log.size() - lastrun::kShownBytes);
+  end = end.substr(end.find('\n') + 1);
+  EXPECT_EQ(Shown(), "[... " + std::to_string(log.size() - end.size()) +
+                         " bytes before this: Ctrl+Home shows them ...]\r\n" + end);
+  EXPECT_EQ(f["Text1"].Caret(), Shown().size());
+  ui.Send(look::Input::Press(look::Key::Home, false, true));
+  EXPECT_EQ(Notice(), "ORVALENT.LOG");
+  EXPECT_EQ(Shown(), log);
+  EXPECT_EQ(f["Text1"].Caret(), 0u);
+  // Again at the end, Ctrl+Home goes back to the start.
+  Press(look::Key::End);
+  ui.Send(look::Input::Press(look::Key::End, false, true));
+  ui.Send(look::Input::Press(look::Key::Home, false, true));
+  EXPECT_EQ(f["Text1"].Caret(), 0u);
+  EXPECT_EQ(Shown(), log);
+}
+
+TEST_F(LastRun, BeyondTheLargestItTakesTheViewShowsTheLastBytesAndSaysSo) {
+  std::string log(lastrun::kLargestShown + 100, 'x');
+  for (size_t i = 99; i < log.size(); i += 100) log[i] = '\n';
+  dir.Write("ORVALENT.LOG", log);
+  plat::Form& f = OpenView();
+  ui.Send(look::Input::Press(look::Key::Home, false, true));
+  EXPECT_EQ(Notice(), "ORVALENT.LOG: only its last 67,108,864 bytes are shown.");
+  EXPECT_EQ(f["Text1"].Text().substr(0, 60), "[... 200 bytes before this: Ctrl+Home shows them ...]\r\nxxxxx");
 }
 
 TEST_F(LastRun, EscCloseOrATypingKeyLeavesItBackToThePanel) {

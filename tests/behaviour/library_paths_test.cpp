@@ -7,6 +7,7 @@
 #include "panel/ray1.h"
 #include "support/library_paths_fixture.h"
 #include "support/ordinary_user.h"
+#include "support/what_a_file_is.h"
 
 namespace {
 
@@ -225,3 +226,17 @@ TEST_F(LibraryPaths, ReadOnlyFileAndReadOnlyDirectoryStopAnOrdinaryUser) {
 }
 
 }  // namespace
+
+TEST_F(LibraryPaths, WriteDefKeepsTheFilesAclAndAttributes) {
+  dir.Write("POVRAY.DEF", "+l/old \r\n+l/old \r\n");
+  ASSERT_TRUE(testing_support::GiveAclAndAttributes("POVRAY.DEF"));
+  const std::string before = testing_support::WhatAFileIs("POVRAY.DEF");
+  Browse();
+  ui.Answer(plat::kResultOk);
+  ui.Answer(plat::kResultOk);
+  Dirpath("WriteDef_Cmd").Click();
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1].title, "ADVICE") << ui.boxes[1].text;
+  EXPECT_NE(dir.Read("POVRAY.DEF"), "+l/old \r\n+l/old \r\n");
+  EXPECT_EQ(testing_support::WhatAFileIs("POVRAY.DEF"), before);
+}

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -58,6 +59,47 @@ TEST(PreviewCells, EachFormatShowsRedCellsOnTheLeftAndBlueOnTheRight) {
               << f.name << " depth " << static_cast<int>(d.depth) << " cell " << r << "," << c;
     }
   }
+}
+
+// A header that claims more pixels than the bytes after it can hold is
+// refused before the decoder makes room for them; a run-length TGA packed
+// as tight as it can be is not.
+TEST(ImageHeader, ALyingHeaderIsRefusedBeforeDecodingAndATightFileIsNot) {
+  auto with = [](std::string bytes, std::initializer_list<std::pair<size_t, int>> set) {
+    for (auto [at, value] : set) bytes[at] = static_cast<char>(value);
+    return bytes;
+  };
+  const std::string tga = TgaImage(4, 2, HalfRedHalfBlue(4), false), rle = TgaImage(4, 2, HalfRedHalfBlue(4), true);
+  const std::string png = PngImage(4, 2, HalfRedHalfBlue(4));
+  // One colour over 4096x1 pixels: 32 packets, each a byte for 128 repeats and a pixel.
+  std::string tight = with(std::string(18, '\0'), {{2, 10}, {12, 0}, {13, 16}, {14, 1}, {16, 24}});
+  for (int k = 0; k < 32; ++k) tight += std::string("\xff\x00\xff\x00", 4);
+  struct Case {
+    const char* what;
+    std::string bytes, fault;
+  } cases[] = {
+      {"17 bytes of run-length TGA that claim 255x65535",
+       with(rle.substr(0, 17), {{12, 255}, {13, 0}, {14, 255}, {15, 255}}),
+       "its header claims 255x65535 pixels, more than its 17 bytes can hold"},
+      {"run-length TGA that claims 4096x4096", with(rle, {{12, 0}, {13, 16}, {14, 0}, {15, 16}}),
+       "its header claims 4096x4096 pixels, more than its " + std::to_string(rle.size()) + " bytes can hold"},
+      {"plain TGA that claims 4x3", with(tga, {{14, 3}}),
+       "its header claims 4x3 pixels, more than its " + std::to_string(tga.size()) + " bytes can hold"},
+      {"PPM that claims 4000x4000", "P6\n4000 4000\n255\n" + std::string(30, 'p'),
+       "its header claims 4000x4000 pixels, more than its 47 bytes can hold"},
+      {"PNG that claims 4096x4096", with(png, {{18, 16}, {19, 0}, {22, 16}, {23, 0}}),
+       "its header claims 4096x4096 pixels, more than its " + std::to_string(png.size()) + " bytes can hold"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    preview::ImageRead read = preview::DecodeImage(c.bytes);
+    EXPECT_FALSE(read.image);
+    EXPECT_EQ(read.fault, c.fault);
+  }
+  preview::ImageRead read = preview::DecodeImage(tight);
+  ASSERT_TRUE(read.image) << read.fault;
+  EXPECT_EQ(read.image->width, 4096);
+  EXPECT_EQ(read.image->rgb[3 * 4095 + 1], 255) << "green to its last pixel";
 }
 
 TEST(PreviewCells, TheAspectIsKeptAndTheScreenFilled) {
@@ -216,9 +258,9 @@ TEST_F(Preview, UnreadableImagesAreNamedWithTheirReasonAndTheOthersShown) {
   EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{
                           {"Cannot show gone.tga: No such file or directory.\r\n"
                            "Cannot show cut.png: outofdata.\r\n"  // the decoder's own word
-                           "Cannot show cut.tga: the file ends before the image does.\r\n"
+                           "Cannot show cut.tga: its header claims 16x8 pixels, more than its 401 bytes can hold.\r\n"
                            "Cannot show cut.rle.tga: the file ends before the image does.\r\n"
-                           "Cannot show cut.ppm: the file ends before the image does.\r\n"
+                           "Cannot show cut.ppm: its header claims 16x8 pixels, more than its 402 bytes can hold.\r\n"
                            "Cannot show notes.tga: unknown image type.\r\n"
                            "Cannot show huge.tga: the image is 65535x65535 pixels, more than 16777216 (4096x4096).\r\n"
                            "Cannot show long.ppm: a number in its header is too long.",
@@ -254,6 +296,31 @@ TEST_F(Preview, TraceKeepsTheImagesOfTheRunsThatSucceeded) {
   Ray1("Tr_Cmd").Click();
   EXPECT_TRUE(panel::TheLastImages().traced);
   EXPECT_TRUE(panel::TheLastImages().files.empty());
+}
+
+TEST_F(Preview, AfterARestartF3ShowsTheImagesThatTheLogRecordsWhereTheyAreStillThere) {
+  dir.Write("one.tga", TgaImage(32, 16, HalfRedHalfBlue(32), true));
+  // Only an "Image:" line after a run's end names an image, and only a bare name.
+  dir.Write("ORVALENT.LOG",
+            "Run 1 of 3\r\nOutput:\r\nImage: /etc/passwd\r\nImage: two.png\r\nEnded: exit status 0, after 1.00 s\r\n"
+            "Image: one.tga\r\n\r\nRun 2 of 3\r\nOutput:\r\nEnded: exit status 1, after 1.00 s\r\n\r\n"
+            "Run 3 of 3\r\nOutput:\r\nEnded: exit status 0, after 1.00 s\r\nImage: gone.tga\r\n\r\n");
+  StartPanel();
+  ui.PictureKeys({look::Input::Typed("q")});
+  PressF3();
+  ASSERT_EQ(ui.shows.size(), 1u);
+  ASSERT_EQ(ui.shows[0].size(), 1u);
+  EXPECT_EQ(ui.shows[0][0].caption, "one.tga  32x16  1/1  F1 Keys  Arrows: other image  Other keys: back");
+  EXPECT_TRUE(ui.boxes.empty());
+  // Its images gone, or none recorded.
+  unlink("one.tga");
+  ui.Answer(plat::kResultOk);
+  PressF3();
+  dir.Write("ORVALENT.LOG", "Run 1 of 1\r\nOutput:\r\nEnded: exit status 3, after 1.00 s\r\n\r\n");
+  ui.Answer(plat::kResultOk);
+  PressF3();
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"The images of the last TRACE are no longer there.", 0, "ADVICE", false},
+                                              {"The last TRACE wrote no images.", 0, "ADVICE", false}}));
 }
 
 }  // namespace

@@ -38,22 +38,37 @@ class RunLog : public PanelTest {
 
 const std::string kArgs = "-dCC +fC +w80 +h60 +q0 +a00.0";
 
-TEST_F(RunLog, EachRunWithItsCommandsItsOutputByteForByteAndHowItEnded) {
-  tracer.Say("Parsing \\033[1mbold\\033[0m \\001\\0377\\nRendered 1 of 2\\rRendered 2 of 2\\n");
+// Nothing in it acts on a terminal: the bytes are text and CR LF line ends.
+void ExpectPlainText(const std::string& log) {
+  for (size_t i = 0; i < log.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(log[i]);
+    if (c == '\r' && i + 1 < log.size() && log[i + 1] == '\n') ++i;
+    else EXPECT_TRUE(c >= 0x20 && c != 0x7f) << "byte " << int(c) << " at " << i << " of\n" << log;
+  }
+}
+
+TEST_F(RunLog, EachRunWithItsCommandsItsOutputAsPlainTextAndHowItEnded) {
+  // Colours, a control byte, a title, a clipboard write, the alternate
+  // screen, the mouse, a hidden cursor, and a progress counter.
+  tracer.Say("Parsing \\033[1mbold\\033[0m \\001\\0377\\033]0;PWN\\007\\033]52;c;eA==\\033\\\\"
+             "\\033[?1049h\\033[?1000h\\033[?25l\\nRendered 1 of 2\\rRendered 2 of 2\\r\\n");
   TraceOnce({"A.POV", "B.POV"});
-  const std::string output = "Parsing \x1b[1mbold\x1b[0m \x01\xff\r\nRendered 1 of 2\rRendered 2 of 2\r\n";
+  const std::string output = "Parsing bold \xff\r\nRendered 2 of 2\r\n";
   EXPECT_EQ(Log(),
             "Batch started: D\r\n\r\n"
             "Run 1 of 2\r\n"
             "Command line: povray -iA.POV -oA -dCC +fC +w80 +h60 +q0 +a0.0 \r\n"
             "Started: povray -i\"A.POV\" -o\"A\" " + kArgs + "\r\n"
             "Output:\r\n" + output +
-            "Ended: exit status 0, after T\r\n\r\n"
+            "Ended: exit status 0, after T\r\n"
+            "Image: A.tga\r\n\r\n"
             "Run 2 of 2\r\n"
             "Command line: povray -iB.POV -oB -dCC +fC +w80 +h60 +q0 +a0.0 \r\n"
             "Started: povray -i\"B.POV\" -o\"B\" " + kArgs + "\r\n"
             "Output:\r\n" + output +
-            "Ended: exit status 0, after T\r\n\r\n");
+            "Ended: exit status 0, after T\r\n"
+            "Image: B.tga\r\n\r\n");
+  ExpectPlainText(Log());
   EXPECT_TRUE(ui.boxes.empty());
 }
 
@@ -172,9 +187,9 @@ TEST(RunLogText, SaysWhereAndHowMuchOutputWasLeftOut) {
   run.result.output = plat::KeptOutput(6, 5);
   run.result.output.Append("line1\nmiddle\nline9");
   run.result.seconds = 12.345;
-  EXPECT_EQ(panel::RunLogText(0, {run}).substr(panel::RunLogText(0, {}).size()),
+  EXPECT_EQ(panel::RunLogText(0, {run}, 1).substr(panel::RunLogText(0, {}, 1).size()),
             "Run 1 of 1\r\nCommand line: povray -iA.POV\r\nStarted: povray -i\"A.POV\"\r\nOutput:\r\n"
-            "line1\n\r\n[... 7 bytes of output left out here ...]\r\nline9\r\n"
+            "line1\r\n[... 7 bytes of output left out here ...]\r\nline9\r\n"
             "Ended: exit status 0, after 12.35 s\r\n\r\n");
 }
 
@@ -191,7 +206,7 @@ TEST(RunLogText, BeginsWithTheBatchsLocalTimeAndItsOffset) {
     SCOPED_TRACE(c.tz);
     setenv("TZ", c.tz, 1);
     tzset();
-    EXPECT_EQ(panel::RunLogText(1798229643, {}), c.head);
+    EXPECT_EQ(panel::RunLogText(1798229643, {}, 0), c.head);
   }
   if (old) setenv("TZ", before.c_str(), 1);
   else unsetenv("TZ");

@@ -8,12 +8,15 @@
 #include "panel/ray1.h"
 #include "support/library_paths_fixture.h"
 #include "support/ordinary_user.h"
+#include "support/scratch_mount.h"
+#include "support/what_a_file_is.h"
 
 namespace {
 
 using headless::BoxRecord;
 using testing_support::AsUser;
 using testing_support::LibraryPathsTest;
+using testing_support::ScratchMount;
 
 class SettingsFile : public LibraryPathsTest {
  protected:
@@ -52,6 +55,11 @@ class SettingsFile : public LibraryPathsTest {
       EXPECT_EQ(Ray1(check).Value(), 0) << check;
     EXPECT_EQ(Ray1("Qual_Txt").Text(), "0");
     EXPECT_EQ(Ray1("Aa_Txt").Text(), "0.0");
+  }
+  // Write .CFG, each of the boxes it brings answered with OK.
+  void WriteAnsweringOk(int boxes) {
+    for (int k = 0; k < boxes; ++k) ui.Answer(plat::kResultOk);
+    Ray1("Wr_Cfg_Cmd").Click();
   }
   void BrowseAndReturn() {
     Ray1("B_Path_Cmd").Click();
@@ -197,9 +205,7 @@ TEST_F(SettingsFile, WriteRepairsADamagedFile) {
   ui.Answer(plat::kResultOk);
   StartPanel();
   ChooseTheExample();
-  ui.Answer(plat::kResultOk);
-  ui.Answer(plat::kResultOk);
-  Ray1("Wr_Cfg_Cmd").Click();
+  WriteAnsweringOk(2);
   BrowseAndReturn();
   ExpectTheExample();
   EXPECT_EQ(ui.boxes.size(), 3u);
@@ -241,3 +247,35 @@ TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {
 }
 
 }  // namespace
+
+// Write .CFG keeps the file's ACL and attributes; a file that only a write
+// in place would keep, on a file system that cannot reserve its space, is
+// left as it was, and the box says what to do.
+TEST_F(SettingsFile, WriteKeepsTheFilesAclAndAttributesOrSaysWhatToDo) {
+  const std::string old = "0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+  dir.Write("ORVALENT.CFG", old);
+  ASSERT_TRUE(testing_support::GiveAclAndAttributes("ORVALENT.CFG"));
+  const std::string before = testing_support::WhatAFileIs("ORVALENT.CFG");
+  StartPanel();
+  ChooseTheExample();
+  WriteAnsweringOk(2);
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{kOverwrite, kCfgWritten}));
+  EXPECT_EQ(dir.Read("ORVALENT.CFG"), "1,1,2,0,1,0,1,0,0,1,9,3\r\n");
+  EXPECT_EQ(testing_support::WhatAFileIs("ORVALENT.CFG"), before);
+
+  ScratchMount disk = ScratchMount::Image("ext2", dir.path() + "/ext2", "4M");
+  if (!disk.ok()) GTEST_SKIP() << disk.error();
+  ASSERT_EQ(chdir("ext2"), 0);
+  dir.Write("ext2/ORVALENT.CFG", old);
+  ASSERT_EQ(link("ORVALENT.CFG", "SHARED.CFG"), 0);
+  ui.boxes.clear();
+  WriteAnsweringOk(2);
+  const BoxRecord notRisked{"ORVALENT.CFG could not be written:\r\nNot risked: it has other hard links, which only "
+                            "a write in place keeps, and its file system cannot reserve the space of an overwrite "
+                            "in place (Operation not supported)\r\nRename or remove ORVALENT.CFG to have a new one "
+                            "written.",
+                            0, "WARNING", true};
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{kOverwrite, notRisked}));
+  EXPECT_EQ(dir.Read("ext2/SHARED.CFG"), old);
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+}

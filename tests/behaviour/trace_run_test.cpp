@@ -188,8 +188,12 @@ TEST_F(TraceRun, FailedRunsCountAsRunsAndAreReportedTogether) {
   Trace();
   EXPECT_EQ(Counter(), " 2");
   ASSERT_EQ(ui.runs.size(), 2u);
+  // The last run has no rest to stop.
   EXPECT_EQ(ui.runs[0].failureNote,
             (std::vector<std::string>{"The ray tracer failed on A.POV (exit status 3).",
+                                      "Press Enter to go on with the batch, Esc to stop it."}));
+  EXPECT_EQ(ui.runs[1].failureNote,
+            (std::vector<std::string>{"The ray tracer failed on B.POV (exit status 3).",
                                       "Press Enter to return to the panel."}));
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"
@@ -249,6 +253,44 @@ TEST_F(TraceRun, ShortWorkFileNamesKeepTheirWholeNameAsOutput) {
   EXPECT_EQ(ui.runs[0].banner[0], "povray -iab -oab.tga -dCC +ft Click Arrow +q0 +a0.0 ");
   EXPECT_EQ(ui.runs[1].banner[0], "povray -iabcd -o.tga -dCC +ft Click Arrow +q0 +a0.0 ");
   EXPECT_EQ(Counter(), " 2");
+}
+
+TEST_F(TraceRun, EscAtThePromptStopsTheRestAndTheBoxNamesWhatRanAndWhatDidNot) {
+  WorkFiles({"A.POV", "B.POV", "C.POV"});
+  StartPanel();
+  tracer.Do("fail");
+  ui.StopAtPrompt();
+  ui.Answer(plat::kResultCancel);
+  Trace();
+  EXPECT_EQ(Recorded().size(), 1u);
+  ASSERT_EQ(ui.runs.size(), 1u);
+  EXPECT_TRUE(ui.runs[0].restStopped);
+  EXPECT_EQ(Counter(), " 1");
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (BoxRecord{"The ray tracer failed on:\r\nA.POV (exit status 3)\r\n"
+                                    "Esc stopped the batch after A.POV; not started: B.POV, C.POV.\r\n"
+                                    "Show the last run?",
+                                    plat::kOkCancel, "WARNING", true}));
+  EXPECT_TRUE(ui.AllAnswered());
+}
+
+TEST_F(TraceRun, EachRunOfTheBatchGetsTheProgressRowButDisplayTraceHasTheWholeTerminal) {
+  WorkFiles({"A.POV", "B.POV"});
+  StartPanel();
+  Trace();
+  ASSERT_EQ(ui.runs.size(), 2u);
+  EXPECT_TRUE(ui.runs[0].newBatch);
+  EXPECT_FALSE(ui.runs[1].newBatch);
+  EXPECT_TRUE(ui.runs[0].stopsRest);
+  EXPECT_FALSE(ui.runs[1].stopsRest);
+  ASSERT_TRUE(ui.runs[1].progressRow);
+  EXPECT_EQ(ui.runs[1].progressRow("Parsing\r\n"), "Scene 2 of 2: B.POV  0:00");
+  EXPECT_EQ(ui.runs[1].progressRow("Rendered 48 of 64 pix"), "Scene 2 of 2: B.POV  0:00");
+  EXPECT_EQ(ui.runs[1].progressRow("els (75%)\r"), "Scene 2 of 2: B.POV  75%  0:00, about 0:00 left");
+  Ray1("Dis_Tr_Chk").Click();
+  Trace();
+  ASSERT_EQ(ui.runs.size(), 4u);
+  EXPECT_FALSE(ui.runs[2].progressRow);
 }
 
 }  // namespace

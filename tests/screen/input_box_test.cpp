@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/frontend.h"
+#include "platform/headless/headless_frontend.h"
 #include "platform/screen/message_box.h"
+#include "platform/text.h"
 #include "support/grid_cells.h"
 
 namespace {
@@ -68,6 +70,28 @@ TEST(InputBox, EnterTakesTheTextEscapeAndCancelDoNot) {
   look::Rect f = clicked.Frame(80, 25);
   int ok = f.col + (f.width - 18) / 2 + 1;  // inside "[ OK ]", the buttons' row centred
   EXPECT_EQ(clicked.Handle(Input::At(Mouse::Press, f.row + 6, ok), 80, 25), plat::kResultOk);
+}
+
+}  // namespace
+
+namespace {
+
+// As much as a box holds goes into the field in one go; more is refused
+// whole in a WARNING box over the input box, which stays as it was.
+TEST(InputBox, APasteGoesIntoTheFieldWholeOrIsRefusedWhole) {
+  headless::HeadlessFrontend ui;
+  MessageBoxView box = MessageBoxView::InputBox("New Name: ", "File Name");
+  const std::string full = std::string(plat::kTextLimit - 3, 'x') + "end";
+  EXPECT_FALSE(box.Handle(Input::Pasted(full), 80, 25));
+  look::Grid g(80, 25);
+  box.Draw(g, plat::Desktop::Initial());
+  EXPECT_EQ(g.CellsText(g.cursor.row, g.cursor.col - 6, 7), "xxxend ");
+  ui.Answer(plat::kResultOk);
+  EXPECT_FALSE(box.Handle(Input::Pasted("z"), 80, 25));
+  EXPECT_EQ(ui.boxes, (std::vector<headless::BoxRecord>{
+                          {"The text would be longer than 65535 bytes:\r\nnothing was pasted.", 0, "WARNING", true}}));
+  EXPECT_EQ(box.Handle(Input::Press(Key::Enter), 80, 25), plat::kResultOk);
+  EXPECT_EQ(box.Typed(), full);
 }
 
 }  // namespace

@@ -170,3 +170,38 @@ TEST_F(PanelInput, ClicksAndKeysThatMeanNothingChangeNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paste into a one-line box: as much as a box holds goes in whole in one
+// go, its end in view at the caret; a paste past that, or a key typed then,
+// is refused whole, the paste in the same WARNING box as the editor's.
+TEST_F(PanelInput, APasteIntoAOneLineBoxGoesInWholeOrIsRefusedWhole) {
+  StartPanel();
+  const std::string full = std::string(plat::kTextLimit - 6, 'x') + "theend";
+  const headless::BoxRecord refused{"The text would be longer than 65535 bytes:\r\nnothing was pasted.", 0,
+                                    "WARNING", true};
+  for (const char* name : {"St_Line_Txt", "File_Txt", "Res_Cmb"}) {
+    SCOPED_TRACE(name);
+    plat::Control& box = Ray1(name);
+    panel::Ray1().SetFocus(box);
+    box.SetText("");
+    ui.Send(Input::Pasted(full.substr(0, 10) + "\r\n" + full.substr(10)));
+    EXPECT_EQ(box.Text(), full) << "the line end left out";
+    look::Grid grid = ui.Draw();
+    EXPECT_EQ(grid.CellsText(grid.cursor.row, grid.cursor.col - 4, 5), "eend ")
+        << "its end in view, the caret after it: " << grid.RowText(grid.cursor.row);
+    size_t boxes = ui.boxes.size();
+    ui.Answer(plat::kResultOk);
+    ui.Send(Input::Pasted("z"));
+    EXPECT_EQ(box.Text(), full);
+    ASSERT_EQ(ui.boxes.size(), boxes + 1);
+    EXPECT_EQ(ui.boxes.back(), refused);
+    int beeps = ui.beeps;
+    TypeKeys("y");
+    EXPECT_EQ(box.Text(), full);
+    EXPECT_EQ(ui.beeps, beeps + 1);
+  }
+}
+
+}  // namespace

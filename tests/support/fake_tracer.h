@@ -25,7 +25,8 @@ class FakeTracerOnPath {
   FakeTracerOnPath(const FakeTracerOnPath&) = delete;
   FakeTracerOnPath& operator=(const FakeTracerOnPath&) = delete;
 
-  // What the next runs do: "fail" (exit 3), "kill" (SIGKILL), "flood", "linger".
+  // What the next runs do: "fail" (exit 3), "kill" (SIGKILL), "flood", "linger",
+  // "deaf" (runs on, ignoring SIGTERM and SIGHUP).
   void Do(const char* what) { setenv("FAKE_POVRAY_DO", what, 1); }
   // What they write first, with printf's backslash escapes ("\\033", "\\n").
   void Say(const char* text) { setenv("FAKE_POVRAY_SAY", text, 1); }

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "support/scratch_mount.h"
+#include "support/what_a_file_is.h"
 #include "terminal_support.h"
 
 namespace {
@@ -18,7 +19,7 @@ using testing_support::TerminalTest;
 // Screen cells of the controls on the road.
 constexpr term::Pos kWriteCfg{22, 8}, kBrowseWorkFile{15, 22};
 constexpr term::Pos kFileRow{6, 12}, kAdd{7, 37}, kWorkEntry{7, 50}, kWorkText{6, 50}, kEdit{15, 37};
-constexpr term::Pos kSaveFile{5, 5};
+constexpr term::Pos kSaveFile{5, 5}, kRename{5, 16};
 
 class FilesTerminal : public TerminalTest {
  protected:
@@ -40,6 +41,18 @@ class FilesTerminal : public TerminalTest {
     session_->Keys("Enter");
     ASSERT_TRUE(session_->WaitFor([&](const term::TmuxSession& s) { return !s.Find(lines[0]); }))
         << session_->Dump();
+  }
+  // The editor on the scene, put on the work list from the first row of the file list.
+  void EditFirstScene(const std::string& name) {
+    OpenWorkFiles();
+    Click(kFileRow);
+    Click(kAdd);
+    ASSERT_TRUE(session_->WaitFor([&](const term::TmuxSession& s) {
+      return s.Screen()[7].find(name) != std::string::npos;
+    })) << session_->Dump();
+    Click(kWorkEntry);
+    Click(kEdit);
+    ASSERT_TRUE(session_->WaitForText(" " + name + " ")) << session_->Dump();
   }
 };
 
@@ -87,21 +100,60 @@ TEST_F(FilesTerminal, SaveFileOnAFullDiskWarnsAndKeepsTheOldBytes) {
   scene += "\r\n";
   dir.Write("scenes/BALL.POV", scene);
   ASSERT_GT(testing_support::FillFileSystem(dir.path() + "/scenes"), 0u);
-  OpenWorkFiles();
-  Click(kFileRow);  // BALL.POV comes before filler
-  Click(kAdd);
-  ASSERT_TRUE(session_->WaitFor([](const term::TmuxSession& s) {
-    return s.Screen()[7].find("BALL.POV") != std::string::npos;
-  })) << session_->Dump();
-  Click(kWorkEntry);
-  Click(kEdit);
-  ASSERT_TRUE(session_->WaitForText(" BALL.POV ")) << session_->Dump();
+  EditFirstScene("BALL.POV");  // BALL.POV comes before filler
   session_->Type("more ");
   ASSERT_TRUE(session_->WaitForText("more sphere")) << session_->Dump();
   Click(kSaveFile);
   Acknowledge({"Cannot write " + dir.path() + "/scenes/BALL.POV:", "No space left on device"});
   EXPECT_EQ(dir.Read("scenes/BALL.POV"), scene);
   EXPECT_TRUE(session_->Find("more sphere")) << "the text stays in the editor";
+}
+
+// Write .CFG over a file with an ACL that lets nobody write, a note and a
+// file attribute: the new choices are in it, and all three are still there.
+TEST_F(FilesTerminal, WriteCfgKeepsTheFilesAclAndAttributes) {
+  dir.Write("ORVALENT.CFG", "0,0,0,0,0,0,0,0,0,0,0,0\r\n");
+  ASSERT_TRUE(testing_support::GiveAclAndAttributes(dir.path() + "/ORVALENT.CFG"));
+  const std::string before = testing_support::WhatAFileIs(dir.path() + "/ORVALENT.CFG");
+  StartPanel();
+  Click({11, 71});  // Qual_Scroll's right arrow: quality 1
+  Click(kWriteCfg);
+  ASSERT_TRUE(session_->WaitForText("File already exists! Overwrite?")) << session_->Dump();
+  auto ok = session_->Find("[ OK ]");
+  ASSERT_TRUE(ok) << session_->Dump();
+  Click({ok->row, ok->col + 2});
+  ASSERT_TRUE(session_->WaitForText("CONFIG File written!")) << session_->Dump();
+  session_->Keys("Enter");
+  EXPECT_EQ(dir.Read("ORVALENT.CFG"), "-1,-1,-1,-1,0,0,0,0,0,0,1,0\r\n");
+  EXPECT_EQ(testing_support::WhatAFileIs(dir.path() + "/ORVALENT.CFG"), before);
+}
+
+// A scene with a second hard link on a file system that cannot reserve the
+// space of an overwrite: SAVE FILE says why and what to do, and RENAME then
+// saves the text under the new name.
+TEST_F(FilesTerminal, SaveFileOfAHardLinkedSceneThatCannotBeRiskedPointsToRename) {
+  StartWithScenes();
+  ScratchMount disk = ScratchMount::Image("ext2", dir.path() + "/scenes", "4M");
+  if (!disk.ok()) GTEST_SKIP() << disk.error();
+  const std::string scene = "sphere { <0, 1, 2>, 2 }\r\n";
+  dir.Write("scenes/BALL.POV", scene);
+  ASSERT_EQ(link((dir.path() + "/scenes/BALL.POV").c_str(), (dir.path() + "/scenes/LINKED.POV").c_str()), 0);
+  EditFirstScene("BALL.POV");
+  session_->Type("more ");
+  ASSERT_TRUE(session_->WaitForText("more sphere")) << session_->Dump();
+  Click(kSaveFile);
+  Acknowledge({"Cannot write " + dir.path() + "/scenes/BALL.POV:", "Not risked: it has other hard links,",
+               "RENAME to save it under another name."});
+  EXPECT_EQ(dir.Read("scenes/LINKED.POV"), scene);
+  Click(kRename);
+  ASSERT_TRUE(session_->WaitForText("New Name: ")) << session_->Dump();
+  session_->Type("other.pov\r");
+  ASSERT_TRUE(session_->WaitForText(" OTHER.POV ")) << session_->Dump();
+  Click(kSaveFile);
+  for (int k = 0; k < 100 && dir.Read("scenes/OTHER.POV").empty(); ++k) usleep(20 * 1000);
+  EXPECT_EQ(dir.Read("scenes/OTHER.POV"), "more " + scene);
+  EXPECT_EQ(dir.Read("scenes/BALL.POV"), scene);
+  EXPECT_FALSE(session_->Find("WARNING")) << session_->Dump();
 }
 
 }  // namespace

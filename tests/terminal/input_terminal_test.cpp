@@ -119,3 +119,30 @@ TEST_F(InputTerminal, CtrlZSuspendsAndTheShellsFgBringsThePanelBack) {
 }
 
 }  // namespace
+
+namespace {
+
+// A 64 KB paste into a one-line box goes in at once, its end in view; one
+// more byte is refused whole in a WARNING box, the text kept.
+TEST_F(InputTerminal, ALongPasteIntoAOneLineBoxGoesInWholeOrIsRefusedWhole) {
+  term::TmuxSession& s = StartPanel();
+  // tmux takes no command this long: the marked paste goes in pieces, as a
+  // terminal writes a long one.
+  const std::string text = "\x1b[200~" + std::string(65529, 'x') + "theend\x1b[201~";
+  for (size_t at = 0; at < text.size(); at += 4096) s.Paste(text.substr(at, 4096), false);
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
+    auto end = t.Find("xtheend");
+    return end && end->row == kInclText.row && t.CursorPos() == term::Pos{end->row, end->col + 7};
+  })) << s.Dump();
+  s.Paste("z");
+  ASSERT_TRUE(s.WaitForText("The text would be longer than 65535 bytes:")) << s.Dump();
+  EXPECT_TRUE(s.Find("nothing was pasted.")) << s.Dump();
+  EXPECT_TRUE(s.Find("WARNING")) << s.Dump();
+  s.Keys("Enter");
+  ASSERT_TRUE(Gone("nothing was pasted.")) << s.Dump();
+  auto end = s.Find("xtheend");
+  ASSERT_TRUE(end) << s.Dump();
+  EXPECT_EQ(s.CursorPos(), (term::Pos{end->row, end->col + 7}));
+}
+
+}  // namespace

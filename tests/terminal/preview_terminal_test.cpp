@@ -2,6 +2,8 @@
 #include <unistd.h>
 
 #include <memory>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -133,16 +135,31 @@ TEST_F(PreviewTerminal, ATerminalThatSaysItHasGraphicsGetsTheImageAsSixelsOrKitt
   }
 }
 
+// Text in place of an image, and 17 bytes of run-length TGA whose header
+// claims 255x65535 pixels, refused at once.
 TEST_F(PreviewTerminal, AnUnreadableImageIsNamedAndTheOthersStillShow) {
   TraceBoth("tmux-256color");
-  dir.Write("ball.tga", "not an image\n");
-  S().Keys("F3");
-  ASSERT_TRUE(S().WaitForText("Cannot show ball.tga: unknown image type.")) << S().Dump();
-  EXPECT_TRUE(S().Find("WARNING"));
-  S().Keys("Enter");
-  ASSERT_TRUE(WaitForCaption("green.tga  80x60  1/1")) << S().Dump();
-  S().Keys("Escape");
-  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  std::string lying(17, '\0');
+  lying[2] = 10, lying[12] = lying[14] = lying[15] = '\xff', lying[16] = 24;
+  struct Case {
+    std::string bytes, shown, wrapped;  // the box's text, its second line
+  } cases[] = {{"not an image\n", "Cannot show ball.tga: unknown image type.", ""},
+               {lying, "Cannot show ball.tga: its header claims 255x65535 pixels, more than its 17",
+                "bytes can hold."}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    dir.Write("ball.tga", c.bytes);
+    S().Keys("F3");
+    ASSERT_TRUE(S().WaitForText(c.shown)) << S().Dump();
+    EXPECT_TRUE(S().Find("WARNING"));
+    if (!c.wrapped.empty()) {
+      EXPECT_TRUE(S().Find("║ " + c.wrapped)) << S().Dump();
+    }
+    S().Keys("Enter");
+    ASSERT_TRUE(WaitForCaption("green.tga  80x60  1/1")) << S().Dump();
+    S().Keys("Escape");
+    EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  }
 }
 
 TEST_F(PreviewTerminal, OnEightColoursTheImageTakesTheNearestOfThem) {
@@ -165,6 +182,64 @@ TEST_F(PreviewTerminal, WithoutColoursTheBallShowsByItsOutlineAndNoDelayMarks) {
   EXPECT_LT(left, 30u) << S().Dump();
   EXPECT_GT(right, 50u) << S().Dump();
   for (const std::string& row : S().Screen()) EXPECT_EQ(row.find("$<"), std::string::npos) << S().Dump();
+}
+
+// The colour registers that a sixel image defines ("#3;2;100;0;0", in
+// percent), each as 0xRRGGBB in percent.
+std::set<int> SixelColours(const std::string& sixels) {
+  std::set<int> colours;
+  static const std::regex reg("#[0-9]+;2;([0-9]+);([0-9]+);([0-9]+)");
+  for (auto it = std::sregex_iterator(sixels.begin(), sixels.end(), reg); it != std::sregex_iterator(); ++it)
+    colours.insert(std::stoi((*it)[1]) << 16 | std::stoi((*it)[2]) << 8 | std::stoi((*it)[3]));
+  return colours;
+}
+
+TEST_F(PreviewTerminal, SixelsKeepTheImagesColoursOnATerminalWhoseTextHasEight) {
+  // A gradient from red to blue, in colours that eight could not give.
+  dir.Write("ball.pov",
+            "camera { orthographic location <0.5, 0.5, -1> look_at <0.5, 0.5, 0> right x up y }\n"
+            "plane { z, 0 pigment { gradient x color_map { [0 rgb <1, 0, 0>] [1 rgb <0, 0, 1>] } }"
+            " finish { ambient 1 diffuse 0 } }\n");
+  testing_support::TempDir logs;
+  const std::string log = logs.path() + "/sixel.out";
+  TraceBoth("screen", "sixel", log);
+  size_t before = logs.Read("sixel.out").size();
+  S().Keys("F3");
+  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/2")) << S().Dump();
+  std::string sixels;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession&) {
+    std::string out = logs.Read("sixel.out").substr(before);
+    size_t start = out.find("\x1bP"), end = out.find("\x1b\\", start == std::string::npos ? 0 : start);
+    if (start == std::string::npos || end == std::string::npos) return false;
+    sixels = out.substr(start, end - start);
+    return true;
+  })) << "no sixel image written";
+  std::set<int> colours = SixelColours(sixels);
+  EXPECT_GE(colours.size(), 32u) << "a gradient of many registers, not the text's eight colours";
+  auto near = [&](int r, int g, int b) {
+    for (int c : colours)
+      if (std::abs((c >> 16) - r) <= 6 && std::abs((c >> 8 & 255) - g) <= 6 && std::abs((c & 255) - b) <= 6) return true;
+    return false;
+  };
+  EXPECT_TRUE(near(100, 0, 0)) << "the red end";
+  EXPECT_TRUE(near(0, 0, 100)) << "the blue end";
+  EXPECT_TRUE(near(50, 0, 50)) << "the middle, which no text colour has";
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
+TEST_F(PreviewTerminal, AfterARestartF3ShowsTheLastBatchsImagesFromTheLog) {
+  TraceBoth("tmux-256color");
+  ASSERT_TRUE(S().Click(22, 37)) << S().Dump();  // Exit
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  unlink((dir.path() + "/green.tga").c_str());
+  Launch("", dir.path());
+  ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  S().Keys("F3");
+  ASSERT_TRUE(WaitForCaption("ball.tga  80x60  1/1")) << "green.tga is gone\n" << S().Dump();
+  EXPECT_EQ(Shown(S().CellAt(12, 40)), 196) << S().Dump();
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
 }
 
 }  // namespace

@@ -3,13 +3,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <regex>
 #include <sstream>
+#include <thread>
 
+#include "platform/relay_filter.h"
 #include "support/fake_tracer.h"
 #include "terminal_support.h"
 
@@ -310,7 +314,8 @@ TEST_F(TraceTerminal, FailedRunsLeaveTheOutputAskForEnterAndAreReported) {
   Click(kTrace);
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
   auto note = S().Find("The ray tracer failed on ball.pov");
-  EXPECT_EQ(S().Screen()[static_cast<size_t>(note->row + 1)], "Press Enter to return to the panel.") << S().Dump();
+  EXPECT_EQ(S().Screen()[static_cast<size_t>(note->row + 1)], "Press Enter to go on with the batch, Esc to stop it.")
+      << S().Dump();
   EXPECT_TRUE(S().Find("started: povray -i\"ball.pov\"")) << S().Dump();
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on glass scene.pov (exit status 3)")) << S().Dump();
@@ -486,22 +491,27 @@ TEST_F(TraceTerminal, ThePanelWithItsCounterShowsBetweenRuns) {
       << "with its counter";
 }
 
+// A tracer deaf to SIGTERM and SIGHUP gets SIGKILL after the grace period:
+// none outlives the panel.
 TEST_F(TraceTerminal, SigtermDuringARunEndsTheTracerFirstThenGivesTheTerminalBack) {
-  for (int sig : {SIGTERM, SIGHUP}) {
-    Start(true, "FAKE_POVRAY_DO=wait");
-    ChooseWorkFiles({0});
-    Click(kTrace);
-    ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
-    pid_t panel = PidIn("orvalent.pid"), tracer = PidIn("povray.pid");
-    ASSERT_GT(panel, 0);
-    ASSERT_GT(tracer, 0);
-    ASSERT_EQ(kill(panel, sig), 0);
-    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << sig << S().Dump();
-    EXPECT_EQ(S().ExitStatus(), 128 + sig);
-    EXPECT_NE(kill(tracer, 0), 0) << "the tracer has ended too";
-    EXPECT_FALSE(S().AlternateScreenOn());
-    EXPECT_TRUE(S().CursorVisible());
-    EXPECT_FALSE(S().MouseReportsOn());
+  for (const char* tracerDoes : {"wait", "deaf"}) {
+    for (int sig : {SIGTERM, SIGHUP}) {
+      SCOPED_TRACE(std::string(tracerDoes) + " " + std::to_string(sig));
+      Start(true, std::string("FAKE_POVRAY_DO=") + tracerDoes);
+      ChooseWorkFiles({0});
+      Click(kTrace);
+      ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
+      pid_t panel = PidIn("orvalent.pid"), tracer = PidIn("povray.pid");
+      ASSERT_GT(panel, 0);
+      ASSERT_GT(tracer, 0);
+      ASSERT_EQ(kill(panel, sig), 0);
+      ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }, 10000)) << S().Dump();
+      EXPECT_EQ(S().ExitStatus(), 128 + sig);
+      EXPECT_NE(kill(tracer, 0), 0) << "the tracer has ended too";
+      EXPECT_FALSE(S().AlternateScreenOn());
+      EXPECT_TRUE(S().CursorVisible());
+      EXPECT_FALSE(S().MouseReportsOn());
+    }
   }
 }
 
@@ -535,6 +545,104 @@ TEST_F(TraceTerminal, CtrlZDuringARunStopsThePanelWithTheTracer) {
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
+  Click(kExit);
+}
+
+// The fields of /proc/pid/stat after the program's name: its state first
+// ("T" while stopped), then its parent; empty when there is no such process.
+std::vector<std::string> ProcessFields(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  size_t paren = all.rfind(')');
+  std::vector<std::string> fields;
+  if (paren == std::string::npos) return fields;
+  std::istringstream rest(all.substr(paren + 1));
+  for (std::string f; rest >> f;) fields.push_back(f);
+  return fields;
+}
+char ProcessState(pid_t pid) {
+  std::vector<std::string> f = ProcessFields(pid);
+  return f.empty() ? '?' : f[0][0];
+}
+
+// Ctrl-C hammered through a batch whose every run fails at once (or is
+// ended by the Ctrl-C): it answers the prompts, never ends the panel, and
+// the log has every run.
+TEST_F(TraceTerminal, ACtrlCStormDuringAFailingBatchNeitherEndsThePanelNorLosesTheLog) {
+  for (const char* n : {"a1.pov", "a2.pov", "a3.pov", "a4.pov", "a5.pov"}) dir.Write(std::string("scenes/") + n, "");
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0, 1, 2, 3, 4});
+  for (int batch = 1; batch <= 4; ++batch) {
+    SCOPED_TRACE(batch);
+    std::remove((dir.path() + "/run/ORVALENT.LOG").c_str());
+    S().Keys("C-c");  // the pane's terminal opened before the storm's thread uses it
+    // Hands on four keyboards: about one Ctrl-C a millisecond.
+    std::atomic<bool> storm{true};
+    std::vector<std::thread> hands;
+    for (int k = 0; k < 4; ++k)
+      hands.emplace_back([&] {
+        while (storm) S().Keys("C-c");
+      });
+    Click(kTrace);
+    S().WaitFor([](const term::TmuxSession& t) { return t.Exited() || t.Find("The ray tracer failed on:"); },
+                30000);
+    storm = false;
+    for (std::thread& hand : hands) hand.join();
+    ASSERT_FALSE(S().Exited()) << S().Dump();
+    ASSERT_TRUE(S().Find("The ray tracer failed on:")) << S().Dump();
+    S().Keys("Escape");
+    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("WARNING"); }))
+        << S().Dump();
+    EXPECT_EQ(Counter(), " 5 ");
+    std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+    EXPECT_NE(log.find("Run 5 of 5"), std::string::npos) << log;
+  }
+}
+
+// The log is written as each run ends: a batch ended by a signal at the
+// prompt after its first run still has that run.
+TEST_F(TraceTerminal, ABatchEndedBySigtermKeepsTheLogOfTheRunsItMade) {
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0, 1});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("failed on ball.pov (exit status 3).")) << S().Dump();
+  ASSERT_EQ(kill(PidIn("orvalent.pid"), SIGTERM), 0);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("\r\n\r\nRun 1 of 2\r\nCommand line: povray -iball.pov "), std::string::npos) << log;
+  EXPECT_NE(log.find("Ended: exit status 3"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Run 2 of 2"), std::string::npos) << log;
+}
+
+// SIGTSTP and SIGCONT sent to the panel again and again during a run stop
+// it and its tracer there and then; none is kept to stop it after the run.
+TEST_F(TraceTerminal, ASigtstpStormDuringARunIsNotReplayedAfterIt) {
+  StartInShell("FAKE_POVRAY_DO=wait");
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
+  std::vector<std::string> tracer = ProcessFields(PidIn("povray.pid"));
+  ASSERT_GE(tracer.size(), 2u);
+  pid_t panel = std::stoi(tracer[1]);
+  for (int k = 0; k < 50; ++k) {
+    kill(panel, SIGTSTP);
+    usleep(2000);
+    kill(panel, SIGCONT);
+    usleep(2000);
+  }
+  ASSERT_TRUE(S().WaitForText("Stopped")) << "the panel stopped while the tracer ran\n" << S().Dump();
+  usleep(300 * 1000);
+  S().Type("fg\r");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession&) { return ProcessState(panel) != 'T'; })) << S().Dump();
+  usleep(300 * 1000);
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
+      << S().Dump();
+  for (int k = 0; k < 10; ++k) {
+    usleep(100 * 1000);
+    ASSERT_NE(ProcessState(panel), 'T') << "stopped again after the run\n" << S().Dump();
+  }
+  EXPECT_TRUE(IsPanel(S())) << S().Dump();
   Click(kExit);
 }
 
@@ -696,6 +804,201 @@ TEST_F(TraceTerminal, CtrlCStopsALongRenderThroughItsTerminalAndTheBatchGoesOn) 
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }))
       << S().Dump();
   ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
+}
+
+// Slow enough at 320x200 for the progress row to be seen several times.
+const char* const kSlowScene =
+    "#version 3.7;\nglobal_settings { assumed_gamma 1 }\n"
+    "camera { location <0, 2, -5> look_at <0, 1, 0> }\n"
+    "light_source { <2, 4, -3> color rgb 1 area_light <1, 0, 0>, <0, 0, 1>, 40, 40 }\n"
+    "#declare I = 0;\n#while (I < 60)\n"
+    "  sphere { <mod(I, 10) - 5, 1 + div(I, 10) * 0.3, 2>, 0.4 pigment { rgb <1, 0.4, 0.1> } }\n"
+    "  #declare I = I + 1;\n#end\n"
+    "plane { y, 0 pigment { checker rgb 1 rgb <0, 0, 1> } }\n";
+
+TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRenders) {
+  dir.Write("scenes/slow.pov", kSlowScene);
+  Start(false);
+  ChooseWorkFiles({3, 0});  // slow.pov, then ball.pov
+  ChooseItem(kResArrow, 2);  // +w320 +h200
+  for (int i = 0; i < 9; ++i) Click(kQualRight);  // area lights only from quality 9 on
+  ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  Click(kTrace);
+  const std::regex row("Scene 1 of 2: slow\\.pov  ([0-9]+)%  0:[0-9][0-9], about [0-9]+:[0-9][0-9] left");
+  auto percent = [&](const term::TmuxSession& t) {
+    std::smatch m;
+    std::string bottom = t.Screen()[24];
+    return std::regex_match(bottom, m, row) ? std::stoi(m[1]) : -1;
+  };
+  int first = -1;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (first = percent(t)) >= 0 && first < 90; }, 30000))
+      << S().Dump();
+  EXPECT_TRUE(S().Find("Rendered ")) << "the tracer's own progress above the row\n" << S().Dump();
+  for (int r = 0; r < 24; ++r) EXPECT_EQ(S().Screen()[static_cast<size_t>(r)].find("Scene 1 of 2"), std::string::npos);
+  EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return percent(t) > first; }, 30000))
+      << "the percentage grows\n" << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Screen()[24].rfind("Scene 2 of 2: ball.pov", 0) == 0; },
+                          30000))
+      << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }, 30000))
+      << S().Dump();
+}
+
+TEST_F(TraceTerminal, EscAtThePromptStopsTheRestOfTheBatch) {
+  dir.Write("scenes/c.pov", "sphere { 0, 1 }\n");
+  Start(true, "FAKE_POVRAY_DO=fail");
+  ChooseWorkFiles({0, 1, 2});  // ball.pov, c.pov, glass scene.pov
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
+  EXPECT_TRUE(S().Find("Press Enter to go on with the batch, Esc to stop it.")) << S().Dump();
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+  EXPECT_TRUE(S().Find("Esc stopped the batch after ball.pov; not started: c.pov, glass scene.pov."))
+      << S().Dump();
+  EXPECT_EQ(Recorded().size(), 1u) << "one run only";
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("WARNING"); }))
+      << S().Dump();
+  EXPECT_EQ(Counter(), " 1 ");
+  // The next batch starts on a cleared screen, without the old prompt.
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
+  EXPECT_EQ(S().Find("povray -iball.pov")->row, 0) << S().Dump();
+  EXPECT_FALSE(S().Find("Esc stopped")) << S().Dump();
+}
+
+TEST_F(TraceTerminal, AHostileSceneNameEchoedByTheRealTracerChangesNeitherTitleNorClipboard) {
+  const std::string name = "esc\x1b]0;PWNTITLE\x07\x1b]52;c;cHduZWQ=\x07.pov";
+  dir.Write("scenes/" + name, "sphere { 0, 1 }\n");
+  Start(false);
+  const std::string title = S().Title();
+  const std::string raw = dir.path() + "/raw.out";
+  S().RecordOutput(raw);
+  ChooseWorkFiles({1});  // ball.pov, then the hostile name
+  Click(kTrace);
+  // povray takes no option "Click Arrow": it echoes its whole command line.
+  ASSERT_TRUE(S().WaitForText("Problem with option setting", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("Press Enter to return to the panel.")) << S().Dump();
+  EXPECT_EQ(S().Title(), title);
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on:")) << S().Dump();
+  std::string out = ReadFile(raw);
+  EXPECT_NE(out.find("PWNTITLE"), std::string::npos) << "the tracer echoed the name";
+  EXPECT_EQ(out.find("\x1b]52"), std::string::npos);
+  EXPECT_EQ(out.find("\x1b]0;"), std::string::npos);
+  EXPECT_EQ(S().Title(), title);
+  // The log holds the name's text, no sequence of it.
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("PWNTITLE"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x07'), std::string::npos) << log;
+}
+
+TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoModeOn) {
+  Start(false);
+  ChooseWorkFiles({0});
+  ChooseItem(kResArrow, 0);
+  ChooseItem(kForArrow, 0);
+  Click({4, 53});  // Display Trace
+  Click({6, 53});  // Prompt prior exit: the image stays until a key
+  const std::string viaPanel = dir.path() + "/panel.out";
+  S().RecordOutput(viaPanel);
+  Click(kTrace);
+  // povray draws the image on the alternate screen and waits: nothing of
+  // the panel is left.
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.AlternateScreenOn() && t.Find("[Paused]") && !t.Find("ORVALENT");
+  }, 30000)) << S().Dump();
+  // Its terminal has all 25 rows, none kept for the progress row.
+  EXPECT_NE(ReadFile(viaPanel).find("\x1b[1;25r"), std::string::npos);
+  // Its bytes as povray writes them to a terminal, and what the relay lets
+  // through of them, shown by two terminals alike: the same screen, cell by cell.
+  const std::string raw = dir.path() + "/display.raw";
+  {
+    term::TmuxSession direct("exec povray -iball.pov -oball2.tga +d +ft +w80 +h60 +q0 +a00.0 +p +L'" + dir.path() +
+                                 "/incl' +L'" + dir.path() + "/scenes'",
+                             dir.path() + "/run");
+    direct.RecordOutput(raw);
+    ASSERT_TRUE(direct.WaitFor([](const term::TmuxSession& t) { return t.Find("[Paused]").has_value(); }, 30000))
+        << direct.Dump();
+    usleep(500 * 1000);
+  }
+  std::string bytes = ReadFile(raw);
+  ASSERT_NE(bytes.find("\x1b]0;"), std::string::npos) << "povray sets a title";
+  plat::RelayFilter filter;
+  dir.Write("display.passed", filter.Pass(bytes));
+  term::TmuxSession asWritten("cat display.raw; exec sleep 30", dir.path()),
+      passed("cat display.passed; exec sleep 30", dir.path());
+  ASSERT_TRUE(asWritten.WaitForText("[Paused]") && passed.WaitForText("[Paused]"));
+  usleep(200 * 1000);
+  EXPECT_EQ(passed.Screen(), asWritten.Screen());
+  auto want = asWritten.Cells(), got = passed.Cells();
+  for (size_t r = 0; r < want.size(); ++r)
+    for (size_t c = 0; c < want[r].size(); ++c) {
+      EXPECT_EQ(got[r][c].fg, want[r][c].fg) << r << "," << c;
+      EXPECT_EQ(got[r][c].bg, want[r][c].bg) << r << "," << c;
+      EXPECT_EQ(got[r][c].bold, want[r][c].bold) << r << "," << c;
+    }
+  EXPECT_EQ(asWritten.Title(), "caca for ncurses");
+  EXPECT_NE(passed.Title(), "caca for ncurses");
+  EXPECT_EQ(passed.AlternateScreenOn(), asWritten.AlternateScreenOn());
+  EXPECT_EQ(passed.CursorVisible(), asWritten.CursorVisible());
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  Click(kExit);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
+  EXPECT_FALSE(S().AlternateScreenOn());
+  EXPECT_TRUE(S().CursorVisible());
+  EXPECT_FALSE(S().MouseReportsOn());
+  // The log of that run is text: cat leaves the terminal as it was.
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("POV-Ray finished"), std::string::npos) << log;
+  EXPECT_EQ(log.find('\x1b'), std::string::npos) << log;
+  term::TmuxSession cat("cat ORVALENT.LOG; echo CAT-DONE; exec sleep 30", dir.path() + "/run");
+  ASSERT_TRUE(cat.WaitForText("CAT-DONE")) << cat.Dump();
+  std::string title = cat.Title();
+  EXPECT_FALSE(cat.AlternateScreenOn());
+  EXPECT_TRUE(cat.CursorVisible());
+  EXPECT_FALSE(cat.MouseReportsOn());
+  EXPECT_EQ(title.find("caca"), std::string::npos) << title;
+}
+
+TEST_F(TraceTerminal, F2OnALongLogOpensAtItsEndAndCtrlHomeReachesItsStart) {
+  std::string log = "Run 1 of 1\r\nCommand line: povray -iFIRST.POV\r\n";
+  for (int i = 0; log.size() < 200 * 1024; ++i) log += "Rendered " + std::to_string(i) + " of 64000 pixels\r\n";
+  log += "Ended: exit status 0, after 9.00 s\r\n";
+  dir.Write("run/ORVALENT.LOG", log);
+  Start(true);
+  S().Keys("F2");
+  ASSERT_TRUE(S().WaitForText("ORVALENT.LOG: its end; Ctrl+Home shows all of it.")) << S().Dump();
+  EXPECT_TRUE(S().Find("Ended: exit status 0, after 9.00 s")) << S().Dump();
+  S().Keys("C-Home");
+  ASSERT_TRUE(S().WaitForText("Command line: povray -iFIRST.POV")) << S().Dump();
+  EXPECT_TRUE(S().Find("Run 1 of 1")) << S().Dump();
+  EXPECT_FALSE(S().Find("Ctrl+Home shows")) << S().Dump();
+  S().Keys("C-End");
+  EXPECT_TRUE(S().WaitForText("Ended: exit status 0, after 9.00 s")) << S().Dump();
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
+TEST_F(TraceTerminal, TheTracersTerminalIsARowShorterAndFollowsAResizeUnderTheProgressRow) {
+  Start(true, "FAKE_POVRAY_DO=size");
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("size: 24 80")) << S().Dump();
+  const std::regex row("Scene 1 of 1: ball\\.pov  0:[0-9][0-9]");
+  auto rowAt = [&](int r) {
+    return [&, r](const term::TmuxSession& t) { return std::regex_match(t.Screen()[static_cast<size_t>(r)], row); };
+  };
+  EXPECT_TRUE(S().WaitFor(rowAt(24))) << S().Dump();
+  S().Resize(100, 30);
+  EXPECT_TRUE(S().WaitFor(rowAt(29))) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("size: 29 100")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; })) << S().Dump();
 }
 
 }  // namespace

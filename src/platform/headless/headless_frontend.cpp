@@ -38,13 +38,21 @@ std::string HeadlessFrontend::InputBox(const std::string& prompt, const std::str
   return answer;
 }
 
-plat::RunResult HeadlessFrontend::RunChild(const plat::ChildRun& run) {
-  RunRecord record{run.argv, run.banner, {}, {}, plat::TheDesktop().shown.size()};
+plat::ChildRunEnd HeadlessFrontend::RunChild(const plat::ChildRun& run) {
+  RunRecord record{run.argv, run.banner, {}, {}, plat::TheDesktop().shown.size(),
+                   run.newBatch, run.stopsRest, run.progressRow};
   record.result = plat::RunProgram(run.argv);
-  if (record.result.Failed() && run.failureNote) record.failureNote = run.failureNote(record.result);
+  if (run.ended) run.ended(record.result);
+  if (record.result.Failed() && run.failureNote) {
+    record.failureNote = run.failureNote(record.result);
+    if (run.stopsRest && !stops_.empty()) {
+      record.restStopped = stops_.front();
+      stops_.pop_front();
+    }
+  }
   plat::TheDesktop().repaintAll = true;
   runs.push_back(record);
-  return record.result;
+  return {record.result, record.restStopped};
 }
 
 void HeadlessFrontend::ShowPictures(plat::PictureShow& show) {

@@ -2,8 +2,10 @@
 // fills, records every box and beep, and draws the forms without a terminal.
 #pragma once
 #include <deque>
+#include <functional>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/frontend.h"
@@ -33,6 +35,9 @@ struct RunRecord {
   plat::RunResult result;
   std::vector<std::string> failureNote;  // empty after a run that succeeded
   size_t formsShown;        // while it ran
+  bool newBatch, stopsRest;
+  std::function<std::string(std::string_view)> progressRow;
+  bool restStopped = false;  // Esc answered its prompt
 };
 
 class HeadlessFrontend : public plat::Frontend {
@@ -48,7 +53,7 @@ class HeadlessFrontend : public plat::Frontend {
   }
   plat::ScreenSize Screen() const override { return size; }
   bool MessageBoxShowsAll(const std::string& text) const override;
-  plat::RunResult RunChild(const plat::ChildRun& run) override;
+  plat::ChildRunEnd RunChild(const plat::ChildRun& run) override;
   // Each frame shown in the middle of an event procedure is kept, drawn.
   void Refresh() override { refreshes.push_back(Draw()); }
   // Each picture shown is kept; the keys queued by PictureKeys step through
@@ -59,7 +64,11 @@ class HeadlessFrontend : public plat::Frontend {
   void Answer(int result) { answers_.push_back(result); }
   // What the user types into the next input box ("" is also Cancel).
   void AnswerInput(std::string answer) { typed_.push_back(std::move(answer)); }
-  bool AllAnswered() const { return answers_.empty() && typed_.empty() && pictureKeys_.empty(); }
+  // Esc at the prompt after the next failed run that offers it (Enter otherwise).
+  void StopAtPrompt() { stops_.push_back(true); }
+  bool AllAnswered() const {
+    return answers_.empty() && typed_.empty() && pictureKeys_.empty() && stops_.empty();
+  }
   void PictureKeys(std::initializer_list<look::Input> keys) {
     pictureKeys_.insert(pictureKeys_.end(), keys.begin(), keys.end());
   }
@@ -84,6 +93,7 @@ class HeadlessFrontend : public plat::Frontend {
   std::deque<int> answers_;
   std::deque<std::string> typed_;
   std::deque<look::Input> pictureKeys_;
+  std::deque<bool> stops_;
 };
 
 // Back to a program that has just started: no form shown, colour table

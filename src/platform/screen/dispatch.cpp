@@ -139,14 +139,18 @@ void PasteOnForm(plat::Form& form, const Input& in) {
   Control* c = form.Focused();
   if (!c) return;
   switch (c->kind()) {
-    case Kind::TextBox: case Kind::DropDownCombo: case Kind::SimpleCombo:
-      c->Type(plat::WithoutLineEnds(in.text));
+    case Kind::TextBox: case Kind::DropDownCombo: case Kind::SimpleCombo: {
+      std::string text = plat::WithoutLineEnds(in.text);
+      if (!c->Line().Fits(text.size())) return plat::Warning(plat::PasteRefusal());
+      c->Type(text);
       break;
+    }
     case Kind::MultiLineTextBox: {
       std::string text = c->Lines().WithOwnLineEnds(in.text);
-      // A paste too long is refused whole, in a box, as the editor's PASTE is.
+      // A paste too long is refused whole, in a box, as the editor's PASTE is
+      // and as a one-line box refuses it.
       if (!c->spec().options.locked && !c->Lines().Fits(text.size()))
-        return plat::Warning(plat::MultiLineText::PasteRefusal());
+        return plat::Warning(plat::PasteRefusal());
       c->Type(text);
       break;
     }
@@ -155,13 +159,16 @@ void PasteOnForm(plat::Form& form, const Input& in) {
 }
 
 // The keys that go to the form's own bindings.
-std::optional<plat::FormKey> FormKeyOf(Key key) {
-  switch (key) {
+std::optional<plat::FormKey> FormKeyOf(const Input& in) {
+  switch (in.key) {
     case Key::Help: return plat::FormKey::F1;
     case Key::F2: return plat::FormKey::F2;
     case Key::F3: return plat::FormKey::F3;
     case Key::Find: return plat::FormKey::CtrlF;
     case Key::GoToLine: return plat::FormKey::CtrlG;
+    case Key::Home:
+      if (in.ctrl && !in.shift) return plat::FormKey::CtrlHome;
+      return std::nullopt;
     case Key::Suspend: return plat::FormKey::CtrlZ;
     case Key::Redo: return plat::FormKey::CtrlY;
     case Key::Save: return plat::FormKey::CtrlS;
@@ -172,7 +179,7 @@ std::optional<plat::FormKey> FormKeyOf(Key key) {
 
 void KeyOnForm(plat::Form& form, const Input& in) {
   // A key the form has not bound goes on to the focused control.
-  if (auto key = FormKeyOf(in.key))
+  if (auto key = FormKeyOf(in))
     if (form.PressKey(*key)) return;
   Control* c = form.Focused();
   if (in.key == Key::Escape && !(c && c->Dropped()) && PressCancel(form)) return;

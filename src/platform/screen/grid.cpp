@@ -65,25 +65,7 @@ void Grid::Text(int row, int col, std::string_view utf8, int fore, int back, int
     Put(row, col, ShownCharAt(utf8, i, len), fore, back);
 }
 
-std::string Utf8(char32_t ch) {
-  std::string out;
-  if (ch < 0x80) {
-    out += static_cast<char>(ch);
-  } else if (ch < 0x800) {
-    out += static_cast<char>(0xC0 | (ch >> 6));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else if (ch < 0x10000) {
-    out += static_cast<char>(0xE0 | (ch >> 12));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  } else {
-    out += static_cast<char>(0xF0 | (ch >> 18));
-    out += static_cast<char>(0x80 | ((ch >> 12) & 0x3F));
-    out += static_cast<char>(0x80 | ((ch >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (ch & 0x3F));
-  }
-  return out;
-}
+std::string Utf8(char32_t ch) { return plat::EncodeUtf8(ch); }
 
 bool Grid::SameRow(int row, const Grid& other) const {
   if (std::memcmp(&cells_[Index(row, 0)], &other.cells_[Index(row, 0)], sizeof(Cell) * cols_) != 0)

@@ -140,8 +140,12 @@ void MessageBoxView::MoveFocus(int delta) {
 std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
   if (hasField_) field_.SetWidth(FieldRect(Frame(cols, rows)).width);
   if (in.type == Input::Type::Paste) {
-    // Text for the field, never a press of a button.
-    if (FieldFocused()) field_.Type(plat::WithoutLineEnds(in.text));
+    // Text for the field, never a press of a button; refused whole, as in
+    // any box, where the field cannot hold it.
+    if (!FieldFocused()) return std::nullopt;
+    std::string text = plat::WithoutLineEnds(in.text);
+    if (field_.Fits(text.size())) field_.Type(text);
+    else plat::Warning(plat::PasteRefusal());
     return std::nullopt;
   }
   if (in.type == Input::Type::Mouse) {

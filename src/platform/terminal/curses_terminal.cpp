@@ -41,7 +41,8 @@ constexpr std::string_view kModesOff =
     "\033[?2004l\033[?1006l\033[?1015l\033[?1005l\033[?1003l\033[?1002l\033[?1000l\033[?1004l"
     "\033[>4m\033[=0;1u";
 
-// A child that ignores the signal that ends the panel gets this long.
+// A child that ignores the signal that ends the panel gets this long, then
+// SIGKILL.
 constexpr int kChildGraceMs = 3000;
 
 // What puts the terminal back, prepared beforehand so that a signal handler
@@ -109,8 +110,17 @@ void EndFromSignal(int sig) {
     pid_t child = plat::RunningChild();
     if (child > 0) {
       kill(child, sig);
-      for (int waited = 0; waited < kChildGraceMs && waitpid(child, nullptr, WNOHANG) == 0; waited += 10)
-        Sleep(10);
+      auto waitFor = [child](int ms) {
+        for (int waited = 0; waited < ms; waited += 10) {
+          if (waitpid(child, nullptr, WNOHANG) != 0) return true;
+          Sleep(10);
+        }
+        return false;
+      };
+      if (!waitFor(kChildGraceMs)) {
+        kill(child, SIGKILL);
+        waitFor(kChildGraceMs);
+      }
     }
   }
   (void)!write(STDOUT_FILENO, restoreBytes, handedOver ? modesLength : restoreLength);
@@ -118,6 +128,14 @@ void EndFromSignal(int sig) {
   fcntl(STDIN_FILENO, F_SETFL, shellFlags);
   signal(sig, SIG_DFL);
   raise(sig);
+}
+
+// Ctrl-C and Ctrl-\ make signals only while the terminal is in the shell's
+// mode, between a run and the panel or after a stop: keys typed then end
+// nothing. Sent by kill, they end the panel.
+void EndUnlessTyped(int sig, siginfo_t* info, void*) {
+  if (info->si_code == SI_KERNEL) return;
+  EndFromSignal(sig);
 }
 
 // Noted for the event loop, which acts on it between events.
@@ -144,8 +162,15 @@ void InstallSignalHandlers() {
   stack.ss_sp = altStack;
   stack.ss_size = sizeof altStack;
   sigaltstack(&stack, nullptr);
-  for (int sig : {SIGTERM, SIGHUP, SIGINT, SIGQUIT, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT})
-    Handle(sig, EndFromSignal);
+  for (int sig : {SIGTERM, SIGHUP, SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) Handle(sig, EndFromSignal);
+  for (int sig : {SIGINT, SIGQUIT}) {
+    struct sigaction sa;
+    std::memset(&sa, 0, sizeof sa);
+    sa.sa_sigaction = EndUnlessTyped;
+    sigemptyset(&sa.sa_mask);
+    sa.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigaction(sig, &sa, nullptr);
+  }
   for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) Handle(sig, NoteSignal);
 }
 
@@ -607,30 +632,49 @@ void CursesTerminal::PaintPicture(const plat::Picture& picture, plat::ColourDept
 
 namespace {
 
-// After a failed run. Ctrl-C and Ctrl-\ are answers too: the batch goes on.
-void WaitForEnter(const struct termios& shell) {
+// A lone Esc, not the start of a key's sequence: nothing follows it at once.
+bool LoneEscape() {
+  pollfd more = {STDIN_FILENO, POLLIN, 0};
+  if (poll(&more, 1, 50) <= 0) return true;
+  char rest[64];
+  while (poll(&more, 1, 10) > 0 && read(STDIN_FILENO, rest, sizeof rest) > 0) {
+  }
+  return false;
+}
+
+// After a failed run; true for Esc where it stops the rest of the batch (after
+// the last run it returns as Enter does). Ctrl-C and Ctrl-\ are answers
+// too: the batch goes on.
+bool WaitForEnter(const struct termios& shell, bool escStops) {
   struct termios keys = shell;
   keys.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
   keys.c_cc[VMIN] = 1;
   keys.c_cc[VTIME] = 0;
   tcsetattr(STDIN_FILENO, TCSANOW, &keys);
   char ch;
+  bool stop = false;
   for (;;) {
     ssize_t n = read(STDIN_FILENO, &ch, 1);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (n <= 0 || ch == '\n' || ch == '\r' || ch == '\x03' || ch == '\x1c' || ch == '\x04') break;
+    if (ch == '\x1b' && LoneEscape()) {
+      stop = escStops;
+      break;
+    }
   }
   tcsetattr(STDIN_FILENO, TCSANOW, &shell);
+  return stop;
 }
 
 }  // namespace
 
-plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
+plat::ChildRunEnd CursesTerminal::HandOver(const plat::ChildRun& run) {
   GiveBack();
   handedOver = 1;
   struct termios shell;
   bool haveShell = tcgetattr(STDIN_FILENO, &shell) == 0;
-  std::string banner;
+  // A new batch starts on a clear screen: no line of the last one is taken for this one's.
+  std::string banner = run.newBatch && Capability("clear") ? Capability("clear") : "";
   for (const std::string& line : run.banner) banner += Printable(line) + "\n";
   WriteAll(banner);
   // The tracer on a terminal of ours that we relay: ^Z in it stops only the
@@ -640,7 +684,12 @@ plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
   relay.terminal = STDIN_FILENO;
   relay.output = STDOUT_FILENO;
   relay.stopped = [] { StopTheJob(); };
-  plat::RunResult result = plat::RunProgram(run.argv, relay);
+  if (run.progressRow)
+    relay.bottomRow = [&run](std::string_view text) { return Printable(run.progressRow(text)); };
+  plat::ChildRunEnd end;
+  plat::RunResult& result = end.result;
+  result = plat::RunProgram(run.argv, relay);
+  if (run.ended) run.ended(result);
   // Debian's povray drawing into the terminal leaves it raw with the cursor
   // hidden; a child may leave its input non-blocking or the mouse on. Keys
   // typed for it are not ours.
@@ -653,11 +702,11 @@ plat::RunResult CursesTerminal::HandOver(const plat::ChildRun& run) {
     std::string note = "\n";
     for (const std::string& line : run.failureNote(result)) note += Printable(line) + "\n";
     WriteAll(note);
-    WaitForEnter(haveShell ? shell : shellTermios);
+    end.restStopped = WaitForEnter(haveShell ? shell : shellTermios, run.stopsRest);
   }
   handedOver = 0;
   TakeBack();
-  return result;
+  return end;
 }
 
 }  // namespace terminal

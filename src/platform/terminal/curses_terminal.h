@@ -50,7 +50,7 @@ class CursesTerminal {
   void Bell();
   // Gives the terminal to the program as the shell had it, runs it, and
   // takes the terminal back with our own settings, whatever it left.
-  plat::RunResult HandOver(const plat::ChildRun& run);
+  plat::ChildRunEnd HandOver(const plat::ChildRun& run);
   // Ctrl-Z: the shell gets the terminal back until it continues us.
   void Suspend();
   // Ctrl-L: what the terminal shows is not known; paint it whole next, and

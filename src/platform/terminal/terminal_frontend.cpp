@@ -119,8 +119,8 @@ int TerminalFrontend::RunModal(look::MessageBoxView& box) {
   }
 }
 
-plat::RunResult TerminalFrontend::RunChild(const plat::ChildRun& run) {
-  plat::RunResult result = term_.HandOver(run);
+plat::ChildRunEnd TerminalFrontend::RunChild(const plat::ChildRun& run) {
+  plat::ChildRunEnd result = term_.HandOver(run);
   plat::TheDesktop().repaintAll = true;
   return result;
 }

@@ -18,7 +18,7 @@ class TerminalFrontend : public plat::Frontend {
   void Beep() override { term_.Bell(); }
   plat::ScreenSize Screen() const override { return term_.Size(); }
   bool MessageBoxShowsAll(const std::string& text) const override;
-  plat::RunResult RunChild(const plat::ChildRun& run) override;
+  plat::ChildRunEnd RunChild(const plat::ChildRun& run) override;
   void Refresh() override { Paint(box_); }
   void ShowPictures(plat::PictureShow& show) override;
 

@@ -1,0 +1,90 @@
+#include "preview/image_header.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace preview {
+
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+
+// Nine digits are more than any size the decoder takes.
+constexpr size_t kMostDigits = 9;
+
+struct PnmHeader {
+  bool tooLong = false;
+  long long width = 0, height = 0, maxValue = 0;
+  int channels = 0;
+  size_t pixelsAt = 0;  // after the one blank that ends the header
+};
+
+// The header of a binary PGM (P5) or PPM (P6); none for any other file.
+std::optional<PnmHeader> ReadPnmHeader(std::string_view b) {
+  if (b.size() < 2 || b[0] != 'P' || (b[1] != '5' && b[1] != '6')) return std::nullopt;
+  PnmHeader h;
+  h.channels = b[1] == '6' ? 3 : 1;
+  long long* numbers[] = {&h.width, &h.height, &h.maxValue};
+  size_t i = 2;
+  for (long long* number : numbers) {
+    for (;;) {
+      while (i < b.size() && Blank(b[i])) ++i;
+      if (i >= b.size() || b[i] != '#') break;
+      while (i < b.size() && b[i] != '\n' && b[i] != '\r') ++i;
+    }
+    size_t digits = 0;
+    for (; i < b.size() && b[i] >= '0' && b[i] <= '9'; ++i, ++digits)
+      if (digits < kMostDigits) *number = *number * 10 + (b[i] - '0');
+    if (digits > kMostDigits) h.tooLong = true;
+  }
+  h.pixelsAt = i + 1;
+  return h;
+}
+
+unsigned U16(std::string_view b, size_t at) {
+  return static_cast<unsigned char>(b[at]) | static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8;
+}
+
+// The most pixels the bytes can hold; none for a file of no kind known here.
+std::optional<uint64_t> MostPixels(std::string_view b) {
+  static const std::string_view kPng("\x89PNG\r\n\x1a\n", 8);
+  if (b.substr(0, 8) == kPng) {
+    if (b.size() < 29) return 0;
+    int depth = static_cast<unsigned char>(b[24]), type = b[25];
+    int channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
+    uint64_t bits = static_cast<uint64_t>(depth > 0 ? depth : 1) * static_cast<uint64_t>(channels);
+    return static_cast<uint64_t>(b.size()) * 1032 * 8 / bits;
+  }
+  if (std::optional<PnmHeader> h = ReadPnmHeader(b)) {
+    uint64_t sample = h->maxValue > 255 ? 2 : 1;
+    uint64_t left = b.size() > h->pixelsAt ? b.size() - h->pixelsAt : 0;
+    return left / (sample * static_cast<uint64_t>(h->channels));
+  }
+  // No other kind is read here but TGA, which has no mark of its own.
+  size_t at = 18;
+  if (b.size() >= 18) {
+    at += static_cast<unsigned char>(b[0]);
+    if (b[1] == 1) at += U16(b, 5) * ((static_cast<unsigned>(static_cast<unsigned char>(b[7])) + 7) / 8);
+  }
+  uint64_t pixelBytes = b.size() >= 18 ? (static_cast<unsigned char>(b[16]) + 7u) / 8 : 1;
+  if (pixelBytes == 0) pixelBytes = 1;
+  uint64_t left = b.size() > at ? b.size() - at : 0;
+  bool runLength = b.size() >= 3 && b[2] >= 9;
+  return runLength ? left / (1 + pixelBytes) * 128 : left / pixelBytes;
+}
+
+}  // namespace
+
+bool PnmNumberTooLong(std::string_view bytes) {
+  std::optional<PnmHeader> h = ReadPnmHeader(bytes);
+  return h && h->tooLong;
+}
+
+std::string HeaderLies(std::string_view bytes, int width, int height) {
+  std::optional<uint64_t> most = MostPixels(bytes);
+  if (!most || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= *most) return std::string();
+  return "its header claims " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than its " +
+         std::to_string(bytes.size()) + " bytes can hold";
+}
+
+}  // namespace preview
