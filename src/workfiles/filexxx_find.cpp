@@ -19,7 +19,8 @@ plat::Control& Text1() { return Filexxx()["Text1"]; }
 const char kCaseRule[] = " (a capital letter matches case): ";
 
 std::string ReplaceRefusal() {
-  return "The text would be longer than " + std::to_string(plat::kTextLimit) + " bytes:\r\nnothing more was replaced.";
+  return "The text would be longer than " + std::to_string(plat::kTextLimit) +
+         " bytes:\r\nnothing more was replaced.";
 }
 
 void NotFound(const std::string& word) {

@@ -524,6 +524,28 @@ TEST_F(EditorReplace, ACapitalLetterReplacesOnlyThatCase) {
   EXPECT_EQ(Text1().SelStart(), 53u) << "the caret after the replacement";
 }
 
+// A Replace that would pass the text's limit is refused in a box: all at
+// once replaces nothing, one by one keeps what was replaced before.
+TEST_F(EditorReplace, ReplacingPastTheTextLimitIsRefused) {
+  const headless::BoxRecord refused{"The text would be longer than 65535 bytes:\r\nnothing more was replaced.", 0,
+                                    "WARNING", true};
+  const std::string big = "ab" + std::string(65529, 'x') + "a\r\n";  // 65534 bytes
+  OpenEditor("SCENE.POV", std::string());
+  Text1().Type(big);
+  ASSERT_EQ(Text1().Text(), big);
+  Replace("a", "aa", {plat::kResultYes, plat::kResultOk});
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1], refused);
+  EXPECT_EQ(Text1().Text(), big);
+  ui.boxes.clear();
+  Replace("a", "aa", {plat::kResultNo, plat::kResultYes, plat::kResultYes, plat::kResultOk});
+  ASSERT_EQ(ui.boxes.size(), 4u);
+  EXPECT_EQ(ui.boxes[3], refused);
+  EXPECT_EQ(Text1().Text(), "aab" + std::string(65529, 'x') + "a\r\n") << "the first one, which fitted";
+  Send(Key::Suspend);
+  EXPECT_EQ(Text1().Text(), big);
+}
+
 TEST_F(EditorReplace, NothingFoundOrAnAnswerLeftEmptyChangesNothing) {
   OpenEditor("SCENE.POV", scene);
   Replace("torus", "cone", {plat::kResultOk});
