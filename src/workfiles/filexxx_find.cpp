@@ -1,6 +1,8 @@
 // The editor's Find, Find next, Replace and Go to line, asked through the
 // input box.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "platform/frontend.h"
 #include "platform/multiline_text.h"
@@ -67,6 +69,20 @@ void ReplaceAll(const std::string& word, const std::string& with) {
   if (!t.ReplaceSelection(replaced, true)) plat::Warning(ReplaceRefusal());
 }
 
+// The box may stand over the selected match: the question quotes its line,
+// tabs as blanks, cut after about 60 bytes.
+std::string MatchLine(const plat::MultiLineText& t, size_t at) {
+  int line = t.LineOf(at);
+  size_t start = t.LineStart(line);
+  std::string text(std::string_view(t.Text()).substr(start, t.LineEnd(line) - start));
+  std::replace(text.begin(), text.end(), '\t', ' ');
+  text = plat::Trim(text);
+  size_t end = 0;
+  while (end < text.size() && end < 60) end = plat::NextCharEnd(text, end);
+  if (end < text.size()) text = text.substr(0, end) + "...";
+  return "Line " + std::to_string(line + 1) + ": " + text;
+}
+
 // Match by match, each selected and asked about; what was replaced is one
 // change. Cancel stops, keeping what was replaced.
 void ReplaceOneByOne(const std::string& word, const std::string& with) {
@@ -75,7 +91,7 @@ void ReplaceOneByOne(const std::string& word, const std::string& with) {
   for (size_t at = plat::FindSmartCase(t.Text(), word, 0); at != std::string::npos;) {
     t.SetSelStart(at);
     t.SetSelLength(word.size());
-    int answer = plat::MsgBox("Replace this one?", plat::kYesNoCancel, "Replace");
+    int answer = plat::MsgBox("Replace this one?\r\n" + MatchLine(t, at), plat::kYesNoCancel, "Replace");
     if (answer == plat::kResultCancel) break;
     if (answer == plat::kResultYes) {
       if (!t.ReplaceSelection(with, true)) {

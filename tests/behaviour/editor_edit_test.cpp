@@ -451,7 +451,8 @@ class EditorReplace : public EditorTest {
   static headless::BoxRecord Question(const std::string& text) {
     return {text, plat::kYesNoCancel, "Replace", false};
   }
-  static headless::BoxRecord ThisOne() { return Question("Replace this one?"); }
+  // The question at a match, which quotes the match's line.
+  static headless::BoxRecord ThisOne(const std::string& line) { return Question("Replace this one?\r\n" + line); }
 };
 
 TEST_F(EditorReplace, AllAtOnceIsOneStepThatOneUndoTakesBack) {
@@ -502,7 +503,8 @@ TEST_F(EditorReplace, OneByOneEachMatchSelectedAndAsked) {
     std::string after = c.after.empty() ? scene : c.after;
     EXPECT_EQ(Text1().Text(), after);
     ASSERT_EQ(ui.boxes.size(), 1 + c.asked);
-    for (size_t k = 1; k < ui.boxes.size(); ++k) EXPECT_EQ(ui.boxes[k], ThisOne());
+    const char* lines[] = {"Line 1: #declare Ball = 1;", "Line 2: sphere { 0, ball }", "Line 3: object { BALL }"};
+    for (size_t k = 1; k < ui.boxes.size(); ++k) EXPECT_EQ(ui.boxes[k], ThisOne(lines[k - 1]));
     Send(Key::Suspend);
     EXPECT_EQ(Text1().Text(), scene) << "one Ctrl+Z undoes what was replaced";
     EXPECT_EQ(ui.beeps, c.after.empty() ? 1 : 0) << "nothing more to undo";
@@ -544,6 +546,16 @@ TEST_F(EditorReplace, ReplacingPastTheTextLimitIsRefused) {
   EXPECT_EQ(Text1().Text(), "aab" + std::string(65529, 'x') + "a\r\n") << "the first one, which fitted";
   Send(Key::Suspend);
   EXPECT_EQ(Text1().Text(), big);
+}
+
+// The box may stand over the match, so it quotes the match's line: its
+// blanks around trimmed, tabs as blanks, a long line cut.
+TEST_F(EditorReplace, TheQuestionAtAMatchQuotesItsLine) {
+  const std::string longLine = "\tobject {\tBall " + std::string(60, 'x') + " }";
+  OpenEditor("SCENE.POV", "// none here\r\n" + longLine + "\r\n");
+  Replace("ball", "b", {plat::kResultNo, plat::kResultCancel});
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1], ThisOne("Line 2: object { Ball " + std::string(46, 'x') + "..."));
 }
 
 TEST_F(EditorReplace, NothingFoundOrAnAnswerLeftEmptyChangesNothing) {

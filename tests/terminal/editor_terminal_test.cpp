@@ -471,6 +471,7 @@ TEST_F(EditorTerminal, ReplaceANameThroughoutSaveWithCtrlSAndUndoItInOneStep) {
     };
   };
   ASSERT_TRUE(s.WaitFor(selected(kTextRow, 11))) << s.Dump();
+  EXPECT_TRUE(s.Find("Line 1: #declare Ball = sphere { 0, 1 }")) << "the box quotes the match's line\n" << s.Dump();
   s.Keys("Enter");  // Yes
   ASSERT_TRUE(s.WaitFor(selected(kTextRow + 1, 11))) << s.Dump();
   s.Keys("Escape");  // Cancel: stop here
