@@ -11,6 +11,7 @@ class AnsweringFrontend : public plat::Frontend {
   std::string InputBox(const std::string&, const std::string&) override { return "FUZZ.POV"; }
   void Beep() override {}
   plat::ScreenSize Screen() const override { return {80, 25}; }
+  bool MessageBoxShowsAll(const std::string&) const override { return true; }
   plat::ChildRunEnd RunChild(const plat::ChildRun&) override { return {}; }
   void Refresh() override {}
   void ShowPictures(plat::PictureShow&) override {}

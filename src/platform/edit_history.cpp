@@ -1,5 +1,7 @@
 #include "platform/edit_history.h"
 
+#include <algorithm>
+
 #include "platform/text.h"
 
 namespace plat {
@@ -22,8 +24,8 @@ bool EditHistory::Joins(size_t pos, std::string_view removed, std::string_view i
   return pos + removed.size() == last.pos || pos == last.pos;  // Backspace, Delete
 }
 
-void EditHistory::Record(size_t pos, std::string_view removed, std::string_view inserted) {
-  if (removed.empty() && inserted.empty()) return;
+bool EditHistory::Record(size_t pos, std::string_view removed, std::string_view inserted) {
+  if (removed.empty() && inserted.empty()) return false;
   bool joins = Joins(pos, removed, inserted);
   while (steps_.size() > done_) {
     bytes_ -= Cost(steps_.back());
@@ -42,11 +44,40 @@ void EditHistory::Record(size_t pos, std::string_view removed, std::string_view 
     ++done_;
   }
   open_ = true;
+  bool firstDrop = false;
   while (bytes_ > kBudget && !steps_.empty()) {
     bytes_ -= Cost(steps_.front());
     steps_.pop_front();
     --done_;
+    firstDrop = !dropped_;
+    dropped_ = true;
   }
+  return firstDrop;
+}
+
+void EditHistory::JoinLast(size_t count, std::string_view text) {
+  count = std::min(count, done_);
+  if (count < 2 || done_ != steps_.size()) return;
+  size_t first = done_ - count;
+  Edit joined{steps_[first].pos, {}, {}};
+  // Between two changes lies text that neither touched: each later change
+  // moved only what follows it, so its position counts in the final text.
+  for (size_t k = first; k < done_; ++k) {
+    const Edit& e = steps_[k];
+    joined.removed += e.removed;
+    size_t end = e.pos + e.inserted.size();
+    if (k + 1 < done_) joined.removed += text.substr(end, steps_[k + 1].pos - end);
+  }
+  const Edit& last = steps_.back();
+  joined.inserted = std::string(text.substr(joined.pos, last.pos + last.inserted.size() - joined.pos));
+  while (steps_.size() > first) {
+    bytes_ -= Cost(steps_.back());
+    steps_.pop_back();
+  }
+  steps_.push_back(std::move(joined));
+  bytes_ += Cost(steps_.back());
+  done_ = steps_.size();
+  open_ = false;
 }
 
 const Edit* EditHistory::Undo() {
@@ -64,6 +95,7 @@ void EditHistory::Clear() {
   done_ = 0;
   bytes_ = 0;
   open_ = false;
+  dropped_ = false;
 }
 
 }  // namespace plat

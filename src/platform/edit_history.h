@@ -19,10 +19,15 @@ class EditHistory {
  public:
   static constexpr size_t kBudget = 1 << 20;
 
-  // A change just made: the steps undone before it are gone.
-  void Record(size_t pos, std::string_view removed, std::string_view inserted);
+  // A change just made: the steps undone before it are gone. True when it
+  // made the history drop its oldest step for the first time since Clear.
+  bool Record(size_t pos, std::string_view removed, std::string_view inserted);
   // The next change starts a step of its own.
   void Break() { open_ = false; }
+  // The last steps made one: changes made one after another, each after the
+  // one before it in the text, that are now the text's bytes from the first
+  // one's start on. As many of them as the budget kept are joined.
+  void JoinLast(size_t count, std::string_view text);
   // The step to undo or redo, or none; the history moves past it.
   const Edit* Undo();
   const Edit* Redo();
@@ -37,6 +42,7 @@ class EditHistory {
   size_t done_ = 0;  // the steps before this one are in the text
   size_t bytes_ = 0;
   bool open_ = false;  // the last step may take the next change
+  bool dropped_ = false;  // a step went for the budget since Clear
 };
 
 }  // namespace plat

@@ -36,8 +36,8 @@ void Control::Click() {
 }
 
 Form::Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> bindings,
-           void (*load)(), std::vector<KeyBinding> keys, std::string keyList)
-    : caption(spec.caption), top(spec.top), left(spec.left), keyList(std::move(keyList)),
+           void (*load)(), std::vector<KeyBinding> keys, std::string keyList, std::string (*status)())
+    : caption(spec.caption), top(spec.top), left(spec.left), keyList(std::move(keyList)), status(status),
       spec_(std::move(spec)), table_(std::move(table)), load_(load), keys_(std::move(keys)) {
   for (const ControlSpec& c : table_) controls_.push_back(std::make_unique<Control>(c, *this));
   for (const Binding& b : bindings) (*this)[b.control].Bind(b.event, b.procedure);

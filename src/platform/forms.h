@@ -183,7 +183,7 @@ struct Binding {
 };
 
 // Keys a form may bind beyond its table, each to a procedure of its own.
-enum class FormKey { F1, F2, F3, CtrlF, CtrlG, CtrlZ, CtrlY, CtrlHome, CtrlRightBracket };
+enum class FormKey { F1, F2, F3, CtrlF, CtrlG, CtrlZ, CtrlY, CtrlS, CtrlR, CtrlHome, CtrlRightBracket };
 struct KeyBinding {
   FormKey key;
   void (*procedure)();
@@ -192,9 +192,11 @@ struct KeyBinding {
 class Form {
  public:
   // keyList names the bound keys in one line that the look shows in the
-  // form's bottom border; empty for none.
+  // form's bottom border; empty for none. status, where a form has one, is
+  // asked at every paint for what the look shows at that border's right end.
   Form(FormSpec spec, std::vector<ControlSpec> table, std::vector<Binding> bindings,
-       void (*load)(), std::vector<KeyBinding> keys = {}, std::string keyList = {});
+       void (*load)(), std::vector<KeyBinding> keys = {}, std::string keyList = {},
+       std::string (*status)() = nullptr);
   Form(const Form&) = delete;
   Form& operator=(const Form&) = delete;
 
@@ -203,6 +205,7 @@ class Form {
   std::string caption;
   int top, left;
   const std::string keyList;
+  std::string (*const status)();
   int Height() const { return spec_.height; }
   int Width() const { return spec_.width; }
   // top and left count from the desktop's corner; once a Load places the

@@ -18,8 +18,11 @@ namespace plat {
 constexpr int kOkOnly = 0;
 constexpr int kOkCancel = 1;  // OK the default
 constexpr int kOkCancelDefaultCancel = 257;
+constexpr int kYesNoCancel = 3;  // Yes the default
 constexpr int kResultOk = 1;
 constexpr int kResultCancel = 2;
+constexpr int kResultYes = 6;
+constexpr int kResultNo = 7;
 
 // A program run with the terminal handed to it.
 struct ChildRun {

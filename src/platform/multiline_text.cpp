@@ -159,12 +159,13 @@ bool MultiLineText::ReplaceSelection(std::string_view bytes, bool ownStep) {
   size_t start = SelStart(), length = SelLength();
   if (text_.size() - length + bytes.size() > kTextLimit) return false;
   if (ownStep) history_.Break();
-  history_.Record(start, std::string_view(text_).substr(start, length), bytes);
+  bool cut = history_.Record(start, std::string_view(text_).substr(start, length), bytes);
   if (ownStep) history_.Break();
   Replace(start, length, bytes);
   caret_ = anchor_ = start + bytes.size();
   wantedCell_ = -1;
   view.followCaret = true;
+  if (cut && historyCut) historyCut();
   return true;
 }
 
@@ -194,6 +195,12 @@ bool MultiLineText::Redo() {
 std::string_view MultiLineText::LineBreak() const {
   size_t lf = text_.find('\n');
   return lf != std::string::npos && (lf == 0 || text_[lf - 1] != '\r') ? "\n" : "\r\n";
+}
+
+std::string MultiLineText::NewLine() const {
+  size_t start = LineStart(LineOf(SelStart())), end = start;
+  while (end < SelStart() && Blank(text_[end])) ++end;
+  return std::string(LineBreak()) + text_.substr(start, end - start);
 }
 
 size_t MultiLineText::StepLeft(size_t pos) const {

@@ -50,6 +50,9 @@ class MultiLineText {
   bool ReplaceSelection(std::string_view bytes, bool ownStep = false);
   void Backspace();
   void DeleteForward();
+  // The last changes, made one after another each after the one before,
+  // become one step that Ctrl-Z undoes at once.
+  void JoinLastSteps(size_t count) { history_.JoinLast(count, text_); }
   // Steps back and forth through the changes; false when there is none.
   bool Undo();
   bool Redo();
@@ -57,6 +60,9 @@ class MultiLineText {
   // The line end that Enter inserts: LF alone where the first line ends so,
   // CR LF otherwise (also in a text without line ends).
   std::string_view LineBreak() const;
+  // What Enter types: that line end, then the blanks and tabs that begin
+  // the line it is typed on, as far as the selection's start.
+  std::string NewLine() const;
   // A pasted text with its line ends made that one.
   std::string WithOwnLineEnds(std::string_view pasted) const {
     return LineBreak() == "\n" ? LfLineEnds(pasted) : CrLfLineEnds(pasted);
@@ -108,6 +114,9 @@ class MultiLineText {
   // or a scroll bar's thumb.
   enum class Drag { None, Text, VerticalThumb, HorizontalThumb };
   Drag drag = Drag::None;
+  // Called once the change that first made the history drop its oldest
+  // step since SetText is in the text: undo now stops short of the load.
+  void (*historyCut)() = nullptr;
 
  private:
   void Replace(size_t pos, size_t removed, std::string_view bytes);

@@ -7,6 +7,10 @@
 
 namespace plat {
 
+namespace {
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+}  // namespace
+
 std::string NumberText(double value) {
   // Single precision, as the platform computes.
   float f = static_cast<float>(value);
@@ -250,6 +254,16 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
+size_t FindSmartCase(std::string_view text, std::string_view word, size_t from) {
+  if (from > text.size()) return std::string_view::npos;
+  if (word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos) return text.find(word, from);
+  auto sameLetter = [](char a, char b) { return AsciiLower(a) == b; };
+  auto at = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), word.begin(), word.end(),
+                        sameLetter);
+  if (at == text.end() && !word.empty()) return std::string_view::npos;
+  return static_cast<size_t>(at - text.begin());
+}
+
 std::string LastChars(std::string_view s, size_t n) {
   std::vector<size_t> starts;
   for (size_t i = 0; i < s.size(); i = NextCharEnd(s, i)) starts.push_back(i);
@@ -259,10 +273,8 @@ std::string LastChars(std::string_view s, size_t n) {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
+  for (size_t i = 0; i < a.size(); ++i)
+    if (AsciiLower(a[i]) != AsciiLower(b[i])) return false;
   return true;
 }
 

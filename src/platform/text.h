@@ -91,5 +91,9 @@ std::string LfLineEnds(std::string_view text);
 
 // ASCII letters to upper case; every other byte stays.
 std::string UpperCase(std::string_view s);
+// Where the next match of a word is in a text from a position on (npos for
+// none). A word with a capital letter (A to Z) matches case; any other
+// matches the letters A to Z in either case.
+size_t FindSmartCase(std::string_view text, std::string_view word, size_t from);
 
 }  // namespace plat

@@ -32,11 +32,17 @@ void Command7_Click();  // SAVE FILE
 // the focus is on the form. Each leaves the focus in the text.
 void Filexxx_Find();
 void Filexxx_FindNext();
+// Ctrl+R asks for a text and what replaces it, then whether to replace
+// every match at once or ask at each; the replacements are one change.
+void Filexxx_Replace();
 void Filexxx_GoToLine();
 void Filexxx_Undo();
 void Filexxx_Redo();
 // Ctrl+] puts the caret at the mate of the bracket beside it.
 void Filexxx_MatchBracket();
 void Filexxx_F1_Key();  // the editor's keys and mouse
+// Where the caret is, "Line L, Col C" (1 for the first; columns count
+// cells), for the bottom border.
+std::string Filexxx_Position();
 
 }  // namespace workfiles

@@ -86,10 +86,18 @@ void PutAtSelection(const std::string& inserted) {
   Filexxx().SetFocus(text1);
 }
 
+// Told once a visit, when undo first loses its oldest change.
+void TellUndoBudget() {
+  plat::MsgBox("Undo keeps the last " + std::to_string(plat::EditHistory::kBudget >> 20) +
+                   " MiB of changes: from now on the oldest\r\nare dropped, and Ctrl+Z cannot undo them.",
+               plat::kOkOnly, "ADVICE");
+}
+
 }  // namespace
 
 void Filexxx_Load() {
   plat::Form& f = Filexxx();
+  Text1().Lines().historyCut = TellUndoBudget;
   Text1().SetText("");
   Text1().Lines().ColourAsScene(plat::IsSceneFileName(RAY::Edit_File));
   f.caption = RAY::Edit_File;
@@ -140,10 +148,11 @@ void Command2_Click() {
   Filexxx().SetFocus(Text1());
 }
 
-// PASTE
+// PASTE: the clipboard may hold what was copied from a file with other line
+// ends; the text keeps its own, as a terminal paste does.
 void Command3_Click() {
-  const std::string& clip = plat::TheClipboard().Text();
   plat::Control& text1 = Text1();
+  std::string clip = text1.Lines().WithOwnLineEnds(plat::TheClipboard().Text());
   if (!text1.Lines().Fits(clip.size())) {
     Warn(plat::PasteRefusal());
     return Filexxx().SetFocus(text1);
@@ -208,6 +217,11 @@ void Command7_Click() {
 }
 
 void FocusBackInText() { Filexxx().SetFocus(Text1()); }
+
+std::string Filexxx_Position() {
+  const plat::MultiLineText& t = Text1().Lines();
+  return "Line " + std::to_string(t.LineOf(t.Caret()) + 1) + ", Col " + std::to_string(t.CellOf(t.Caret()) + 1);
+}
 
 void Filexxx_Undo() {
   if (!Text1().Lines().Undo()) plat::Beep();

@@ -38,9 +38,11 @@ Form& Filexxx() {
           {FormKey::CtrlG, Filexxx_GoToLine},
           {FormKey::CtrlZ, Filexxx_Undo},
           {FormKey::CtrlY, Filexxx_Redo},
+          {FormKey::CtrlS, Command7_Click},
+          {FormKey::CtrlR, Filexxx_Replace},
           {FormKey::CtrlRightBracket, Filexxx_MatchBracket},
       },
-      "F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo");
+      "F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo", Filexxx_Position);
   return form;
 }
 

@@ -81,6 +81,35 @@ TEST_F(EditorEdit, TheClipboardOutlivesTheForm) {
   EXPECT_EQ(Text1().Text(), "camerax\r\n");
 }
 
+// What COPY took from a scene with one kind of line end comes into another
+// scene with that scene's own, as Enter and a terminal paste put them.
+TEST_F(EditorEdit, PasteTakesTheLineEndsOfTheTextItGoesInto) {
+  struct Case {
+    const char* what;
+    std::string from, into;
+    size_t at;
+    std::string saved;
+  } cases[] = {
+      {"CR LF lines into an LF scene", "one\r\ntwo\r\n", "aaa\nbbb\n", 4, "aaa\none\ntwo\nbbb\n"},
+      {"LF lines into a CR LF scene", "one\ntwo\n", "aaa\r\nbbb\r\n", 5, "aaa\r\none\r\ntwo\r\nbbb\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenEditor("FROM.POV", c.from);
+    Select(0, c.from.size());
+    ClickButton("Command2");
+    workfiles::Filexxx().Unload();
+    OpenEditor("INTO.POV", c.into);
+    Text1().SetSelStart(c.at);
+    ClickButton("Command3");
+    EXPECT_EQ(Text1().SelStart(), c.at) << "the caret stands before the pasted text";
+    ClickButton("Command7");
+    EXPECT_EQ(dir.Read("INTO.POV"), c.saved);
+    EXPECT_EQ(Clipboard(), c.from) << "the clipboard keeps what was copied";
+    workfiles::Filexxx().Unload();
+  }
+}
+
 TEST_F(EditorEdit, APasteBeyondTheTextLimitIsRefused) {
   OpenEditor("SCENE.POV", kScene);
   plat::TheClipboard().SetText(std::string(65535 - kScene.size() + 1, 'p'));
@@ -263,7 +292,7 @@ TEST_F(EditorEdit, FindAndFindNext) {
   ui.AnswerInput("sphere");
   Send(Key::Find);
   ASSERT_EQ(ui.inputBoxes.size(), 1u);
-  EXPECT_EQ(ui.inputBoxes[0].prompt, "Find: ");
+  EXPECT_EQ(ui.inputBoxes[0].prompt, "Find (a capital letter matches case): ");
   EXPECT_EQ(ui.inputBoxes[0].title, "Find");
   EXPECT_EQ(Text1().SelStart(), 0u);
   EXPECT_EQ(Text1().SelText(), "sphere");
@@ -337,6 +366,211 @@ TEST_F(EditorEdit, ReturnAsksOnlyWhenTheTextDiffersFromTheSavedOne) {
   ClickButton("Command4");
   EXPECT_TRUE(ui.boxes.empty()) << "saved: no question";
   EXPECT_FALSE(workfiles::Filexxx().Loaded());
+}
+
+}  // namespace
+
+namespace {
+
+// Ctrl+S is SAVE FILE wherever the focus is on the form, its questions
+// included, and the focus is back in the text after it.
+TEST_F(EditorEdit, CtrlSSavesAsSaveFileDoesWithItsQuestions) {
+  plat::Form& f = OpenEditor("SCENE.POV", kScene);
+  Text1().SetSelStart(0);
+  TypeKeys("a");
+  Send(Key::Save);
+  EXPECT_EQ(dir.Read("SCENE.POV"), "a" + kScene);
+  EXPECT_TRUE(ui.boxes.empty()) << "the loaded file, unchanged on disk: no question";
+  dir.Write("SCENE.POV", "theirs\r\n");
+  TypeKeys("b");
+  f.SetFocus(f["Command4"]);
+  ui.Answer(plat::kResultCancel);
+  Send(Key::Save);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"SCENE.POV was changed on disk since it was loaded.\r\n"
+                                              "Write the editor's text over it?",
+                                              257, "WARNING", true}));
+  EXPECT_EQ(dir.Read("SCENE.POV"), "theirs\r\n") << "Cancel writes nothing";
+  EXPECT_EQ(f.Focused(), &Text1());
+  ui.Answer(plat::kResultOk);
+  Send(Key::Save);
+  EXPECT_EQ(dir.Read("SCENE.POV"), "ab" + kScene);
+  EXPECT_EQ(Text1().Text(), "ab" + kScene) << "nothing typed into the text";
+  ClickButton("Command4");
+  EXPECT_EQ(ui.boxes.size(), 2u) << "the text is saved: Return asks nothing";
+}
+
+}  // namespace
+
+namespace {
+
+// Find and Replace ignore the case of A to Z unless the searched text has a
+// capital letter; the prompts say so.
+TEST_F(EditorEdit, FindIgnoresCaseUnlessTheTextHasACapitalLetter) {
+  OpenEditor("SCENE.POV", std::string("Sphere{}\r\nsphere{}\r\nSPHERE{}\r\n\xc3\x89t\xc3\xa9\r\n"));
+  struct Case { const char* word; std::vector<size_t> found; };
+  const Case cases[] = {
+      {"phE", {}},               // a capital anywhere counts
+      {"\xc3\xa9t\xc3\xa9", {}}, // letters beyond A to Z match as they are
+      {"sphere", {10, 20, 0}},   // every case, wrapping to the first
+      {"Sphere", {0, 0}},        // a capital: only that case
+      {"SPHERE", {20, 20}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.word);
+    ui.boxes.clear();
+    Text1().SetSelStart(1);
+    ui.AnswerInput(c.word);
+    if (c.found.empty()) ui.Answer(plat::kResultOk);
+    Send(Key::Find);
+    EXPECT_EQ(ui.inputBoxes.back(), (headless::InputBoxRecord{"Find (a capital letter matches case): ", "Find"}));
+    std::vector<size_t> found;
+    if (ui.boxes.empty()) {
+      found.push_back(Text1().SelStart());
+      for (size_t k = 1; k < c.found.size(); ++k) {
+        Send(Key::F3);
+        found.push_back(Text1().SelStart());
+      }
+    } else {
+      EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"\"" + std::string(c.word) + "\" was not found.", 0, "ADVICE", false}));
+    }
+    EXPECT_EQ(found, c.found);
+  }
+}
+
+class EditorReplace : public EditorTest {
+ protected:
+  const std::string scene = "#declare Ball = 1;\r\nsphere { 0, ball }\r\nobject { BALL }\r\n";
+  // Ctrl+R with its two answers and the answer to the question that follows.
+  void Replace(const std::string& word, const std::string& with, std::vector<int> answers) {
+    ui.AnswerInput(word);
+    ui.AnswerInput(with);
+    for (int a : answers) ui.Answer(a);
+    Send(Key::Replace);
+  }
+  static headless::BoxRecord Question(const std::string& text) {
+    return {text, plat::kYesNoCancel, "Replace", false};
+  }
+  // The question at a match, which quotes the match's line.
+  static headless::BoxRecord ThisOne(const std::string& line) { return Question("Replace this one?\r\n" + line); }
+};
+
+TEST_F(EditorReplace, AllAtOnceIsOneStepThatOneUndoTakesBack) {
+  OpenEditor("SCENE.POV", scene);
+  Replace("ball", "Marble", {plat::kResultYes});
+  EXPECT_EQ(ui.inputBoxes, (std::vector<headless::InputBoxRecord>{
+                               {"Replace (a capital letter matches case): ", "Replace"},
+                               {"Replace \"ball\" with: ", "Replace"}}));
+  EXPECT_EQ(ui.boxes, (std::vector<headless::BoxRecord>{
+                          Question("\"ball\" is found 3 times.\r\nReplace every one with \"Marble\"?\r\n"
+                                   "No asks at each one; Cancel replaces none.")}));
+  EXPECT_EQ(Text1().Text(), "#declare Marble = 1;\r\nsphere { 0, Marble }\r\nobject { Marble }\r\n");
+  EXPECT_EQ(workfiles::Filexxx().Focused(), &Text1());
+  Send(Key::Suspend);
+  EXPECT_EQ(Text1().Text(), scene) << "one Ctrl+Z undoes every replacement";
+  Send(Key::Redo);
+  EXPECT_EQ(Text1().Text(), "#declare Marble = 1;\r\nsphere { 0, Marble }\r\nobject { Marble }\r\n");
+  Send(Key::Suspend);
+  Send(Key::Suspend);
+  EXPECT_EQ(ui.beeps, 1) << "nothing before the Replace to undo";
+  EXPECT_EQ(Text1().Text(), scene);
+}
+
+TEST_F(EditorReplace, OneByOneEachMatchSelectedAndAsked) {
+  struct Case {
+    const char* what;
+    std::vector<int> answers;  // to the first question, then at each match
+    std::string after;
+    size_t asked;
+  } cases[] = {
+      {"Yes, No, Yes", {plat::kResultNo, plat::kResultYes, plat::kResultNo, plat::kResultYes},
+       "#declare b = 1;\r\nsphere { 0, ball }\r\nobject { b }\r\n", 3},
+      {"Cancel stops, keeping what was replaced", {plat::kResultNo, plat::kResultYes, plat::kResultCancel},
+       "#declare b = 1;\r\nsphere { 0, ball }\r\nobject { BALL }\r\n", 2},
+      {"No at each replaces none", {plat::kResultNo, plat::kResultNo, plat::kResultNo, plat::kResultNo}, "", 3},
+      {"Cancel at the first question replaces none", {plat::kResultCancel}, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui.boxes.clear();
+    ui.beeps = 0;
+    OpenEditor("SCENE.POV", scene);
+    ui.AnswerInput("ball");
+    ui.AnswerInput("b");
+    std::vector<size_t> selected;
+    for (int a : c.answers) ui.Answer(a);
+    Send(Key::Replace);
+    std::string after = c.after.empty() ? scene : c.after;
+    EXPECT_EQ(Text1().Text(), after);
+    ASSERT_EQ(ui.boxes.size(), 1 + c.asked);
+    const char* lines[] = {"Line 1: #declare Ball = 1;", "Line 2: sphere { 0, ball }", "Line 3: object { BALL }"};
+    for (size_t k = 1; k < ui.boxes.size(); ++k) EXPECT_EQ(ui.boxes[k], ThisOne(lines[k - 1]));
+    Send(Key::Suspend);
+    EXPECT_EQ(Text1().Text(), scene) << "one Ctrl+Z undoes what was replaced";
+    EXPECT_EQ(ui.beeps, c.after.empty() ? 1 : 0) << "nothing more to undo";
+    workfiles::Filexxx().Unload();
+  }
+}
+
+TEST_F(EditorReplace, ACapitalLetterReplacesOnlyThatCase) {
+  OpenEditor("SCENE.POV", scene);
+  ui.AnswerInput("BALL");
+  ui.AnswerInput("Ball");
+  ui.Answer(plat::kResultNo);
+  ui.Answer(plat::kResultYes);
+  Send(Key::Replace);
+  EXPECT_EQ(ui.boxes[0].text, "\"BALL\" is found once.\r\nReplace every one with \"Ball\"?\r\n"
+                              "No asks at each one; Cancel replaces none.")
+      << "a capital letter: only that case";
+  EXPECT_EQ(Text1().Text(), "#declare Ball = 1;\r\nsphere { 0, ball }\r\nobject { Ball }\r\n");
+  EXPECT_EQ(Text1().SelStart(), 53u) << "the caret after the replacement";
+}
+
+// A Replace that would pass the text's limit is refused in a box: all at
+// once replaces nothing, one by one keeps what was replaced before.
+TEST_F(EditorReplace, ReplacingPastTheTextLimitIsRefused) {
+  const headless::BoxRecord refused{"The text would be longer than 65535 bytes:\r\nnothing more was replaced.", 0,
+                                    "WARNING", true};
+  const std::string big = "ab" + std::string(65529, 'x') + "a\r\n";  // 65534 bytes
+  OpenEditor("SCENE.POV", std::string());
+  Text1().Type(big);
+  ASSERT_EQ(Text1().Text(), big);
+  Replace("a", "aa", {plat::kResultYes, plat::kResultOk});
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1], refused);
+  EXPECT_EQ(Text1().Text(), big);
+  ui.boxes.clear();
+  Replace("a", "aa", {plat::kResultNo, plat::kResultYes, plat::kResultYes, plat::kResultOk});
+  ASSERT_EQ(ui.boxes.size(), 4u);
+  EXPECT_EQ(ui.boxes[3], refused);
+  EXPECT_EQ(Text1().Text(), "aab" + std::string(65529, 'x') + "a\r\n") << "the first one, which fitted";
+  Send(Key::Suspend);
+  EXPECT_EQ(Text1().Text(), big);
+}
+
+// The box may stand over the match, so it quotes the match's line: its
+// blanks around trimmed, tabs as blanks, a long line cut.
+TEST_F(EditorReplace, TheQuestionAtAMatchQuotesItsLine) {
+  const std::string longLine = "\tobject {\tBall " + std::string(60, 'x') + " }";
+  OpenEditor("SCENE.POV", "// none here\r\n" + longLine + "\r\n");
+  Replace("ball", "b", {plat::kResultNo, plat::kResultCancel});
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  EXPECT_EQ(ui.boxes[1], ThisOne("Line 2: object { Ball " + std::string(46, 'x') + "..."));
+}
+
+TEST_F(EditorReplace, NothingFoundOrAnAnswerLeftEmptyChangesNothing) {
+  OpenEditor("SCENE.POV", scene);
+  Replace("torus", "cone", {plat::kResultOk});
+  EXPECT_EQ(ui.boxes, (std::vector<headless::BoxRecord>{{"\"torus\" was not found.", 0, "ADVICE", false}}));
+  ui.boxes.clear();
+  ui.AnswerInput("");
+  Send(Key::Replace);
+  EXPECT_EQ(ui.inputBoxes.size(), 3u) << "an empty text to find asks no more";
+  Replace("ball", "", {});
+  EXPECT_EQ(ui.inputBoxes.size(), 5u);
+  EXPECT_TRUE(ui.boxes.empty()) << "an empty replacement is taken as Cancel";
+  EXPECT_EQ(Text1().Text(), scene);
+  EXPECT_EQ(workfiles::Filexxx().Focused(), &Text1());
 }
 
 }  // namespace
@@ -443,3 +677,4 @@ TEST_F(EditorSave, AFullBtrfsAndAQuotaGiveTheSystemsOwnReason) {
     workfiles::Filexxx().Unload();
   }
 }
+

@@ -243,6 +243,36 @@ TEST_F(EditorInput, EnterInsertsTheLineEndTheTextUses) {
   }
 }
 
+// Enter starts the new line with the blanks and tabs that begin the line it
+// is typed on, up to the caret; a paste keeps its own lines as they are.
+TEST_F(EditorInput, EnterKeepsTheIndentOfItsLine) {
+  struct Case { const char* what; std::string file; size_t start, length; std::string after; };
+  const Case cases[] = {
+      {"blanks at the end of a line", "  a{\r\n", 4, 0, "  a{\r\n  \r\n"},
+      {"tabs and blanks mixed", "\t a\n", 3, 0, "\t a\n\t \n"},
+      {"in the middle of a line", "    ab\r\n", 5, 0, "    a\r\n    b\r\n"},
+      {"inside the indent, only what is before the caret", "    x\r\n", 1, 0, " \r\n    x\r\n"},
+      {"at a line's start, none", "  x\r\n", 0, 0, "\r\n  x\r\n"},
+      {"a line without indent", "ab\r\n", 1, 0, "a\r\nb\r\n"},
+      {"over a selection, its first line's indent", "\tab\n  cd\n", 2, 5, "\ta\n\td\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenEditor("SCENE.POV", c.file);
+    Select(c.start, c.length);
+    Send(Key::Enter);
+    EXPECT_EQ(Text1().Text(), c.after);
+    EXPECT_EQ(Caret(), c.after.size() - (c.file.size() - c.start - c.length)) << "the caret after the indent";
+    Send(Key::Suspend);
+    EXPECT_EQ(Text1().Text(), c.file) << "one undo takes the line end and its indent";
+    workfiles::Filexxx().Unload();
+  }
+  OpenEditor("SCENE.POV", std::string("  a\r\n"));
+  Send(Key::End);
+  ui.Send(Input::Pasted("\r\nb\r\nc"));
+  EXPECT_EQ(Text1().Text(), "  a\r\nb\r\nc\r\n") << "a paste gets no indent";
+}
+
 TEST_F(EditorInput, UndoAndRedoStepThroughTypingCutPasteAndCancel) {
   OpenEditor("SCENE.POV", std::string("sphere{}\r\n"));
   auto undo = [&] { Send(Key::Suspend); };
@@ -383,21 +413,33 @@ TEST_F(EditorInput, AfterSaveRenameFindAndGoToLineTheFocusIsBackInTheText) {
   }
 }
 
-TEST_F(EditorInput, TheHistoryKeepsItsBudget) {
-  OpenEditor("SCENE.POV", std::string());
-  plat::MultiLineText& t = Text1().Lines();
+// The history keeps its budget; the first step it drops is told in a box,
+// once in a visit to the editor.
+TEST_F(EditorInput, TheHistoryKeepsItsBudgetAndSaysSoOnceAVisit) {
+  const headless::BoxRecord told{"Undo keeps the last 1 MiB of changes: from now on the oldest\r\n"
+                                 "are dropped, and Ctrl+Z cannot undo them.",
+                                 plat::kOkOnly, "ADVICE", false};
   std::string big(60000, 'x');
-  for (int k = 0; k < 40; ++k) {
-    t.SetSelStart(0);
-    t.ReplaceSelection(big, true);
-    t.SetSelStart(0);
-    t.SetSelLength(big.size());
-    t.ReplaceSelection("", true);
+  for (int visit = 1; visit <= 2; ++visit) {
+    SCOPED_TRACE(visit);
+    OpenEditor("SCENE.POV", std::string());
+    plat::MultiLineText& t = Text1().Lines();
+    ui.Answer(plat::kResultOk);
+    for (int k = 0; k < 40; ++k) {
+      t.SetSelStart(0);
+      Text1().Type(big);
+      Text1().SetSelStart(0);
+      Text1().SetSelLength(big.size());
+      Send(Key::Delete);
+    }
+    ASSERT_EQ(ui.boxes.size(), static_cast<size_t>(visit)) << "told once, not at every step dropped";
+    EXPECT_EQ(ui.boxes.back(), told);
+    int undone = 0;
+    while (t.Undo()) ++undone;
+    EXPECT_GT(undone, 4);
+    EXPECT_LT(undone, 80) << "the oldest steps are gone";
+    workfiles::Filexxx().Unload();
   }
-  int undone = 0;
-  while (t.Undo()) ++undone;
-  EXPECT_GT(undone, 4);
-  EXPECT_LT(undone, 80) << "the oldest steps are gone";
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "support/editor_fixture.h"
 #include "support/grid_cells.h"
 
@@ -153,6 +155,53 @@ TEST_F(EditorScreen, TheViewFollowsTheCaretAndTheThumbsShowWhere) {
   EXPECT_EQ(CellsAt(g, 21, kTextCol, 2), "ww");
   EXPECT_EQ(g.cursor.col, kTextCol);
   EXPECT_EQ(CellsAt(g, 8, kTextCol, 7), "line 27");
+}
+
+}  // namespace
+
+namespace {
+
+// The bottom border says where the caret is after every key and click:
+// the line and the column in cells, both from 1; the key line keeps the
+// border's left part.
+TEST_F(EditorScreen, TheBottomBorderShowsTheCaretsLineAndColumn) {
+  OpenEditor("SCENE.POV", std::string("camera{}\r\n\tsphere\r\n\xe6\x97\xa5x\r\n"));
+  struct Step { const char* what; std::function<void()> act; const char* position; };
+  const Step steps[] = {
+      {"at the load", [] {}, "Line 1, Col 1"},
+      {"a key right", [&] { Send(Key::Right); }, "Line 1, Col 2"},
+      {"End", [&] { Send(Key::End); }, "Line 1, Col 9"},
+      {"down, after the tab's cells", [&] { Send(Key::Down); }, "Line 2, Col 9"},
+      {"Home on a tab", [&] { Send(Key::Home); }, "Line 2, Col 1"},
+      {"right over the tab", [&] { Send(Key::Right); }, "Line 2, Col 9"},
+      {"down, past a wide character", [&] { Send(Key::Down); Send(Key::End); }, "Line 3, Col 4"},
+      {"typing", [&] { TypeKeys("ab"); }, "Line 3, Col 6"},
+      {"a click", [&] { Mouse(Mouse::Press, kTextRow, kTextCol + 3); Mouse(Mouse::Release, kTextRow, kTextCol + 3); },
+       "Line 1, Col 4"},
+      {"Enter", [&] { Send(Key::Enter); }, "Line 2, Col 1"},
+      {"Ctrl+End", [&] { ui.Send(look::Input::Press(Key::End, false, true)); }, "Line 5, Col 1"},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.what);
+    s.act();
+    Grid g = ui.Draw();
+    std::string keys = " F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo ", status = std::string(" ") + s.position + " ";
+    std::string line;
+    for (size_t k = 0; k < 79 - 2 - keys.size() - status.size() - 2; ++k) line += "═";
+    EXPECT_EQ(CellsAt(g, 24, 0, 79), "╚═" + keys + line + status + "═╝");
+    testing_support::ExpectCells(g, {24, 77 - static_cast<int>(status.size()), status.c_str(), 0, 7});
+  }
+}
+
+// At 80x24 the editor moves up a row and keeps its bottom border with both.
+TEST_F(EditorScreen, AtEightyByTwentyFourTheBorderStillShowsTheKeysAndThePosition) {
+  ui.size = {80, 24};
+  OpenEditor("SCENE.POV", std::string("a\r\nbb\r\n"));
+  Send(Key::Down);
+  Send(Key::End);
+  Grid g = ui.Draw();
+  EXPECT_EQ(CellsAt(g, 23, 0, 79),
+            "╚═ F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo ════════════ Line 2, Col 3 ═╝");
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ std::string Word(const Input& in) {
   const char* k[] = {"char",  "tab",    "btab",   "enter", "esc",      "bs",       "del",
                      "up",    "down",   "left",   "right", "home",     "end",      "pgup",
                      "pgdn",  "open",   "help",   "f2",     "f3",       "redraw",   "suspend",
-                     "redo",  "find",   "goto",   "selectall", "bracket"};
+                     "redo",  "find",   "goto",   "selectall", "save", "replace", "bracket"};
   if (in.key == Key::Char) return "'" + in.text + "'";
   return std::string(k[static_cast<int>(in.key)]) + (in.shift ? "+shift" : "") + (in.ctrl ? "+ctrl" : "");
 }
@@ -56,7 +56,7 @@ TEST(KeyDecoder, KeysOfXtermAndItsKin) {
       {"typing", "ab ", {"'a'", "'b'", "' '"}},
       {"UTF-8 characters whole", "\xc3\xa9\xe6\x97\xa5", {"'\xc3\xa9'", "'\xe6\x97\xa5'"}},
       {"control keys", "\t\r\x7f\x08\x0c\x1a\n", {"tab", "enter", "bs", "bs", "redraw", "suspend", "enter"}},
-      {"the editor's control keys", "\x19\x06\x07\x1d", {"redo", "find", "goto", "bracket"}},
+      {"the editor's control keys", "\x19\x06\x07\x13\x12\x1d", {"redo", "find", "goto", "save", "replace", "bracket"}},
       {"CR LF is one line end", "a\r\nb", {"'a'", "enter", "'b'"}},
       {"Ctrl-A selects all of a field", "\x01", {"selectall"}},
       {"other control keys mean nothing", "\x02\x03\x1c", {}},

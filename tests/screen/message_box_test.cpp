@@ -81,6 +81,34 @@ TEST(MessageBox, KeysAndClicksGiveTheResults) {
   EXPECT_EQ(box.Handle(Input::Typed("x"), 80, 25), std::nullopt);
 }
 
+// Yes, No and Cancel in a row, Yes the default; Esc is Cancel.
+TEST(MessageBox, YesNoCancelOffersThreeAnswers) {
+  look::Grid g(80, 25);
+  MessageBoxView box("Replace this one?", plat::kYesNoCancel, "Replace");
+  box.Draw(g, plat::Desktop::Initial());
+  look::Rect f = box.Frame(80, 25);
+  int buttons = f.row + f.height - 2;
+  std::string row = g.RowText(buttons);
+  size_t yes = row.find("[ Yes ]  [ No ]  [ Cancel ]");
+  ASSERT_NE(yes, std::string::npos) << row;
+  int yesCol = static_cast<int>(look::ShownChars(row.substr(0, yes)).size());
+  testing_support::ExpectCells(g, {buttons, yesCol, "[ Yes ]", 15, 1});
+  testing_support::ExpectCells(g, {buttons, yesCol + 9, "[ No ]", 0, 3});
+  struct Case { Input in; int result; };
+  const Case cases[] = {
+      {Input::Press(Key::Enter), plat::kResultYes},
+      {Input::Press(Key::Escape), plat::kResultCancel},
+      {Input::At(look::Mouse::Press, buttons, yesCol + 11), plat::kResultNo},
+      {Input::At(look::Mouse::Press, buttons, yesCol + 19), plat::kResultCancel},
+  };
+  for (const Case& c : cases) {
+    MessageBoxView fresh("Replace this one?", plat::kYesNoCancel, "Replace");
+    EXPECT_EQ(fresh.Handle(c.in, 80, 25), c.result) << c.result;
+  }
+  EXPECT_EQ(box.Handle(Input::Press(Key::Tab), 80, 25), std::nullopt);
+  EXPECT_EQ(box.Handle(Input::Press(Key::Enter), 80, 25), plat::kResultNo) << "Tab moves to No";
+}
+
 // Where the box's OK stands on a screen of that size, read off the drawing.
 look::Rect OkButton(const MessageBoxView& box, const look::Grid& g) {
   look::Rect f = box.Frame(g.Cols(), g.Rows());

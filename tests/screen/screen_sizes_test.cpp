@@ -189,8 +189,9 @@ TEST_F(ScreenSizes, EachFormNamesItsKeysInItsBottomBorderInTheBordersColours) {
   OpenEditor("SCENE.POV", std::string("camera{}\r\n"));
   g = ui.Draw();
   EXPECT_EQ(CellsAt(g, 24, 0, 79),
-            "╚══════════════ F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo ═══════════════╝");
-  ExpectCells(g, {24, 15, " F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo ", 0, 7});
+            "╚═ F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo ════════════ Line 1, Col 1 ═╝");
+  ExpectCells(g, {24, 2, " F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo ", 0, 7});
+  ExpectCells(g, {24, 62, " Line 1, Col 1 ", 0, 7});
 }
 
 }  // namespace

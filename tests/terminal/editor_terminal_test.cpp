@@ -20,7 +20,8 @@ const std::string kScene =
 
 // On the editor: its buttons' caption row and the text's first cell.
 constexpr int kButtons = 5, kTextRow = 8, kTextCol = 2;
-constexpr int kSaveCol = 5, kRenameCol = 16, kCutCol = 28, kPasteCol = 42, kCancelCol = 51, kReturnCol = 66;
+constexpr int kSaveCol = 5, kRenameCol = 16, kCutCol = 28, kCopyCol = 35, kPasteCol = 42, kCancelCol = 51,
+              kReturnCol = 66;
 
 class EditorTerminal : public TerminalTest {
  protected:
@@ -285,11 +286,12 @@ TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutPasteAndCancel) {
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
   ASSERT_TRUE(WaitForLine(kTextRow, "camera")) << s.Dump();
   s.Keys("C-f");
-  ASSERT_TRUE(s.WaitForText("Find: ")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("Find (a capital letter matches case): ")) << s.Dump();
   s.Type("sphere");
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
-    return !t.Find("Find: ") && t.CellAt(kTextRow + 1, 2).bg == 4 && t.CellAt(kTextRow + 1, 7).bg == 4;
+    return !t.Find("Find (a capital letter matches case): ") && t.CellAt(kTextRow + 1, 2).bg == 4 &&
+           t.CellAt(kTextRow + 1, 7).bg == 4;
   })) << s.Dump();
   EXPECT_NE(s.CellAt(kTextRow + 1, 8).bg, 4);
   s.Keys("C-g");
@@ -341,15 +343,15 @@ TEST_F(EditorTerminal, CtrlZAfterSaveFileTheFindBoxAndTheReturnQuestionNeverStop
   ASSERT_TRUE(WaitForLine(kTextRow, "qcamera")) << "the focus is back in the text\n" << s.Dump();
 
   s.Keys("C-f");
-  ASSERT_TRUE(s.WaitForText("Find: ")) << s.Dump();
+  ASSERT_TRUE(s.WaitForText("Find (a capital letter matches case): ")) << s.Dump();
   s.Type("sph");
   s.Keys("C-z");
   running("in the Find box");
-  EXPECT_TRUE(s.Find("Find: ")) << "the box is still up\n" << s.Dump();
+  EXPECT_TRUE(s.Find("Find (a capital letter matches case): ")) << "the box is still up\n" << s.Dump();
   EXPECT_TRUE(s.Find("│qcamera")) << "nothing undone under the box\n" << s.Dump();
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
-    return !t.Find("Find: ") && t.CellAt(kTextRow + 1, 2).bg == 4;
+    return !t.Find("Find (a capital letter matches case): ") && t.CellAt(kTextRow + 1, 2).bg == 4;
   })) << "sph found\n" << s.Dump();
   s.Keys("C-z");
   ASSERT_TRUE(WaitForLine(kTextRow, "camera {")) << "Ctrl+Z after Find undoes in the text\n" << s.Dump();
@@ -398,6 +400,131 @@ TEST_F(EditorTerminal, EnterInAnLfFileAddsOnlyALineFeed) {
 
 }  // namespace
 
+namespace {
+
+// A name replaced throughout a scene with Ctrl+R, the caret's place in the
+// border all along, Enter keeping the indent, Ctrl+S saving, and the whole
+// Replace undone with one Ctrl+Z.
+TEST_F(EditorTerminal, ReplaceANameThroughoutSaveWithCtrlSAndUndoItInOneStep) {
+  const std::string scene =
+      "#declare Ball = sphere { 0, 1 }\r\n"
+      "object { Ball }\r\n"
+      "  object { ball translate x }\r\n";
+  term::TmuxSession& s = StartWithScene("BALL.POV", scene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "#declare Ball")) << s.Dump();
+  EXPECT_EQ(s.Find(" Line 1, Col 1 "), (term::Pos{24, 62})) << s.Dump();
+
+  s.Keys("C-r");
+  ASSERT_TRUE(s.WaitForText("Replace (a capital letter matches case): ")) << s.Dump();
+  s.Type("ball");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText("Replace \"ball\" with: ")) << s.Dump();
+  s.Type("Marble");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText("\"ball\" is found 3 times.")) << s.Dump();
+  EXPECT_TRUE(s.Find("[ Yes ]  [ No ]  [ Cancel ]")) << s.Dump();
+  s.Keys("Enter");  // Yes, every one
+  ASSERT_TRUE(WaitForLine(kTextRow + 2, "  object { Marble translate x }")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow, "#declare Marble = sphere")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "object { Marble }")) << s.Dump();
+  EXPECT_TRUE(s.WaitForText(" Line 3, Col 18 ")) << "the caret after the last one\n" << s.Dump();
+
+  s.Keys("End");
+  s.Keys("Enter");
+  s.Type("x");
+  ASSERT_TRUE(WaitForLine(kTextRow + 3, "  x")) << "the new line keeps the indent\n" << s.Dump();
+  EXPECT_TRUE(s.WaitForText(" Line 4, Col 4 ")) << s.Dump();
+  s.Keys("C-s");
+  const std::string replaced =
+      "#declare Marble = sphere { 0, 1 }\r\n"
+      "object { Marble }\r\n"
+      "  object { Marble translate x }\r\n"
+      "  x\r\n";
+  ASSERT_TRUE(WaitForFile("scenes/BALL.POV", replaced)) << s.Dump();
+
+  s.Keys("C-z");  // the x
+  s.Keys("C-z");  // the Enter and its indent
+  ASSERT_TRUE(WaitForLine(kTextRow + 3, "      ")) << s.Dump();
+  s.Keys("C-z");  // the whole Replace
+  ASSERT_TRUE(WaitForLine(kTextRow, "#declare Ball = sphere")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "object { Ball }")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 2, "  object { ball translate x }")) << s.Dump();
+  s.Keys("C-s");
+  EXPECT_TRUE(WaitForFile("scenes/BALL.POV", scene)) << s.Dump();
+
+  // Match by match: No at the question, then each one shown selected.
+  s.Keys("C-r");
+  ASSERT_TRUE(s.WaitForText("Replace (a capital letter matches case): ")) << s.Dump();
+  s.Type("Ball");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText("Replace \"Ball\" with: ")) << s.Dump();
+  s.Type("B");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText("\"Ball\" is found 2 times.")) << "a capital letter: that case only\n" << s.Dump();
+  s.Keys("Tab");
+  s.Keys("Enter");  // No: ask at each one
+  auto selected = [](int row, int col) {
+    return [=](const term::TmuxSession& t) {
+      return t.Find("Replace this one?") && t.CellAt(row, col).bg == 4 && t.CellAt(row, col + 3).bg == 4 &&
+             t.CellAt(row, col + 4).bg != 4;
+    };
+  };
+  ASSERT_TRUE(s.WaitFor(selected(kTextRow, 11))) << s.Dump();
+  EXPECT_TRUE(s.Find("Line 1: #declare Ball = sphere { 0, 1 }")) << "the box quotes the match's line\n" << s.Dump();
+  s.Keys("Enter");  // Yes
+  ASSERT_TRUE(s.WaitFor(selected(kTextRow + 1, 11))) << s.Dump();
+  s.Keys("Escape");  // Cancel: stop here
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("Replace this one?"); })) << s.Dump();
+  ASSERT_TRUE(WaitForLine(kTextRow, "#declare B = sphere")) << s.Dump();
+  EXPECT_TRUE(WaitForLine(kTextRow + 1, "object { Ball }")) << s.Dump();
+  s.Keys("C-z");
+  EXPECT_TRUE(WaitForLine(kTextRow, "#declare Ball = sphere")) << s.Dump();
+}
+
+}  // namespace
+
+namespace {
+
+// A large scene cleared with CANCEL and put back with PASTE, again and
+// again, fills undo's budget: a box says so the first time it drops a
+// change, and not again in that visit.
+TEST_F(EditorTerminal, UndosBudgetIsToldOnceWhenItFirstDropsAChange) {
+  std::string scene;
+  for (int k = 0; k < 400; ++k) scene += std::string(72, 'x') + "\r\n";
+  term::TmuxSession& s = StartWithScene("BIG.POV", scene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BIG.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "xxxxxxxx")) << s.Dump();
+  s.Keys("C-S-End");
+  ASSERT_TRUE(s.WaitForText(" Line 401, Col 1 ")) << s.Dump();
+  ASSERT_TRUE(s.Click(kButtons, kCopyCol));
+  const std::string told = "Undo keeps the last 1 MiB of changes: from now on the oldest";
+  // After a click, the box that it brought, or the text it left.
+  auto after = [&](bool empty) {
+    return s.WaitFor([&](const term::TmuxSession& t) {
+      return t.Find(told) || (t.Screen()[kTextRow].find("xxxxxxxx") == std::string::npos) == empty;
+    });
+  };
+  int clicks = 0, toldAt = 0;
+  for (; clicks < 60 && (toldAt == 0 || clicks < toldAt + 6); ++clicks) {
+    bool cancel = clicks % 2 == 0;
+    ASSERT_TRUE(s.Click(kButtons, cancel ? kCancelCol : kPasteCol));
+    ASSERT_TRUE(after(cancel)) << s.Dump();
+    if (!s.Find(told)) continue;
+    EXPECT_EQ(toldAt, 0) << "told only once\n" << s.Dump();
+    toldAt = clicks + 1;
+    EXPECT_TRUE(s.Find(" ADVICE ")) << s.Dump();
+    s.Keys("Enter");
+    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return !t.Find(told); })) << s.Dump();
+  }
+  EXPECT_GT(toldAt, 10) << "told when the budget was passed, not before";
+  EXPECT_LT(toldAt, 60) << s.Dump();
+}
+
+}  // namespace
+
+namespace {
+
 // The scene's colours as each kind of terminal paints them: the 16 colours,
 // the 8 with bold for the bright ones, and none at all; a brace without a
 // mate beside the caret stands out in each. tmux numbers colours as ANSI
@@ -441,3 +568,5 @@ TEST_F(EditorTerminal, SceneColoursAndAnUnmatchedBraceIn16And8AndNoColours) {
     })) << "the brace with no mate\n" << s.Dump();
   }
 }
+
+}  // namespace

@@ -89,6 +89,7 @@ TEST_F(ScreenSizesTerminal, At80x24TheWorkFilesFormTheEditorAndItsBoxesByKeysAnd
   Click(7, 2);
   s.Type("// hi\r");
   ASSERT_TRUE(s.WaitForText("│// hi")) << s.Dump();
+  EXPECT_TRUE(WaitForCells(23, 62, " Line 2, Col 1 ═╝")) << "where the caret is, in the border kept at 80x24";
   // Its keys, all of them on 24 rows, and OK clicked.
   s.Keys("F1");
   ASSERT_TRUE(s.WaitForText("Shift+middle click     paste the terminal's selection")) << s.Dump();
@@ -126,7 +127,8 @@ TEST_F(ScreenSizesTerminal, At80x25EveryFormShowsItsKeysInItsBottomBorderAndF1An
   ASSERT_TRUE(WaitForCells(24, 23, " F1 Help  F2 Last run  F3 Preview ")) << s.Dump();
 
   EditTheScene(2);
-  EXPECT_EQ(s.Find(" F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo "), (term::Pos{24, 15})) << s.Dump();
+  EXPECT_EQ(s.Find(" F1 Keys  Ctrl+F Find  Ctrl+G Line  Ctrl+Z Undo "), (term::Pos{24, 2})) << s.Dump();
+  EXPECT_EQ(s.Find(" Line 1, Col 1 "), (term::Pos{24, 62})) << s.Dump();
   F1Shows("Shift+middle click     paste the terminal's selection");
   Click(5, 66);  // Return to Control
   ASSERT_TRUE(WaitForCells(24, 23, " F1 Help  F2 Last run  F3 Preview ")) << s.Dump();

@@ -172,6 +172,8 @@ std::optional<plat::FormKey> FormKeyOf(const Input& in) {
       return std::nullopt;
     case Key::Suspend: return plat::FormKey::CtrlZ;
     case Key::Redo: return plat::FormKey::CtrlY;
+    case Key::Save: return plat::FormKey::CtrlS;
+    case Key::Replace: return plat::FormKey::CtrlR;
     default: return std::nullopt;
   }
 }

@@ -23,6 +23,10 @@ void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int f
 // A text centred in a border row of the frame between two blanks, cut to
 // leave the corners and a cell of line beside them.
 void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& text, int fore, int back);
+// A form's bottom border: its key line in the middle, or, where the form
+// has a status, the status at the right end and the key line at the left,
+// the key line cut to the room the status leaves.
+void DrawBottomBorder(Grid& grid, const plat::Form& form, const Rect& frame);
 
 // A scroll bar's arrows, track and thumb (0-based within the track); the
 // thumb in the focus colour when focused.

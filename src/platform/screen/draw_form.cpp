@@ -33,13 +33,35 @@ void DrawFocusFrame(Grid& grid, const Rect& r, int ground) {
   grid.Standout(r.row, r.col + r.width - 1, r.height, 1);
 }
 
-void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& text, int fore, int back) {
-  int len = std::min(CellsOf(text), frame.width - 4);
+namespace {
+
+// A text of at most room cells from a column on, between two blanks.
+void DrawBlankedText(Grid& grid, int row, int at, const std::string& text, int room, int fore, int back) {
+  int len = std::min(CellsOf(text), room);
   if (len <= 0) return;
-  int at = frame.col + (frame.width - len) / 2;
   grid.Put(row, at - 1, U' ', fore, back);
   grid.Text(row, at, text, fore, back, len);
   grid.Put(row, at + len, U' ', fore, back);
+}
+
+}  // namespace
+
+void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& text, int fore, int back) {
+  int len = std::min(CellsOf(text), frame.width - 4);
+  DrawBlankedText(grid, row, frame.col + (frame.width - len) / 2, text, len, fore, back);
+}
+
+void DrawBottomBorder(Grid& grid, const plat::Form& form, const Rect& frame) {
+  const plat::FormSpec& s = form.spec();
+  int row = frame.row + frame.height - 1;
+  if (!form.status) return DrawBorderText(grid, row, frame, form.keyList, s.fore, s.back);
+  // Corner, a cell of line, a blank, the text, a blank, a cell of line, corner.
+  std::string status = form.status();
+  int statusCells = std::min(CellsOf(status), frame.width - 6);
+  int statusAt = frame.col + frame.width - 3 - statusCells;
+  DrawBlankedText(grid, row, statusAt, status, statusCells, s.fore, s.back);
+  int keysAt = frame.col + 3;
+  DrawBlankedText(grid, row, keysAt, form.keyList, statusAt - 3 - keysAt, s.fore, s.back);
 }
 
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back) {
@@ -61,7 +83,7 @@ void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Deskt
       grid.Standout(r.row, r.col, 1, r.width);
     } else
       DrawTitleBar(grid, r, form.caption, s.fore, s.back);
-    DrawBorderText(grid, r.row + r.height - 1, r, form.keyList, s.fore, s.back);
+    DrawBottomBorder(grid, form, r);
   }
   const plat::Control* focus = active ? form.Focused() : nullptr;
   const plat::Control* dropped = nullptr;

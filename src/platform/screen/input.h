@@ -18,6 +18,8 @@ enum class Key {
   Find,      // Ctrl-F
   GoToLine,  // Ctrl-G
   SelectAll, // Ctrl-A
+  Save,      // Ctrl-S
+  Replace,   // Ctrl-R
   MatchBracket,  // Ctrl-]
 };
 

@@ -336,6 +336,8 @@ KeyDecoder::Step KeyDecoder::Character(std::string_view buf, size_t at, size_t& 
       case 0x07: out.push_back(Input::Press(Key::GoToLine)); break;
       case 0x1D: out.push_back(Input::Press(Key::MatchBracket)); break;
       case 0x01: out.push_back(Input::Press(Key::SelectAll)); break;
+      case 0x13: out.push_back(Input::Press(Key::Save)); break;
+      case 0x12: out.push_back(Input::Press(Key::Replace)); break;
       default: break;  // other control keys mean nothing here
     }
     return Step::Done;

@@ -46,7 +46,10 @@ std::vector<std::string> SplitCrLf(const std::string& text) {
 
 MessageBoxView::MessageBoxView(const std::string& text, int style, std::string title)
     : lines_(SplitCrLf(text)), title_(std::move(title)) {
-  if ((style & 7) == 1) {
+  if ((style & 7) == 3) {
+    buttons_ = {{"Yes", plat::kResultYes}, {"No", plat::kResultNo}, {"Cancel", plat::kResultCancel}};
+    escapeResult_ = plat::kResultCancel;
+  } else if ((style & 7) == 1) {
     buttons_ = {{"OK", plat::kResultOk}, {"Cancel", plat::kResultCancel}};
     focus_ = (style & 0x300) == 0x100 ? 1 : 0;
     escapeResult_ = plat::kResultCancel;

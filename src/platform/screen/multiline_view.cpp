@@ -249,7 +249,7 @@ bool MultiLineKey(plat::Control& box, const Input& in) {
   int page = MultiLineParts(box).text.height;
   switch (in.key) {
     case Key::Char: box.Type(in.text); return true;
-    case Key::Enter: box.Type(t.LineBreak()); return true;
+    case Key::Enter: box.Type(t.NewLine()); return true;
     case Key::Backspace: t.Backspace(); return true;
     case Key::Delete: t.DeleteForward(); return true;
     case Key::Left: in.ctrl ? t.WordLeft(in.shift) : t.Left(in.shift); return true;

@@ -289,6 +289,8 @@ CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), decoder_(utf8_, LocaleBy
   shellFlags = fcntl(STDIN_FILENO, F_GETFL);
   pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK);
   initscr();
+  // raw() also turns the terminal's XON/XOFF flow control (IXON) off, so
+  // Ctrl-S and Ctrl-Q come as keys instead of stopping the output.
   raw();
   noecho();
   nonl();
