@@ -70,12 +70,13 @@ int main(int argc, char** argv) {
   text1.SetText(scene);
   using look::Input;
   // A letter in the middle of the first line, or of a line half way down,
-  // then the frame; the text is put back by Backspace outside the timing.
+  // then the frame; the text is put back outside the timing, with a history
+  // of its own, so that undo's budget never fills.
   auto key = [&](bool coloured, int line) {
     text1.Lines().ColourAsScene(coloured);
     size_t at = text1.Lines().LineStart(line) + 30;
     return MedianUs(runs, [&] {
-      ui.Send(Input::Press(look::Key::Backspace));
+      text1.SetText(scene);
       text1.SetSelStart(at);
       ui.Draw();
     }, [&] {

@@ -73,7 +73,9 @@ class LineScanner {
     if (Digit(c) || (c == '.' && at_ + 1 < line_.size() && Digit(line_[at_ + 1]))) return Number();
     if (WordStart(c)) {
       while (at_ < line_.size() && WordByte(line_[at_])) ++at_;
-      if (IsSceneKeyword(line_.substr(from, at_ - from))) Mark(from, at_, SceneKind::Keyword);
+      // Every keyword begins with a small letter, so a name such as Red is
+      // known without a look-up.
+      if (c >= 'a' && IsSceneKeyword(line_.substr(from, at_ - from))) Mark(from, at_, SceneKind::Keyword);
       return;
     }
     ++at_;
