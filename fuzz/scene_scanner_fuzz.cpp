@@ -11,6 +11,7 @@
 
 #include "platform/multiline_text.h"
 #include "platform/scene_lexer.h"
+#include "platform/text.h"
 #include "platform/text_brackets.h"
 
 namespace {
@@ -35,7 +36,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   plat::MultiLineText t;
   t.ColourAsScene(true);
-  t.SetText(std::string(parts[0].substr(0, plat::MultiLineText::kLimit)));
+  t.SetText(std::string(parts[0].substr(0, plat::kTextLimit)));
   std::vector<plat::SceneKind> kinds;
   for (size_t k = 1; k < parts.size(); ++k) {
     std::string_view edit = parts[k];
