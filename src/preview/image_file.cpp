@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 #include "platform/files.h"
 #include "preview/image_header.h"
@@ -52,6 +53,17 @@ int AtEnd(void* user) {
   return s.at >= s.bytes.size();
 }
 
+// Grey (with or without alpha) spreads to the three colours; alpha is dropped.
+std::vector<unsigned char> RgbOf(const stbi_uc* pixels, size_t count, int channels) {
+  std::vector<unsigned char> rgb(count * 3);
+  for (size_t i = 0; i < count; ++i) {
+    const stbi_uc* p = pixels + i * static_cast<size_t>(channels);
+    bool grey = channels < 3;
+    for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = grey ? p[0] : p[c];
+  }
+  return rgb;
+}
+
 ImageRead Fault(std::string why) { return {std::nullopt, std::move(why)}; }
 
 // The decoder gives up on some damaged files without saying why.
@@ -77,14 +89,17 @@ ImageRead DecodeImage(std::string_view bytes) {
   if (!lies.empty()) return Fault(lies);
   Source source{bytes};
   stbi_io_callbacks io{ReadSome, Skip, AtEnd};
+  // The pixels come in the file's own channels: stb's conversion to another
+  // count reads a 16-bit PNM as if it were 8-bit, past the end of its buffer.
   std::unique_ptr<stbi_uc, void (*)(void*)> pixels(
-      stbi_load_from_callbacks(&io, &source, &w, &h, &channels, 3), stbi_image_free);
+      stbi_load_from_callbacks(&io, &source, &w, &h, &channels, 0), stbi_image_free);
   if (!pixels) return DecoderFault();
   if (source.ranOut) return Fault("the file ends before the image does");
+  if (channels < 1 || channels > 4) return Fault("the image has " + std::to_string(channels) + " channels");
   Image image;
   image.width = w;
   image.height = h;
-  image.rgb.assign(pixels.get(), pixels.get() + static_cast<size_t>(w) * static_cast<size_t>(h) * 3);
+  image.rgb = RgbOf(pixels.get(), static_cast<size_t>(w) * static_cast<size_t>(h), channels);
   return {std::move(image), ""};
 }
 

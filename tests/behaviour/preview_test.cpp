@@ -102,6 +102,27 @@ TEST(ImageHeader, ALyingHeaderIsRefusedBeforeDecodingAndATightFileIsNot) {
   EXPECT_EQ(read.image->rgb[3 * 4095 + 1], 255) << "green to its last pixel";
 }
 
+// 16-bit and grey files come out as 8-bit RGB: the decoder's own change of
+// channel count overruns its buffer on a 16-bit PNM, which the sanitizer
+// build shows.
+TEST(ImageFile, SixteenBitAndGreyFilesBecomeEightBitRgb) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::vector<uint8_t> rgb;
+  } cases[] = {
+      {"16-bit grey PGM", std::string("P5\n2 1\n65535\n\xff\xff\x00\x00", 17), {255, 255, 255, 0, 0, 0}},
+      {"16-bit PPM", std::string("P6\n1 1\n65535\n\xff\xff\x00\x00\x80\x80", 19), {255, 0, 128}},
+      {"8-bit grey PGM", std::string("P5\n2 1\n255\n\x10\x20", 13), {16, 16, 16, 32, 32, 32}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    preview::ImageRead read = preview::DecodeImage(c.bytes);
+    ASSERT_TRUE(read.image) << read.fault;
+    EXPECT_EQ(read.image->rgb, c.rgb);
+  }
+}
+
 TEST(PreviewCells, TheAspectIsKeptAndTheScreenFilled) {
   struct Case {
     int width, height, cols, rows, wantCols, wantRows;
