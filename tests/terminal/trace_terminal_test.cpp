@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -781,6 +782,9 @@ TEST_F(TraceTerminal, FixingAnErrorFromTheFailureBoxKeepsTheWorkList) {
 
 // The time logged for a run is the tracer's own: neither the user's time at
 // the prompt after a failure nor the time the job was stopped counts.
+// The bounds are taken from the test's own clock, so that a loaded machine,
+// which slows the run and the test alike, does not make the 3 s look like
+// the tracer's.
 TEST_F(TraceTerminal, ALoggedRunTimeLeavesOutThePromptAndTheTimeStopped) {
   auto loggedSeconds = [&](const std::string& ending) {
     std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
@@ -788,29 +792,36 @@ TEST_F(TraceTerminal, ALoggedRunTimeLeavesOutThePromptAndTheTimeStopped) {
     EXPECT_NE(at, std::string::npos) << log;
     return at == std::string::npos ? -1.0 : std::atof(log.c_str() + at + ending.size() + 8);
   };
+  auto secondsSince = [](std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
   Start(true, "FAKE_POVRAY_DO=fail");
   ChooseWorkFiles({0});
+  auto clicked = std::chrono::steady_clock::now();
   Click(kTrace);
   ASSERT_TRUE(S().WaitForText("The ray tracer failed on ball.pov (exit status 3).")) << S().Dump();
   sleep(3);
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitForText("WARNING")) << S().Dump();
+  double wall = secondsSince(clicked);
   double seconds = loggedSeconds("Ended: exit status 3");
   EXPECT_GE(seconds, 0.0);
-  EXPECT_LT(seconds, 1.0);
+  EXPECT_LT(seconds, wall - 2.5) << "the 3 s at the prompt are not the tracer's; the batch took " << wall << " s";
   S().Keys("Escape");
 
   StartInShell("FAKE_POVRAY_DO=wait");
   ChooseWorkFiles({0});
+  clicked = std::chrono::steady_clock::now();
   Click(kTrace);
   ASSERT_TRUE(S().WaitForText("fake povray is tracing")) << S().Dump();
   SuspendAndResume(3);
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
+  wall = secondsSince(clicked);
   seconds = loggedSeconds("Ended: exit status 0");
   EXPECT_GE(seconds, 0.0);
-  EXPECT_LT(seconds, 2.5) << "the 3 s stopped are not the tracer's";
+  EXPECT_LT(seconds, wall - 2.5) << "the 3 s stopped are not the tracer's; the batch took " << wall << " s";
   std::string head = ReadFile(dir.path() + "/run/ORVALENT.LOG").substr(0, 45);
   EXPECT_TRUE(std::regex_match(head, std::regex("Batch started: \\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d[+-]\\d\\d:\\d\\d\r\n\r\n.")))
       << head;
