@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "terminal_support.h"
