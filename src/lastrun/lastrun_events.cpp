@@ -38,11 +38,6 @@ size_t Before(const plat::ReadResult& log) {
   return size > log.bytes->size() ? size - log.bytes->size() : 0;
 }
 
-std::string Unwritten() {
-  const panel::UnwrittenLog& unwritten = panel::TheUnwrittenLog();
-  return std::string(panel::kRunLogFile) + " could not be written: " + unwritten.fault;
-}
-
 }  // namespace
 
 void Lastrun_Load() {
@@ -51,7 +46,7 @@ void Lastrun_Load() {
   endOnly = false;
   const panel::UnwrittenLog& unwritten = panel::TheUnwrittenLog();
   if (!unwritten.fault.empty()) {
-    f["Label1"].SetCaption(Unwritten());
+    f["Label1"].SetCaption(std::string(panel::kRunLogFile) + " could not be written: " + unwritten.fault);
     std::string_view text = unwritten.text;
     endOnly = text.size() > kShownBytes;
     return Show(f, endOnly ? EndOf(text.substr(text.size() - kShownBytes), text.size() - kShownBytes)

@@ -83,7 +83,7 @@ void PutAtSelection(const std::string& inserted) {
   size_t s = text1.SelStart();
   text1.Lines().ReplaceSelection(inserted, true);
   text1.SetSelStart(s);
-  Filexxx().SetFocus(text1);
+  FocusBackInText();
 }
 
 // Told once a visit, when undo first loses its oldest change.
@@ -133,7 +133,7 @@ void EditSceneAtLine(const std::string& name, long line) {
 void GoToLine(long line) {
   plat::Control& text1 = Text1();
   text1.SetSelStart(LineStartOffset(text1.Text(), line));
-  Filexxx().SetFocus(text1);
+  FocusBackInText();
 }
 
 // CUT
@@ -145,7 +145,7 @@ void Command1_Click() {
 // COPY
 void Command2_Click() {
   plat::TheClipboard().SetText(Text1().SelText());
-  Filexxx().SetFocus(Text1());
+  FocusBackInText();
 }
 
 // PASTE: the clipboard may hold what was copied from a file with other line
@@ -155,7 +155,7 @@ void Command3_Click() {
   std::string clip = text1.Lines().WithOwnLineEnds(plat::TheClipboard().Text());
   if (!text1.Lines().Fits(clip.size())) {
     Warn(plat::PasteRefusal());
-    return Filexxx().SetFocus(text1);
+    return FocusBackInText();
   }
   PutAtSelection(clip);
 }
@@ -179,7 +179,7 @@ void Command5_Click() {
   text1.SetSelLength(text1.Text().size());
   text1.Lines().ReplaceSelection("", true);
   // Back in the text, Ctrl-Z undoes the CANCEL rather than suspending.
-  Filexxx().SetFocus(text1);
+  FocusBackInText();
 }
 
 // RENAME

@@ -27,7 +27,7 @@ std::string ReplaceRefusal() {
 
 void NotFound(const std::string& word) {
   plat::MsgBox("\"" + word + "\" was not found.", plat::kOkOnly, "ADVICE");
-  Filexxx().SetFocus(Text1());
+  FocusBackInText();
 }
 
 // Selects the next match after the caret; past the end it goes on from the
@@ -43,7 +43,7 @@ void FindFrom(const std::string& word) {
   }
   text1.SetSelStart(at);
   text1.SetSelLength(word.size());
-  Filexxx().SetFocus(text1);
+  FocusBackInText();
 }
 
 size_t CountMatches(const std::string& text, const std::string& word) {

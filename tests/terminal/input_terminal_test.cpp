@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <fstream>
-#include <memory>
 #include <string>
 
 #include "terminal_support.h"
@@ -83,10 +82,7 @@ TEST_F(InputTerminal, CtrlLRepaintsWhatAnotherProgramWroteOver) {
 
 // In a shell with job control, as a user starts it.
 TEST_F(InputTerminal, CtrlZSuspendsAndTheShellsFgBringsThePanelBack) {
-  session_ = std::make_unique<term::TmuxSession>("PS1='$ ' exec bash --norc --noprofile -i", dir.path());
-  term::TmuxSession& s = *session_;
-  ASSERT_TRUE(s.WaitForText("$")) << s.Dump();
-  s.Type(std::string("sh -c 'echo $$ >orvalent.pid; exec ") + ORVALENT_BINARY + "'\r");
+  term::TmuxSession& s = StartFromShell(dir.path(), "orvalent.pid");
   ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t); })) << s.Dump();
   s.Type("z");
   s.Keys("C-z");

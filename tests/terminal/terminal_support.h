@@ -22,11 +22,13 @@ class TerminalTest : public ::testing::Test {
   }
   // Starts the panel from an interactive shell with job control, as a user
   // does, so that a stop would really stop it; its process id goes into
-  // pidFile in workdir. Waits for its first frame.
-  term::TmuxSession& StartFromShell(const std::string& workdir, const std::string& pidFile) {
+  // pidFile in workdir, and `before` in front of it on the shell's command
+  // line: variable assignments. Waits for its first frame.
+  term::TmuxSession& StartFromShell(const std::string& workdir, const std::string& pidFile,
+                                    const std::string& before = "") {
     session_ = std::make_unique<term::TmuxSession>("PS1='$ ' exec bash --norc --noprofile -i", workdir);
     EXPECT_TRUE(session_->WaitForText("$")) << session_->Dump();
-    session_->Type("sh -c 'echo $$ >" + pidFile + "; exec " + ORVALENT_BINARY + "'\r");
+    session_->Type(before + "sh -c 'echo $$ >" + pidFile + "; exec " + ORVALENT_BINARY + "'\r");
     EXPECT_TRUE(session_->WaitForText("About")) << session_->Dump();
     return *session_;
   }

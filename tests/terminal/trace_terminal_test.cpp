@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -63,10 +62,7 @@ class TraceTerminal : public TerminalTest {
   }
   // The same in an interactive shell with job control, as a user starts it.
   term::TmuxSession& StartInShell(const std::string& env) {
-    session_ = std::make_unique<term::TmuxSession>("PS1='$ ' exec bash --norc --noprofile -i",
-                                                   dir.path() + "/run");
-    EXPECT_TRUE(S().WaitForText("$")) << S().Dump();
-    S().Type(PathTo(true) + env + " '" + ORVALENT_BINARY + "'\r");
+    StartFromShell(dir.path() + "/run", "orvalent.pid", PathTo(true) + env + " ");
     EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
     return *session_;
   }

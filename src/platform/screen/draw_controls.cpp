@@ -134,23 +134,19 @@ int ControlBack(const plat::ControlSpec& s) { return s.back == plat::kNoColour ?
 
 void DrawBar(Grid& grid, const Rect& r, bool vertical, int thumb, bool focused) {
   int length = vertical ? r.height : r.width;
-  auto put = [&](int k, char32_t ch, int fore, int back) {
-    if (vertical) grid.Put(r.row + k, r.col, ch, fore, back);
-    else grid.Put(r.row, r.col + k, ch, fore, back);
+  // The cell k along the bar.
+  auto put = [&](int k, char32_t ch, int fore, int back, bool standsOut) {
+    int row = vertical ? r.row + k : r.row, col = vertical ? r.col : r.col + k;
+    grid.Put(row, col, ch, fore, back);
+    if (standsOut) grid.Standout(row, col, 1, 1);
   };
   if (length < 2) return;
   // Focused, the arrows and the thumb take the marked row's blue.
   int arrowBack = focused ? kMarkBack : 0, arrowFore = focused ? kMarkFore : 7;
-  put(0, vertical ? U'▲' : U'◄', arrowFore, arrowBack);
-  for (int k = 1; k < length - 1; ++k) put(k, U'░', 8, 7);
-  if (length > 2) put(1 + thumb, U'█', focused ? kMarkBack : 0, 7);
-  put(length - 1, vertical ? U'▼' : U'►', arrowFore, arrowBack);
-  if (focused) {
-    for (int k : {0, 1 + thumb, length - 1}) {
-      if (vertical) grid.Standout(r.row + k, r.col, 1, 1);
-      else grid.Standout(r.row, r.col + k, 1, 1);
-    }
-  }
+  put(0, vertical ? U'▲' : U'◄', arrowFore, arrowBack, focused);
+  for (int k = 1; k < length - 1; ++k) put(k, U'░', 8, 7, false);
+  if (length > 2) put(1 + thumb, U'█', focused ? kMarkBack : 0, 7, focused);
+  put(length - 1, vertical ? U'▼' : U'►', arrowFore, arrowBack, focused);
 }
 
 void DrawControl(Grid& grid, const plat::Control& c, bool focused) {

@@ -72,10 +72,10 @@ int MessageBoxView::ButtonsWidth() const {
   return w - kButtonGap;
 }
 
-// A box that fits is as wide as its longest line, its title or its buttons
-// and as tall as its text; fitting changes only what would pass an edge.
 int MessageBoxView::TextRows(int rows) const { return rows - 5 - (hasField_ ? kFieldRows : 0); }
 
+// A box that fits is as wide as its longest line, its title or its buttons
+// and as tall as its text; fitting changes only what would pass an edge.
 MessageBoxView::Layout MessageBoxView::Fit(int cols, int rows) const {
   int widest = TextWidth(cols);
   int fieldRows = hasField_ ? kFieldRows : 0;
