@@ -264,7 +264,10 @@ void Tr_Cmd_Click() {
     // signal still has the runs it made.
     run.ended = [&](const plat::RunResult& r) {
       logged.result = r;
-      if (!r.Failed()) logged.image = plat::TracerOutputFile(c);
+      if (!r.Failed()) {
+        logged.image = plat::TracerOutputFile(c);
+        TheLastImages().files.push_back(logged.image);
+      }
       log.push_back(std::move(logged));
       logFault = WriteRunLog(batchStarted, log, commands.size());
     };
@@ -274,7 +277,6 @@ void Tr_Cmd_Click() {
     f.Show();
     f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(k + 1)));
     plat::Refresh();  // the panel with its counter, between the runs
-    if (!end.result.Failed()) TheLastImages().files.push_back(plat::TracerOutputFile(c));
     if (end.restStopped) break;
   }
   if (log.empty()) return;

@@ -205,7 +205,7 @@ bool ReadWakes(const Resize& resize) {
 int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct termios>& user,
             KeptOutput& kept, RelayFilter& filter, long startedAt, double& seconds) {
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
-  bool keepRow = static_cast<bool>(relay.bottomRow) && relay.output >= 0;
+  bool keepRow = relay.KeepsBottomRow();
   BottomRow row(relay, filter);
   // The size is given anew after a stop or a change of size.
   auto resize = [&] {
@@ -344,7 +344,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
     struct termios t;
     if (tcgetattr(relay.terminal, &t) == 0) user = t;
     ioctl(relay.terminal, TIOCGWINSZ, &size);
-    if (relay.bottomRow && relay.output >= 0 && size.ws_row > 1) --size.ws_row;
+    if (relay.KeepsBottomRow() && size.ws_row > 1) --size.ws_row;
   }
   // A pipe closed by a successful exec; a failed one writes its errno.
   int report[2];
@@ -383,7 +383,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   }
   close(report[0]);
   if (user) MakeRaw(relay.terminal, *user, true);
-  RelayFilter filter(relay.bottomRow && relay.output >= 0 && size.ws_row > 1 ? size.ws_row + 1 : 0);
+  RelayFilter filter(relay.KeepsBottomRow() && size.ws_row > 1 ? size.ws_row + 1 : 0);
   int status = Relayed(master.get(), pid, relay, user, result.output, filter, startedAt, result.seconds);
   if (relay.output >= 0) WriteAll(relay.output, filter.Finish() + filter.Restore() + filter.EndRow());
   if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);

@@ -45,6 +45,8 @@ struct Relay {
   // second; returns the row's text, printable. Unset: the program has the
   // whole terminal.
   std::function<std::string(std::string_view text)> bottomRow;
+  // A row to keep and an output to show it on.
+  bool KeepsBottomRow() const { return bottomRow && output >= 0; }
   // The program stopped (Ctrl-Z in its terminal, or a SIGTSTP sent to us,
   // which stops it first): the terminal is as it was before the run.
   // Returns when the program is to go on.

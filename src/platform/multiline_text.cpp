@@ -157,7 +157,7 @@ void MultiLineText::SetSelLength(size_t length) {
 
 bool MultiLineText::ReplaceSelection(std::string_view bytes, bool ownStep) {
   size_t start = SelStart(), length = SelLength();
-  if (text_.size() - length + bytes.size() > kTextLimit) return false;
+  if (!Fits(bytes.size())) return false;
   if (ownStep) history_.Break();
   bool cut = history_.Record(start, std::string_view(text_).substr(start, length), bytes);
   if (ownStep) history_.Break();

@@ -36,8 +36,7 @@ void PlainText::Feed(std::string_view bytes) {
 std::string PlainText::Break() {
   parser_.Finish([this](const TerminalPiece& piece) { Piece(piece); });
   parser_ = TerminalParser();
-  for (char32_t ch : line_) AppendUtf8(text_, ch);
-  line_.clear();
+  TakeLine();
   col_ = 0;
   return std::exchange(text_, {});
 }
@@ -50,10 +49,14 @@ void PlainText::Put(char32_t ch) {
   ++col_;
 }
 
-void PlainText::EndLine() {
+void PlainText::TakeLine() {
   for (char32_t ch : line_) AppendUtf8(text_, ch);
-  text_ += "\r\n";
   line_.clear();
+}
+
+void PlainText::EndLine() {
+  TakeLine();
+  text_ += "\r\n";
 }
 
 void PlainText::Piece(const TerminalPiece& p) {

@@ -21,6 +21,8 @@ class PlainText {
  private:
   void Piece(const TerminalPiece& piece);
   void Put(char32_t ch);
+  // The line so far onto the text, without a line end.
+  void TakeLine();
   void EndLine();
   TerminalParser parser_;
   std::string text_;

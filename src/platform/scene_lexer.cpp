@@ -1,10 +1,9 @@
 #include "platform/scene_lexer.h"
 
 #include <algorithm>
-#include <cctype>
-#include <string>
 
 #include "platform/scene_words.h"
+#include "platform/text.h"
 
 namespace plat {
 
@@ -137,9 +136,10 @@ SceneState ScanSceneLine(std::string_view line, SceneState start, std::vector<Sc
 
 bool IsSceneFileName(std::string_view name) {
   if (name.size() < 4 || name[name.size() - 4] != '.') return false;
-  std::string ending;
-  for (char c : name.substr(name.size() - 3)) ending += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  return ending == "pov" || ending == "inc" || ending == "ini" || ending == "mcr";
+  std::string_view ending = name.substr(name.size() - 3);
+  for (std::string_view known : {"pov", "inc", "ini", "mcr"})
+    if (SameIgnoringCase(ending, known)) return true;
+  return false;
 }
 
 }  // namespace plat
