@@ -55,10 +55,11 @@ int AtEnd(void* user) {
 
 // Grey (with or without alpha) spreads to the three colours; alpha is dropped.
 std::vector<unsigned char> RgbOf(const stbi_uc* pixels, size_t count, int channels) {
+  if (channels == 3) return std::vector<unsigned char>(pixels, pixels + count * 3);
   std::vector<unsigned char> rgb(count * 3);
+  const bool grey = channels < 3;
   for (size_t i = 0; i < count; ++i) {
     const stbi_uc* p = pixels + i * static_cast<size_t>(channels);
-    bool grey = channels < 3;
     for (size_t c = 0; c < 3; ++c) rgb[i * 3 + c] = grey ? p[0] : p[c];
   }
   return rgb;
