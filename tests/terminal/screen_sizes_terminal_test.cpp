@@ -157,7 +157,7 @@ TEST_F(ScreenSizesTerminal, At120x40TheDesktopStandsCentredAndEachBoxOnItsForm) 
   EXPECT_EQ(screen[31].substr(0, 20), std::string(20, ' '));
   EXPECT_EQ(s.Find("╚══"), (term::Pos{31, 20})) << s.Dump();
 
-  Click(7 + 22, 20 + 61);  // Help, where the panel now has it
+  Click(7 + 22, 20 + 61);  // Help, on the centred panel
   ASSERT_TRUE(s.WaitForText("Orvalent Help")) << s.Dump();
   auto help = BoxAround("Orvalent Help");
   ASSERT_TRUE(help) << s.Dump();

@@ -54,7 +54,7 @@ TEST_F(TypeToFindTerminal, LettersInTheDirectoryListReachADirectoryAndEnterOpens
   EXPECT_FALSE(s.Find("Scenes")) << s.Dump();
 }
 
-// The way from the complaint: a hundred wheel notches, now a few letters.
+// A deep directory is reached from the root by a few letters, not by scrolling.
 TEST_F(TypeToFindTerminal, TheTracersLibraryIsReachedFromTheRootByItsInitials) {
   const std::string library = "/usr/share/povray-3.7";
   struct stat st {};
