@@ -1,7 +1,8 @@
-// What the program does with its arguments: none starts the panel, --help
-// and --version answer on standard output, anything else is refused with
-// the usage on standard error. Decided before the terminal is looked at,
-// so that the answers also reach a pipe or a file.
+// What the program does with its arguments: none starts the panel, --slurm
+// and its options start it with TRACE going to Slurm, --help and --version
+// answer on standard output, anything else is refused with the usage on
+// standard error. Decided before the terminal is looked at, so that the
+// answers also reach a pipe or a file.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,9 +11,19 @@ namespace cli {
 
 enum class Action { ShowPanel, Help, Version, Refuse };
 
+// --slurm and the options that go with it, as the user gave them.
+struct SlurmChoice {
+  bool on = false;
+  std::string partition;  // empty: the cluster's default partition
+  int bands = 4;          // per scene
+  int cpusPerBand = 1;
+  std::string timeLimit;  // in sbatch's forms; empty: the partition's
+};
+
 struct Request {
   Action action = Action::ShowPanel;
   std::string refusal;  // for Refuse: one line saying which argument and why
+  SlurmChoice slurm;
 };
 
 Request ParseArguments(const std::vector<std::string>& arguments);
