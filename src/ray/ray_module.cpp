@@ -1,11 +1,11 @@
-#include "panel/ray_module.h"
+#include "ray/ray_module.h"
 
-#include "panel/last_images.h"
-#include "panel/run_log.h"
+#include "trace/last_images.h"
+#include "trace/run_log.h"
 
-#include "platform/files.h"
-#include "platform/forms.h"
-#include "platform/frontend.h"
+#include "platform/files/files.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/frontend.h"
 
 namespace RAY {
 

@@ -1,12 +1,12 @@
-#include "panel/last_images.h"
+#include "trace/last_images.h"
 
 #include <algorithm>
 #include <optional>
 
-#include "panel/run_log.h"
-#include "platform/files.h"
-#include "platform/frontend.h"
+#include "platform/files/files.h"
+#include "platform/forms/frontend.h"
 #include "preview/image_show.h"
+#include "trace/run_log.h"
 
 namespace panel {
 

@@ -1,4 +1,4 @@
-#include "panel/progress_row.h"
+#include "trace/progress_row.h"
 
 #include <cmath>
 #include <cstdio>

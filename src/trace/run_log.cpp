@@ -1,11 +1,11 @@
-#include "panel/run_log.h"
+#include "trace/run_log.h"
 
 #include <cstdio>
 
-#include "platform/files.h"
-#include "platform/plain_text.h"
-#include "platform/terminal_sequences.h"
-#include "platform/text.h"
+#include "platform/files/files.h"
+#include "platform/files/text.h"
+#include "platform/process/plain_text.h"
+#include "platform/process/terminal_sequences.h"
 
 namespace panel {
 

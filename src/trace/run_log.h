@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command.h"
+#include "platform/process/command.h"
 
 namespace panel {
 

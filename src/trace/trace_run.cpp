@@ -1,4 +1,4 @@
-#include "panel/trace_run.h"
+#include "trace/trace_run.h"
 
 #include <chrono>
 #include <ctime>
@@ -9,17 +9,17 @@
 
 #include "lastrun/lastrun.h"
 #include "libpaths/povray_def.h"
-#include "panel/last_images.h"
 #include "panel/panel_lists.h"
-#include "panel/progress_row.h"
 #include "panel/ray1.h"
-#include "panel/ray_module.h"
-#include "panel/run_log.h"
-#include "platform/frontend.h"
-#include "platform/files.h"
-#include "platform/text.h"
-#include "platform/tracer_errors.h"
-#include "platform/tracer_progress.h"
+#include "platform/files/files.h"
+#include "platform/files/text.h"
+#include "platform/forms/frontend.h"
+#include "ray/ray_module.h"
+#include "trace/last_images.h"
+#include "trace/progress_row.h"
+#include "trace/run_log.h"
+#include "tracer/tracer_errors.h"
+#include "tracer/tracer_progress.h"
 #include "workfiles/filexxx.h"
 
 namespace panel {

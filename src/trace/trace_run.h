@@ -3,8 +3,8 @@
 #pragma once
 #include <string>
 
-#include "platform/forms.h"
-#include "platform/tracer.h"
+#include "platform/forms/forms.h"
+#include "tracer/tracer.h"
 
 namespace panel {
 

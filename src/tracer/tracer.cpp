@@ -1,4 +1,4 @@
-#include "platform/tracer.h"
+#include "tracer/tracer.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
-#include "platform/tracer_errors.h"
+#include "tracer/tracer_errors.h"
 
 #include <iterator>
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace plat {
 

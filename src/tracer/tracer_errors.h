@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/kept_output.h"
+#include "platform/process/kept_output.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/tracer_progress.h"
+#include "tracer/tracer_progress.h"
 
 #include <algorithm>
 #include <cstdint>

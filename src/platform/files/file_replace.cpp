@@ -14,9 +14,9 @@
 #include <cstring>
 #include <string>
 
-#include "platform/file_attributes.h"
-#include "platform/files.h"
-#include "platform/unique_fd.h"
+#include "platform/files/file_attributes.h"
+#include "platform/files/files.h"
+#include "platform/files/unique_fd.h"
 
 namespace plat {
 

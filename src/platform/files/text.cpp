@@ -1,4 +1,4 @@
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 #include <algorithm>
 #include <cmath>

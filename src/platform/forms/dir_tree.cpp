@@ -1,4 +1,4 @@
-#include "platform/dir_tree.h"
+#include "platform/forms/dir_tree.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace plat {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/item_list.h"
+#include "platform/forms/item_list.h"
 
 namespace plat {
 

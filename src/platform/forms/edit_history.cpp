@@ -1,8 +1,8 @@
-#include "platform/edit_history.h"
+#include "platform/forms/edit_history.h"
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace plat {
 

@@ -1,9 +1,9 @@
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 
 namespace plat {
 

@@ -14,10 +14,10 @@
 #include <utility>
 #include <vector>
 
-#include "platform/item_list.h"
-#include "platform/kind_state.h"
-#include "platform/line_edit.h"
-#include "platform/multiline_text.h"
+#include "platform/forms/item_list.h"
+#include "platform/forms/kind_state.h"
+#include "platform/forms/line_edit.h"
+#include "platform/forms/multiline_text.h"
 
 namespace plat {
 

@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/command.h"
-#include "platform/forms.h"
-#include "platform/picture.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/picture.h"
+#include "platform/process/command.h"
 
 namespace plat {
 

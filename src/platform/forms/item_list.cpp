@@ -1,8 +1,8 @@
-#include "platform/item_list.h"
+#include "platform/forms/item_list.h"
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace plat {
 

@@ -1,16 +1,16 @@
-#include "platform/kind_state.h"
+#include "platform/forms/kind_state.h"
 
 #include <algorithm>
 #include <system_error>
 
-#include "platform/dir_tree.h"
-#include "platform/files.h"
-#include "platform/forms.h"
-#include "platform/frontend.h"
-#include "platform/item_list.h"
-#include "platform/line_edit.h"
-#include "platform/multiline_text.h"
-#include "platform/scroll_value.h"
+#include "platform/files/files.h"
+#include "platform/forms/dir_tree.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/frontend.h"
+#include "platform/forms/item_list.h"
+#include "platform/forms/line_edit.h"
+#include "platform/forms/multiline_text.h"
+#include "platform/forms/scroll_value.h"
 
 namespace plat {
 

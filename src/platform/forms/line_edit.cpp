@@ -1,8 +1,8 @@
-#include "platform/line_edit.h"
+#include "platform/forms/line_edit.h"
 
 #include <algorithm>
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace plat {
 

@@ -1,10 +1,10 @@
-#include "platform/multiline_text.h"
+#include "platform/forms/multiline_text.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cstring>
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace plat {
 

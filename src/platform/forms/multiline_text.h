@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/edit_history.h"
-#include "platform/scene_states.h"
-#include "platform/text.h"
+#include "platform/files/text.h"
+#include "platform/forms/edit_history.h"
+#include "platform/scene/scene_states.h"
 
 namespace plat {
 

@@ -1,7 +1,7 @@
 // The words a form's control table is written in, so that it reads like a
 // table on paper: kinds by their names, "None" where a table gives no colour.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace plat::table_words {
 

@@ -1,4 +1,4 @@
-#include "platform/text_brackets.h"
+#include "platform/forms/text_brackets.h"
 
 #include <string_view>
 #include <vector>

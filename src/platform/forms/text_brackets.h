@@ -7,7 +7,7 @@
 #include <cstddef>
 #include <optional>
 
-#include "platform/multiline_text.h"
+#include "platform/forms/multiline_text.h"
 
 namespace plat {
 

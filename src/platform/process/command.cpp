@@ -1,4 +1,4 @@
-#include "platform/command.h"
+#include "platform/process/command.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -18,10 +18,10 @@
 #include <optional>
 #include <utility>
 
-#include "platform/files.h"
-#include "platform/relay_filter.h"
-#include "platform/text.h"
-#include "platform/unique_fd.h"
+#include "platform/files/files.h"
+#include "platform/files/text.h"
+#include "platform/files/unique_fd.h"
+#include "platform/process/relay_filter.h"
 
 namespace plat {
 

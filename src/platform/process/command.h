@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/kept_output.h"
+#include "platform/process/kept_output.h"
 
 namespace plat {
 

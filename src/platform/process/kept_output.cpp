@@ -1,4 +1,4 @@
-#include "platform/kept_output.h"
+#include "platform/process/kept_output.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "platform/plain_text.h"
+#include "platform/process/plain_text.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace plat {
 

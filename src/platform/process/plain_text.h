@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/terminal_sequences.h"
+#include "platform/process/terminal_sequences.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "platform/relay_filter.h"
+#include "platform/process/relay_filter.h"
 
 #include <algorithm>
 #include <utility>

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/terminal_sequences.h"
+#include "platform/process/terminal_sequences.h"
 
 namespace plat {
 

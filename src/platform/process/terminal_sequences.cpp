@@ -1,8 +1,8 @@
-#include "platform/terminal_sequences.h"
+#include "platform/process/terminal_sequences.h"
 
 #include <climits>
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace plat {
 

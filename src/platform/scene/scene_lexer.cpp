@@ -1,9 +1,9 @@
-#include "platform/scene_lexer.h"
+#include "platform/scene/scene_lexer.h"
 
 #include <algorithm>
 
-#include "platform/scene_words.h"
-#include "platform/text.h"
+#include "platform/files/text.h"
+#include "platform/scene/scene_words.h"
 
 namespace plat {
 

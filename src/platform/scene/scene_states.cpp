@@ -1,4 +1,4 @@
-#include "platform/scene_states.h"
+#include "platform/scene/scene_states.h"
 
 #include <algorithm>
 

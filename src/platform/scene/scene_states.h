@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/scene_lexer.h"
+#include "platform/scene/scene_lexer.h"
 
 namespace plat {
 

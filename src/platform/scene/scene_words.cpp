@@ -1,4 +1,4 @@
-#include "platform/scene_words.h"
+#include "platform/scene/scene_words.h"
 
 #include <array>
 #include <cstdint>
