@@ -64,7 +64,7 @@ Request ParseArguments(const std::vector<std::string>& arguments) {
   if (first == "--help") return {Action::Help, "", {}};
   if (first == "--version") return {Action::Version, "", {}};
   Request request;
-  SlurmChoice& slurm = request.slurm;
+  cluster::SlurmChoice& slurm = request.slurm;
   std::vector<std::string> given;
   for (size_t k = 0; k < arguments.size(); ++k) {
     std::string option = arguments[k];

@@ -7,23 +7,16 @@
 #include <string>
 #include <vector>
 
+#include "cluster/slurm_choice.h"
+
 namespace cli {
 
 enum class Action { ShowPanel, Help, Version, Refuse };
 
-// --slurm and the options that go with it, as the user gave them.
-struct SlurmChoice {
-  bool on = false;
-  std::string partition;  // empty: the cluster's default partition
-  int bands = 4;          // per scene
-  int cpusPerBand = 1;
-  std::string timeLimit;  // in sbatch's forms; empty: the partition's
-};
-
 struct Request {
   Action action = Action::ShowPanel;
   std::string refusal;  // for Refuse: one line saying which argument and why
-  SlurmChoice slurm;
+  cluster::SlurmChoice slurm;  // --slurm and its options
 };
 
 Request ParseArguments(const std::vector<std::string>& arguments);

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <climits>
 #include <cstring>
 #include <ctime>
@@ -467,18 +468,30 @@ void CursesTerminal::Suspend() {
   TakeBack();
 }
 
-std::vector<look::Input> CursesTerminal::ReadBatch() {
+std::vector<look::Input> CursesTerminal::ReadBatch(int timeoutMs) {
   if (!typedMeanwhile_.empty()) return std::exchange(typedMeanwhile_, {});
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {signalPipe[0], POLLIN, 0}};
-    int ready = poll(fds, 2, decoder_.WaitMs());
+    int decoderWait = decoder_.WaitMs(), wait = decoderWait;
+    if (timeoutMs >= 0) {
+      long left = std::max(0L, static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                     deadline - std::chrono::steady_clock::now())
+                                                     .count()));
+      if (wait < 0 || left < wait) wait = static_cast<int>(left);
+    }
+    int ready = poll(fds, 2, wait);
     if (ready < 0) {
       if (errno == EINTR) continue;
       raise(SIGHUP);
     }
     if (ready == 0) {
-      std::vector<look::Input> late = decoder_.Timeout();
-      if (!late.empty()) return late;
+      // A sequence begun is finished only once its own wait is over.
+      if (wait == decoderWait) {
+        std::vector<look::Input> late = decoder_.Timeout();
+        if (!late.empty()) return late;
+      }
+      if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline) return {};
       continue;
     }
     if ((fds[1].revents & POLLIN) && TakeSignals()) return {};

@@ -1,0 +1,329 @@
+#include "trace/slurm_trace.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+
+#include "cluster/bands.h"
+#include "cluster/job_dir.h"
+#include "cluster/job_state.h"
+#include "cluster/slurm_choice.h"
+#include "panel/ray1.h"
+#include "platform/files/files.h"
+#include "platform/files/text.h"
+#include "platform/forms/frontend.h"
+#include "platform/process/captured_run.h"
+#include "platform/process/command.h"
+#include "platform/process/companion.h"
+#include "ray/ray_module.h"
+#include "trace/batch_report.h"
+#include "trace/last_images.h"
+#include "trace/run_log.h"
+#include "tracer/tracer.h"
+
+namespace panel {
+
+namespace {
+
+using cluster::BandTask;
+using cluster::ClusterBatch;
+using cluster::JobState;
+using cluster::TaskEnd;
+using cluster::TaskState;
+
+// The end files are cheap to look at; squeue asks the controller, which a
+// cluster's users share.
+constexpr int kLookMs = 250;
+constexpr int kAskSlurmEveryMs = 2000;
+constexpr size_t kOutputLimit = 8u << 20;
+constexpr const char* kKeysText = "Esc or Ctrl-C: cancel the job";
+
+// The options that need the user's terminal, which a node does not have.
+TraceSettings WithoutTerminalOptions(const TraceSettings& settings) {
+  std::vector<std::string> dropped;
+  if (settings.displayTrace) dropped.push_back("Display Trace");
+  if (settings.promptExit) dropped.push_back("Prompt prior exit");
+  if (!dropped.empty()) {
+    bool both = dropped.size() == 2;
+    plat::MsgBox((both ? dropped[0] + " and " + dropped[1] + " need" : dropped[0] + " needs") +
+                     " your terminal: the runs on Slurm go without " + (both ? "them." : "it."),
+                 plat::kOkOnly, "ADVICE");
+  }
+  TraceSettings s = settings;
+  s.displayTrace = s.promptExit = false;
+  return s;
+}
+
+std::string Extension(const std::string& image) {
+  size_t dot = image.rfind('.');
+  return dot == std::string::npos ? "" : image.substr(dot);
+}
+
+// The tasks of the batch: each scene's command line as a local TRACE builds
+// it, its rows in bands. A scene whose rows cannot be told stops it all.
+bool BandTasks(const TraceSettings& settings, const std::vector<std::string>& dirs,
+               std::vector<BandTask>& tasks, size_t& scenes) {
+  const cluster::SlurmChoice& choice = cluster::TheSlurmChoice();
+  for (int k = 0; k <= RAY::Work_Count - 1; ++k) {
+    plat::TracerCommand c = TraceCommandFor(settings, RAY::Work_Files[static_cast<size_t>(k)]);
+    std::vector<std::string> argv = plat::TracerArgv(c, dirs);
+    std::string why;
+    std::optional<cluster::Rows> rows = cluster::RenderedRows(argv, why);
+    if (!rows) {
+      plat::Warning("Cannot split " + c.scene + " into bands: " + why + ".\r\nNothing was submitted.");
+      return false;
+    }
+    std::vector<cluster::Rows> bands = cluster::SplitRows(*rows, choice.bands);
+    for (size_t b = 0; b < bands.size(); ++b) {
+      BandTask t;
+      t.scene = c.scene;
+      t.commandLine = CommandLine(c);
+      t.argv = argv;  // made the band's once the job's directory is known
+      t.image = plat::TracerOutputFile(c);
+      t.rows = bands[b];
+      t.sceneIndex = k;
+      t.band = static_cast<int>(b);
+      t.bands = static_cast<int>(bands.size());
+      tasks.push_back(std::move(t));
+    }
+  }
+  scenes = static_cast<size_t>(std::max<int>(RAY::Work_Count, 0));
+  return true;
+}
+
+void Cancel(const std::string& jobId) { plat::RunCaptured(cluster::ScancelArgv(jobId)); }
+
+// Submits the batch held, writes its work directory, then lets it go; the
+// job's id, or empty after a WARNING.
+std::string Submit(ClusterBatch& batch) {
+  const cluster::SlurmChoice& choice = cluster::TheSlurmChoice();
+  const std::string nothing = "\r\nNothing was submitted.";
+  std::string script;
+  if (std::string fault = cluster::WriteTaskScript(script); !fault.empty()) {
+    plat::Warning(fault + nothing);
+    return "";
+  }
+  plat::CapturedRun sbatch = plat::RunCaptured(
+      cluster::SbatchArgv({choice.partition, choice.timeLimit, choice.cpusPerBand}, batch.tasks.size(), script));
+  std::string id = sbatch.out.substr(0, sbatch.out.find_first_of(";\n"));
+  if (!sbatch.started) {
+    plat::Warning(plat::CapturedComplaint(sbatch, "sbatch") +
+                  ": --slurm needs Slurm's commands (Debian's slurm-client)." + nothing);
+    return "";
+  }
+  if (!sbatch.Succeeded() || id.empty() || id.find_first_not_of("0123456789") != std::string::npos) {
+    plat::Warning("Slurm did not take the batch:\r\n" + plat::CapturedComplaint(sbatch, "sbatch") + nothing);
+    return "";
+  }
+  batch.jobId = id;
+  for (size_t k = 0; k < batch.tasks.size(); ++k) {
+    BandTask& t = batch.tasks[k];
+    t.bandImage = cluster::TaskFile(id, k, Extension(t.image).c_str());
+    t.argv = cluster::BandArgv(t.argv, t.rows, t.bandImage, choice.cpusPerBand);
+  }
+  if (plat::FileExists(cluster::JobDir(id) + "/batch")) {
+    // A cluster that counts its jobs from the start again: the old batch goes aside.
+    std::string aside = cluster::JobDir(id) + ".before-" + std::to_string(std::time(nullptr));
+    std::rename(cluster::JobDir(id).c_str(), aside.c_str());
+  }
+  std::string fault = cluster::WriteJobDir(batch);
+  plat::CapturedRun release;
+  if (fault.empty()) {
+    release = plat::RunCaptured({"scontrol", "release", id});
+    if (!release.Succeeded()) fault = "Slurm did not let it go:\r\n" + plat::CapturedComplaint(release, "scontrol");
+  } else {
+    fault = "its work directory could not be written: " + fault;
+  }
+  if (!fault.empty()) {
+    Cancel(id);
+    plat::Warning("Slurm job " + id + " was cancelled: " + fault);
+    return "";
+  }
+  return id;
+}
+
+// What the task wrote, as a terminal would have had it: a line feed with
+// its carriage return, as the log's plain text of a local run has it.
+plat::KeptOutput OutputOf(const std::string& jobId, size_t task) {
+  plat::KeptOutput out;
+  plat::ReadResult read = plat::ReadFile(cluster::TaskFile(jobId, task, ".out"), kOutputLimit, plat::Keep::Tail);
+  if (!read.bytes) return out;
+  std::string text;
+  text.reserve(read.bytes->size() + read.bytes->size() / 32);
+  for (size_t k = 0; k < read.bytes->size(); ++k) {
+    char c = (*read.bytes)[k];
+    if (c == '\n' && (k == 0 || (*read.bytes)[k - 1] != '\r')) text += '\r';
+    text += c;
+  }
+  out.Append(text);
+  return out;
+}
+
+// A task that has ended, as the log shows it.
+LoggedRun LoggedTask(const ClusterBatch& batch, size_t k, const TaskEnd& end) {
+  const BandTask& t = batch.tasks[k];
+  LoggedRun run;
+  run.commandLine = t.commandLine + "  (band " + std::to_string(t.band + 1) + " of " + std::to_string(t.bands) +
+                    ": rows " + std::to_string(t.rows.first) + " to " + std::to_string(t.rows.last) + ")";
+  run.started = JoinedWords(t.argv);
+  run.result.outcome = plat::RunResult::Outcome::Exited;
+  run.result.code = end.ranToEnd ? end.status : 1;
+  run.result.program = "povray";
+  run.result.output = OutputOf(batch.jobId, k);
+  run.result.seconds = end.seconds;
+  if (!end.ranToEnd) run.endedAs = cluster::EndingText(end);
+  return run;
+}
+
+// The log of what has ended so far, in the order of the tasks.
+std::string WriteSlurmLog(const ClusterBatch& batch, const JobState& state, const std::vector<std::string>& images) {
+  std::vector<LoggedRun> runs;
+  for (size_t k = 0; k < batch.tasks.size(); ++k) {
+    if (!state.tasks[k].Ended()) continue;
+    runs.push_back(LoggedTask(batch, k, state.tasks[k]));
+    const BandTask& t = batch.tasks[k];
+    if (t.band + 1 == t.bands) runs.back().image = images[static_cast<size_t>(t.sceneIndex)];
+  }
+  return WriteRunLog(batch.started, runs, batch.tasks.size(), batch.jobId);
+}
+
+size_t ScenesEnded(const ClusterBatch& batch, const JobState& state) {
+  std::vector<bool> open(batch.scenes, false);
+  for (size_t k = 0; k < batch.tasks.size(); ++k)
+    if (!state.tasks[k].Ended()) open[static_cast<size_t>(batch.tasks[k].sceneIndex)] = true;
+  size_t ended = 0;
+  for (bool o : open) ended += !o;
+  return ended;
+}
+
+void ShowState(const ClusterBatch& batch, const JobState& state, bool following) {
+  plat::Form& f = Ray1();
+  f["Slurm_Lbl"].SetCaption(cluster::StateText(batch.jobId, state, f["Slurm_Lbl"].spec().width));
+  std::string keys = following ? kKeysText : "";
+  if (!state.complaint.empty()) keys += (keys.empty() ? "" : "; ") + std::string(plat::CrLines(state.complaint).front());
+  f["Slurm_Keys_Lbl"].SetCaption(keys);
+  f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(ScenesEnded(batch, state))));
+}
+
+// Until every task has ended; Esc or Ctrl-C asks before the job is cancelled.
+bool Follow(const ClusterBatch& batch, JobState& state) {
+  bool cancelled = false;
+  size_t logged = static_cast<size_t>(-1);
+  std::vector<std::string> noImages(batch.scenes);
+  auto askedAt = std::chrono::steady_clock::now() - std::chrono::hours(1);
+  for (;;) {
+    auto now = std::chrono::steady_clock::now();
+    bool ask = now - askedAt >= std::chrono::milliseconds(kAskSlurmEveryMs);
+    if (ask) askedAt = now;
+    cluster::UpdateJobState(batch, state, ask);
+    size_t ended = state.Count(TaskState::Done) + state.Count(TaskState::Failed);
+    if (ended != logged) {
+      WriteSlurmLog(batch, state, noImages);
+      logged = ended;
+    }
+    ShowState(batch, state, true);
+    if (state.AllEnded()) return cancelled;
+    if (!plat::WaitForInterrupt(kLookMs)) continue;
+    if (RAY::Show_Msg("Cancel Slurm job " + batch.jobId +
+                          "?\r\nIts bands not yet ended are stopped; their scenes get no image.",
+                      plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk)
+      continue;
+    plat::CapturedRun scancel = plat::RunCaptured(cluster::ScancelArgv(batch.jobId));
+    if (!scancel.Succeeded())
+      plat::Warning("Slurm job " + batch.jobId + " was not cancelled:\r\n" +
+                    plat::CapturedComplaint(scancel, "scancel"));
+    else
+      cancelled = true;
+    askedAt = now - std::chrono::hours(1);
+  }
+}
+
+// Joins a scene's bands into its image: why not, or empty.
+std::string Stitch(const std::string& image, const std::vector<const BandTask*>& bands) {
+  std::vector<std::string> argv;
+  try {
+    argv.push_back(plat::CompanionProgram("orvalent-stitch"));
+  } catch (const plat::CompanionMissing& missing) {
+    return missing.what();
+  }
+  argv.push_back(image);
+  for (const BandTask* t : bands) {
+    argv.push_back(t->bandImage);
+    argv.push_back(std::to_string(t->rows.first));
+    argv.push_back(std::to_string(t->rows.last));
+  }
+  plat::CapturedRun run = plat::RunCaptured(argv);
+  return run.Succeeded() ? "" : plat::CapturedComplaint(run, "orvalent-stitch");
+}
+
+// After the last task: each scene whose bands all rendered gets its image,
+// the log its end, and the box the scenes that failed.
+void Finish(const ClusterBatch& batch, const JobState& state, bool cancelled) {
+  std::vector<std::string> images(batch.scenes);
+  std::vector<FailedScene> failures;
+  std::vector<plat::KeptOutput> outputs(batch.tasks.size());
+  TheLastImages() = {true, {}};
+  for (size_t scene = 0; scene < batch.scenes; ++scene) {
+    std::vector<const BandTask*> bands;
+    std::optional<size_t> failed;
+    for (size_t k = 0; k < batch.tasks.size(); ++k) {
+      if (static_cast<size_t>(batch.tasks[k].sceneIndex) != scene) continue;
+      bands.push_back(&batch.tasks[k]);
+      if (!failed && state.tasks[k].state != TaskState::Done) failed = k;
+    }
+    if (bands.empty()) continue;
+    const std::string& name = bands.front()->scene;
+    if (failed) {
+      const BandTask& t = batch.tasks[*failed];
+      outputs[*failed] = OutputOf(batch.jobId, *failed);
+      failures.push_back({name + " band " + std::to_string(t.band + 1) + " of " + std::to_string(t.bands) + " (" +
+                              cluster::EndingText(state.tasks[*failed]) + ")",
+                          &outputs[*failed]});
+      continue;
+    }
+    const std::string& image = bands.front()->image;
+    if (image.empty()) continue;
+    if (std::string why = Stitch(image, bands); !why.empty()) {
+      failures.push_back({name + " (its bands were not joined: " + why + ")", nullptr});
+      continue;
+    }
+    images[scene] = image;
+    TheLastImages().files.push_back(image);
+  }
+  std::string logFault = WriteSlurmLog(batch, state, images);
+  cluster::MarkJobDirFinished(batch.jobId);
+  ShowState(batch, state, false);
+  ReportBatch(failures, cancelled ? "scancel stopped Slurm job " + batch.jobId + "." : "", logFault);
+}
+
+void FollowToTheEnd(const ClusterBatch& batch) {
+  JobState state;
+  bool cancelled = Follow(batch, state);
+  Finish(batch, state, cancelled);
+}
+
+}  // namespace
+
+void TraceOnSlurm(const TraceSettings& settings, const std::vector<std::string>& dirs) {
+  TraceSettings s = WithoutTerminalOptions(settings);
+  ClusterBatch batch;
+  if (!BandTasks(s, dirs, batch.tasks, batch.scenes) || batch.tasks.empty()) return;
+  batch.started = std::time(nullptr);
+  if (Submit(batch).empty()) return;
+  TheLastImages() = {true, {}};
+  FollowToTheEnd(batch);
+}
+
+void FollowUnfinishedSlurmBatch() {
+  plat::ReadResult log = plat::ReadFile(kRunLogFile, 64 * 1024);
+  if (!log.bytes) return;
+  std::string id = LoggedSlurmJob(*log.bytes);
+  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || cluster::JobDirFinished(id)) return;
+  std::string why;
+  std::optional<ClusterBatch> batch = cluster::ReadJobDir(id, why);
+  if (!batch) return plat::Warning("Slurm job " + id + " of the last TRACE cannot be followed: " + why);
+  FollowToTheEnd(*batch);
+}
+
+}  // namespace panel
