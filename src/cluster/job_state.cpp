@@ -92,11 +92,16 @@ void UpdateJobState(const ClusterBatch& batch, JobState& state, bool askSlurm) {
   // An empty answer from a controller that answers: the job is gone.
   bool gone = !known && squeue.Succeeded();
   state.complaint = known ? "" : complaint;
+  if (known) state.waitingFor.clear();
   for (const auto& [index, r] : reported) {
     if (index >= state.tasks.size() || state.tasks[index].Ended()) continue;
     TaskEnd& t = state.tasks[index];
     t.slurmState = r.state;
     t.reason = r.reason == "None" ? "" : r.reason;
+    // "Resources" and "Priority" are the queue at work; "PartitionConfig" and the like may never pass.
+    if (r.state == "PENDING" && !t.reason.empty() && t.reason != "Resources" && t.reason != "Priority" &&
+        state.waitingFor.empty())
+      state.waitingFor = r.reason;
     if (r.state == "RUNNING" || r.state == "COMPLETING") t.state = TaskState::Running;
     else if (StillToRun(r.state)) t.state = TaskState::Pending;
     // Ended as Slurm sees it: its end file may have come since it was read.

@@ -24,6 +24,7 @@ struct TaskEnd {
 struct JobState {
   std::vector<TaskEnd> tasks;
   std::string complaint;  // what squeue and sacct said when they could not tell, else empty
+  std::string waitingFor;  // why Slurm holds tasks back, where it says more than that they wait
   size_t Count(TaskState state) const;
   bool AllEnded() const;
 };

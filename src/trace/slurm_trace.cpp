@@ -202,6 +202,7 @@ void ShowState(const ClusterBatch& batch, const JobState& state, bool following)
   f["Slurm_Lbl"].SetCaption(cluster::StateText(batch.jobId, state, f["Slurm_Lbl"].spec().width));
   std::string keys = following ? kKeysText : "";
   if (!state.complaint.empty()) keys += (keys.empty() ? "" : "; ") + std::string(plat::CrLines(state.complaint).front());
+  else if (!state.waitingFor.empty() && following) keys += "; pending: " + state.waitingFor;
   f["Slurm_Keys_Lbl"].SetCaption(keys);
   f["Tr_Cmplt_Lbl"].SetCaption(plat::NumberText(static_cast<double>(ScenesEnded(batch, state))));
 }

@@ -58,10 +58,15 @@ std::string ReadFile(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-bool Exited(pid_t pid) {
+}  // namespace
+
+bool SlurmCluster::Exited(Daemon& d) {
   int status;
-  return waitpid(pid, &status, WNOHANG) == pid;
+  if (!d.ended && waitpid(d.pid, &status, WNOHANG) == d.pid) d.ended = true;
+  return d.ended;
 }
+
+namespace {
 
 }  // namespace
 
@@ -73,7 +78,9 @@ SlurmCluster::SlurmCluster(int cpus) : cpus_(cpus) {
   }
   dir_ = tmpl;
   node_ = "node" + std::to_string(getpid());
-  for (const char* sub : {"munge", "state", "spool"}) mkdir((dir_ + "/" + sub).c_str(), 0700);
+  // munged wants its socket's directory open to all for execute.
+  chmod(dir_.c_str(), 0755);
+  for (const char* sub : {"munge", "state", "spool"}) mkdir((dir_ + "/" + sub).c_str(), 0755);
   std::string key(1024, '\0');
   std::random_device random;
   for (char& c : key) c = static_cast<char>(random());
@@ -100,6 +107,8 @@ SlurmCluster::SlurmCluster(int cpus) : cpus_(cpus) {
             "SchedulerType=sched/backfill\nMpiDefault=none\nReturnToService=2\n"
             "AccountingStorageType=accounting_storage/none\nJobAcctGatherType=jobacct_gather/none\n"
             "JobCompType=jobcomp/none\nMinJobAge=300\nSlurmctldTimeout=10\nSlurmdTimeout=10\n"
+            // A job that could never run is refused at once, as clusters set it.
+            "EnforcePartLimits=ALL\n"
             "NodeName=" + node_ + " NodeHostname=" + host + " NodeAddr=127.0.0.1 CPUs=" + std::to_string(cpus_) +
                 " State=UNKNOWN\n"
             "PartitionName=" + partition_ + " Nodes=" + node_ + " Default=YES MaxTime=INFINITE State=UP\n");
@@ -138,10 +147,13 @@ bool SlurmCluster::StartDaemon(const std::string& name, const std::vector<std::s
     unavailable_ = name + " could not be started: " + std::strerror(error);
     return false;
   }
-  daemons_.push_back({name, pid});
+  daemons_.push_back({name, pid, false});
   // The munge socket must be there before Slurm's daemons ask for credentials.
   for (int k = 0; name == "munged" && k < 100 && access((dir_ + "/munge/socket").c_str(), F_OK) != 0; ++k) {
-    if (Exited(pid)) break;
+    if (Exited(daemons_.back())) {
+      unavailable_ = name + " could not start:" + Words(name);
+      return false;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
   return true;
@@ -149,17 +161,16 @@ bool SlurmCluster::StartDaemon(const std::string& name, const std::vector<std::s
 
 bool SlurmCluster::WaitUntilIdle() {
   for (int k = 0; k < 300; ++k) {
-    for (auto& [name, pid] : daemons_)
-      if (Exited(pid)) {
-        unavailable_ = name + " could not start: " + Words(name);
-        pid = 0;
+    for (Daemon& d : daemons_)
+      if (Exited(d)) {
+        unavailable_ = d.name + " could not start:" + Words(d.name);
         return false;
       }
     plat::CapturedRun sinfo = plat::RunCaptured({"sinfo", "-h", "-N", "-o", "%t"}, 10);
     if (sinfo.Succeeded() && sinfo.out.rfind("idle", 0) == 0) return true;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
-  unavailable_ = "the node did not become idle in 30 s: " + Words("slurmd");
+  unavailable_ = "the node did not become idle in 30 s:" + Words("slurmd");
   return false;
 }
 
@@ -190,16 +201,19 @@ std::string SlurmCluster::DeadControllerConf() const {
 }
 
 SlurmCluster::~SlurmCluster() {
+  // A test that stopped early leaves no task running on after it.
+  if (unavailable_.empty()) {
+    setenv("SLURM_CONF", conf_.c_str(), 1);
+    plat::RunCaptured({"scancel", "--full", "--user=" + std::to_string(getuid())}, 20);
+  }
   // Slurm's daemons first, munged last: they use it to the end.
   for (auto it = daemons_.rbegin(); it != daemons_.rend(); ++it) {
-    if (it->second <= 0) continue;
-    kill(it->second, SIGTERM);
-    bool gone = false;
-    for (int k = 0; k < 100 && !(gone = Exited(it->second)); ++k)
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    if (!gone) {
-      kill(it->second, SIGKILL);
-      waitpid(it->second, nullptr, 0);
+    if (Exited(*it)) continue;
+    kill(it->pid, SIGTERM);
+    for (int k = 0; k < 100 && !Exited(*it); ++k) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (!Exited(*it)) {
+      kill(it->pid, SIGKILL);
+      waitpid(it->pid, nullptr, 0);
     }
   }
   if (hadConf_) setenv("SLURM_CONF", previousConf_.c_str(), 1);

@@ -31,14 +31,20 @@ class SlurmCluster {
   std::string DeadControllerConf() const;
 
  private:
+  struct Daemon {
+    std::string name;
+    pid_t pid;
+    bool ended;  // reaped
+  };
   bool StartDaemon(const std::string& name, const std::vector<std::string>& argv);
+  bool Exited(Daemon& daemon);
   bool WaitUntilIdle();
   std::string Words(const std::string& name) const;  // a daemon's last lines
 
   std::string dir_, conf_, partition_ = "orvalent", node_, previousConf_;
   bool hadConf_ = false;
   int cpus_;
-  std::vector<std::pair<std::string, pid_t>> daemons_;
+  std::vector<Daemon> daemons_;
   std::string unavailable_;
 };
 
