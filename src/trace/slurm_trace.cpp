@@ -320,7 +320,10 @@ void FollowUnfinishedSlurmBatch() {
   plat::ReadResult log = plat::ReadFile(kRunLogFile, 64 * 1024);
   if (!log.bytes) return;
   std::string id = LoggedSlurmJob(*log.bytes);
-  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || cluster::JobDirFinished(id)) return;
+  // A work directory removed since, or finished, leaves nothing to follow.
+  if (id.empty() || id.find_first_not_of("0123456789") != std::string::npos || cluster::JobDirFinished(id) ||
+      !plat::FileExists(cluster::JobDir(id) + "/batch"))
+    return;
   std::string why;
   std::optional<ClusterBatch> batch = cluster::ReadJobDir(id, why);
   if (!batch) return plat::Warning("Slurm job " + id + " of the last TRACE cannot be followed: " + why);
