@@ -14,6 +14,7 @@ namespace {
 
 constexpr size_t kHeaderSize = 18;
 constexpr size_t kFooterSize = 26;
+constexpr char kNoBand[] = "it is neither a PNG, a PPM nor a 24- or 32-bit true-colour TGA";
 constexpr char kFooterSignature[] = "TRUEVISION-XFILE.";
 // Offsets within the extension area of what may lie after the pixel data:
 // the colour correction table, the postage stamp, the scan line table.
@@ -77,18 +78,18 @@ size_t CodedRowEnd(std::string_view b, size_t at, uint32_t width, uint32_t pixel
 
 std::unique_ptr<BandImage> ReadTgaBand(std::string bytes) {
   std::string_view b(bytes);
-  if (b.size() < kHeaderSize) throw BandUnreadable("it is too short for a TGA");
+  if (b.size() < kHeaderSize) throw BandUnreadable(kNoBand);
   const unsigned idLength = Get(b, 0, 1), colourMapType = Get(b, 1, 1), type = Get(b, 2, 1);
   const uint32_t width = Get(b, 12, 2), height = Get(b, 14, 2), bits = Get(b, 16, 1);
   const unsigned descriptor = Get(b, 17, 1);
   if (colourMapType != 0 || (type != 2 && type != 10) || (bits != 24 && bits != 32))
-    throw BandUnreadable("it is neither a PNG, a PPM nor a 24- or 32-bit true-colour TGA");
+    throw BandUnreadable(kNoBand);
   if (descriptor & 0xc0) throw BandUnreadable("its TGA rows are interleaved");
   if (width == 0 || height == 0) throw BandUnreadable("its TGA has no pixels");
   const bool coded = type == 10, topFirst = descriptor & 0x20;
   const uint32_t pixelBytes = bits / 8;
   const size_t pixelsBegin = kHeaderSize + idLength;
-  if (pixelsBegin > b.size()) throw BandUnreadable("it is too short for a TGA");
+  if (pixelsBegin > b.size()) throw BandUnreadable("its pixel data ends before its last row");
   std::vector<FileRowsBand::Span> rows(height);
   size_t at = pixelsBegin;
   for (uint32_t fileRow = 0; fileRow < height; ++fileRow) {
