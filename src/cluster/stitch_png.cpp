@@ -19,6 +19,7 @@ namespace {
 // zlib makes at most about 1032 bytes of a run of one byte; a band whose
 // rows could not fit in its size is refused before they are made room for.
 constexpr uint64_t kMostInflation = 1032;
+constexpr size_t kMostInflatedText = 64 * 1024;
 
 struct PngFault {
   char message[160] = "";
@@ -125,6 +126,11 @@ class PngBand : public BandImage {
         info_(png_ ? png_create_info_struct(png_) : nullptr) {
     if (!info_) Refuse("libpng could not start");
     png_set_read_fn(png_, &reader_, ReadFromMemory);
+    // A chunk is no larger than the file; a compressed text may inflate a
+    // little past it. libpng only warns of a larger one, and makes room for
+    // it, unless such faults stop it.
+    png_set_chunk_malloc_max(png_, bytes_.size() + kMostInflatedText);
+    png_set_benign_errors(png_, 0);
     if (!ReadInfo(png_, info_)) Refuse(std::string("its PNG data is damaged: ") + fault_.message);
     const int colourType = png_get_color_type(png_, info_);
     if (colourType == PNG_COLOR_TYPE_PALETTE) Refuse("it is a PNG of palette colours, which povray does not write");

@@ -12,14 +12,8 @@
 
 namespace testing_support {
 
-// A reflecting sphere on a chequered plane under a half transparent sky:
-// edges, reflections and alpha in every band.
-constexpr char kBandScene[] =
-    "camera { location <0, 2, -5> look_at <0, 0.5, 0> }\n"
-    "light_source { <5, 10, -5> color rgb 1 }\n"
-    "sphere { <0, 1, 0>, 1 pigment { checker rgb <1, 0, 0> rgb <0, 0, 1> scale 0.3 } finish { reflection 0.3 } }\n"
-    "plane { y, 0 pigment { checker rgb 1 rgb 0.2 } }\n"
-    "background { rgbt <0.2, 0.3, 0.5, 0.5> }\n";
+// The scene the bands are rendered from, to be written as scene.pov.
+inline std::string BandScene() { return FileText(ORVALENT_FIXTURES "/band_scene.pov"); }
 
 inline std::string PovrayCommand(const std::string& output, const std::string& options) {
   return "faketime -f '2026-01-01 00:00:00' povray -iscene.pov -o" + ShellWord(output) + " " + options + " -d -v";

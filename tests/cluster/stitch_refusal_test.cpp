@@ -34,7 +34,7 @@ class StitchRefusals : public testing::Test {
   // Two bands of a 64x48 PNG, b1.png rows 1 to 24 and b2.png 25 to 48, and
   // the output of an earlier run.
   void SetUp() override {
-    dir_.Write("scene.pov", testing_support::kBandScene);
+    dir_.Write("scene.pov", testing_support::BandScene());
     ASSERT_EQ(PovrayAtOnce({{"b1.png", "+fn +w64 +h48 -a +sr1 +er24"}, {"b2.png", "+fn +w64 +h48 -a +sr25 +er48"}}), "");
     dir_.Write("out.png", kOldImage);
   }

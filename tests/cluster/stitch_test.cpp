@@ -20,7 +20,7 @@ class StitchedBands : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_EQ(ShellRun("command -v faketime").status, 0) << "faketime is missing: scripts/setup-tests installs it";
-    dir_.Write("scene.pov", testing_support::kBandScene);
+    dir_.Write("scene.pov", testing_support::BandScene());
   }
 
   // The options as the installed tracer takes them, each word translated
