@@ -5,7 +5,7 @@
 #include <memory>
 
 #include "cluster/stitch_image.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace cluster {
 

@@ -7,7 +7,7 @@
 
 #include "cluster/povray_bands.h"
 #include "support/temp_dir.h"
-#include "platform/tracer.h"
+#include "tracer/tracer.h"
 
 namespace {
 
