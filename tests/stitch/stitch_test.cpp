@@ -5,7 +5,7 @@
 #include <set>
 #include <sstream>
 
-#include "cluster/povray_bands.h"
+#include "stitch/povray_bands.h"
 #include "support/temp_dir.h"
 #include "tracer/tracer.h"
 

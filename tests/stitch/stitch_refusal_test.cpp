@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "cluster/povray_bands.h"
+#include "stitch/povray_bands.h"
 #include "support/scratch_mount.h"
 #include "support/temp_dir.h"
 
