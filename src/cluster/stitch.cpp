@@ -1,7 +1,6 @@
 #include "cluster/stitch.h"
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 
 #include "cluster/stitch_image.h"
@@ -10,8 +9,6 @@
 namespace cluster {
 
 namespace {
-
-const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 std::string Described(const BandImage& image) {
   return std::to_string(image.Width()) + "x" + std::to_string(image.Height()) + " " + image.Kind();
@@ -36,13 +33,6 @@ std::unique_ptr<BandImage> ReadBandFile(const std::string& path) {
 
 }  // namespace
 
-std::unique_ptr<BandImage> ReadBand(std::string bytes) {
-  if (bytes.compare(0, kPngSignature.size(), kPngSignature) == 0) return ReadPngBand(std::move(bytes));
-  if (bytes.size() >= 2 && bytes[0] == 'P' && (bytes[1] == '5' || bytes[1] == '6'))
-    return ReadPpmBand(std::move(bytes));
-  return ReadTgaBand(std::move(bytes));
-}
-
 void Stitch(const std::string& output, const std::vector<BandFile>& bands) {
   if (bands.empty()) throw StitchRefused("no bands to join");
   std::unique_ptr<BandImage> first = ReadBandFile(bands[0].path);
@@ -50,7 +40,10 @@ void Stitch(const std::string& output, const std::vector<BandFile>& bands) {
   for (size_t row = 0; row < rows.size(); ++row) rows[row] = first->Row(static_cast<int>(row));
   for (size_t i = 0; i < bands.size(); ++i) {
     const BandFile& band = bands[i];
-    if (band.firstRow < 1 || band.lastRow < band.firstRow || band.lastRow > first->Height())
+    if (band.lastRow < band.firstRow)
+      throw StitchRefused("band " + band.path + ": its first row " + std::to_string(band.firstRow) +
+                          " comes after its last row " + std::to_string(band.lastRow));
+    if (band.firstRow < 1 || band.lastRow > first->Height())
       throw StitchRefused("band " + band.path + ": rows " + std::to_string(band.firstRow) + " to " +
                           std::to_string(band.lastRow) + " are not within the image's " +
                           std::to_string(first->Height()) + " rows");

@@ -116,7 +116,7 @@ TEST_F(StitchRefusals, ABandThatItsUserMayNotRead) {
 TEST_F(StitchRefusals, RowsOutsideTheImageOrNoRowNumbers) {
   ExpectRefused({{"b1.png", 1, 24}, {"b2.png", 25, 60}}, "band b2.png: rows 25 to 60 are not within the image's 48 rows");
   ExpectRefused({{"b1.png", 0, 24}, {"b2.png", 25, 48}}, "band b1.png: rows 0 to 24 are not within the image's 48 rows");
-  ExpectRefused({{"b1.png", 24, 1}, {"b2.png", 25, 48}}, "band b1.png: rows 24 to 1 are not within the image's 48 rows");
+  ExpectRefused({{"b1.png", 24, 1}, {"b2.png", 25, 48}}, "band b1.png: its first row 24 comes after its last row 1");
   const std::string usage =
       "usage: orvalent-stitch OUTPUT BAND_FILE FIRST_ROW LAST_ROW [BAND_FILE FIRST_ROW LAST_ROW ...]";
   for (const char* arguments : {"out.png", "out.png b1.png 1", "out.png b1.png 1 24 b2.png 25"}) {
