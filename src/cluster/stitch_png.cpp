@@ -1,8 +1,8 @@
 // PNG through Debian's libpng: a band's rows are read as their samples
 // stand (no transformation: bit depth, alpha and byte order kept), and the
 // joined file is written again with the first band's chunks (gamma, sRGB,
-// significant bits, background, offset, pixel size, time, texts) and libpng's default coding, which
-// is what povray's own libpng writes. libpng reports a fault by a long jump:
+// significant bits, background, offset, pixel size, time, texts) and
+// libpng's default coding, which is what povray's own libpng writes. libpng reports a fault by a long jump:
 // the functions that set its jump target hold no object with a destructor.
 #include <png.h>
 
@@ -47,11 +47,13 @@ void ReadFromMemory(png_structp png, png_bytep out, size_t n) {
 
 void WriteToString(png_structp png, png_bytep data, size_t n) {
   auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+  bool appended = true;
   try {
     out->append(reinterpret_cast<const char*>(data), n);
   } catch (const std::bad_alloc&) {
-    png_error(png, "out of memory");
+    appended = false;
   }
+  if (!appended) png_error(png, "out of memory");
 }
 
 void FlushNothing(png_structp) {}
@@ -116,40 +118,50 @@ std::string ColourKind(int colourType) {
   }
 }
 
+// libpng's reading state, released however the band's reading ends.
+struct ReadState {
+  explicit ReadState(PngFault* fault)
+      : png(png_create_read_struct(PNG_LIBPNG_VER_STRING, fault, OnError, OnWarning)),
+        info(png ? png_create_info_struct(png) : nullptr) {}
+  ~ReadState() { png_destroy_read_struct(&png, &info, nullptr); }
+  ReadState(const ReadState&) = delete;
+  ReadState& operator=(const ReadState&) = delete;
+  png_structp png;
+  png_infop info;
+};
+
 class PngBand : public BandImage {
  public:
   // Throws BandUnreadable.
   explicit PngBand(std::string bytes)
       : bytes_(std::move(bytes)),
         reader_{reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size(), 0},
-        png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, &fault_, OnError, OnWarning)),
-        info_(png_ ? png_create_info_struct(png_) : nullptr) {
-    if (!info_) Refuse("libpng could not start");
-    png_set_read_fn(png_, &reader_, ReadFromMemory);
+        state_(&fault_) {
+    png_structp png = state_.png;
+    png_infop info = state_.info;
+    if (!info) throw std::bad_alloc();
+    png_set_read_fn(png, &reader_, ReadFromMemory);
     // A chunk is no larger than the file; a compressed text may inflate a
     // little past it. libpng only warns of a larger one, and makes room for
     // it, unless such faults stop it.
-    png_set_chunk_malloc_max(png_, bytes_.size() + kMostInflatedText);
-    png_set_benign_errors(png_, 0);
-    if (!ReadInfo(png_, info_)) Refuse(std::string("its PNG data is damaged: ") + fault_.message);
-    const int colourType = png_get_color_type(png_, info_);
-    if (colourType == PNG_COLOR_TYPE_PALETTE) Refuse("it is a PNG of palette colours, which povray does not write");
-    const size_t rowBytes = png_get_rowbytes(png_, info_), height = png_get_image_height(png_, info_);
+    png_set_chunk_malloc_max(png, bytes_.size() + kMostInflatedText);
+    png_set_benign_errors(png, 0);
+    if (!ReadInfo(png, info)) throw BandUnreadable(std::string("its PNG data is damaged: ") + fault_.message);
+    const int colourType = png_get_color_type(png, info);
+    if (colourType == PNG_COLOR_TYPE_PALETTE)
+      throw BandUnreadable("it is a PNG of palette colours, which povray does not write");
+    const size_t rowBytes = png_get_rowbytes(png, info), height = png_get_image_height(png, info);
     if (uint64_t{rowBytes} * height > kMostInflation * bytes_.size())
-      Refuse("its PNG data is too short for its rows");
-    Describe(static_cast<int>(png_get_image_width(png_, info_)), static_cast<int>(height),
-             std::to_string(png_get_bit_depth(png_, info_)) + "-bit " + ColourKind(colourType) +
-                 (png_get_interlace_type(png_, info_) == PNG_INTERLACE_NONE ? "" : " interlaced") + " PNG");
+      throw BandUnreadable("its PNG data is too short for its rows");
+    Describe(static_cast<int>(png_get_image_width(png, info)), static_cast<int>(height),
+             std::to_string(png_get_bit_depth(png, info)) + "-bit " + ColourKind(colourType) +
+                 (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE ? "" : " interlaced") + " PNG");
     rowBytes_ = rowBytes;
     pixels_.assign(rowBytes * height, '\0');
     std::vector<png_bytep> rows(height);
     for (size_t row = 0; row < height; ++row) rows[row] = reinterpret_cast<png_bytep>(&pixels_[row * rowBytes]);
-    if (!ReadRows(png_, rows.data())) Refuse(std::string("its PNG data is damaged: ") + fault_.message);
+    if (!ReadRows(png, rows.data())) throw BandUnreadable(std::string("its PNG data is damaged: ") + fault_.message);
   }
-  ~PngBand() override { png_destroy_read_struct(&png_, &info_, nullptr); }
-  PngBand(const PngBand&) = delete;
-  PngBand& operator=(const PngBand&) = delete;
-
   std::string_view Row(int row) const override {
     return std::string_view(pixels_).substr(static_cast<size_t>(row) * rowBytes_, rowBytes_);
   }
@@ -165,7 +177,7 @@ class PngBand : public BandImage {
     bool written = false;
     if (toInfo) {
       png_set_write_fn(to, &file, WriteToString, FlushNothing);
-      written = Write(png_, info_, to, toInfo, pointers.data());
+      written = Write(state_.png, state_.info, to, toInfo, pointers.data());
     }
     png_destroy_write_struct(&to, &toInfo);
     if (!written) throw BandUnreadable(std::string("libpng could not write it: ") + fault.message);
@@ -173,16 +185,10 @@ class PngBand : public BandImage {
   }
 
  private:
-  [[noreturn]] void Refuse(const std::string& why) {
-    png_destroy_read_struct(&png_, &info_, nullptr);
-    throw BandUnreadable(why);
-  }
-
   std::string bytes_;
   MemoryReader reader_;
   PngFault fault_;
-  png_structp png_;
-  png_infop info_;
+  ReadState state_;
   size_t rowBytes_ = 0;
   std::string pixels_;
 };
