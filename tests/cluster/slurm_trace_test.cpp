@@ -225,11 +225,10 @@ TEST_F(SlurmTrace, EscAsksAndScancelsTheJobFromThePanel) {
   ui.Answer(plat::kResultCancel);
   ui.Answer(plat::kResultOk);
   ui.Answer(plat::kResultCancel);
-  auto start = std::chrono::steady_clock::now();
   Trace();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  EXPECT_LT(seconds, 30) << "the bands would take a minute";
   std::string id = JobId();
+  // The bands were stopped: none ran to its end, which takes a minute.
+  for (int k = 0; k < 4; ++k) EXPECT_FALSE(plat::FileExists(".orvalent/" + id + "/" + std::to_string(k) + ".end")) << k;
   ASSERT_EQ(ui.boxes.size(), 3u);
   BoxRecord question{"Cancel Slurm job " + id + "?\r\nIts bands not yet ended are stopped; their scenes get no image.",
                      plat::kOkCancelDefaultCancel, "WARNING", true};
