@@ -214,6 +214,42 @@ TEST_F(SlurmTrace, ATaskThatSlurmEndsFailsItsSceneAsSlurmReportsIt) {
   EXPECT_EQ(Count(Log(), "Ended: exit status 0, after "), 3) << Log();
 }
 
+// A node that dies while its tasks run (Slurm told that it is down): Slurm
+// requeues them, and the panel says why they wait, until the user cancels.
+TEST_F(SlurmTrace, TasksOfANodeThatDiesAreRequeuedAndThePanelSaysWhyTheyWait) {
+  SKIP_WITHOUT(slurm);
+  dir.Write("SLOW.POV", Scene("<0, 1, 1>", 40000000));
+  WorkFiles({"SLOW.POV"});
+  StartWithSettings();
+  bool downed = false;
+  std::string shown;
+  auto downTheNode = WhenRunning([&] {
+    downed = plat::RunCaptured({"scontrol", "update", "NodeName=" + slurm.Node(), "State=DOWN", "Reason=died"})
+                 .Succeeded();
+    return false;
+  });
+  // Esc once the panel says why the requeued tasks wait.
+  ui.onWait = [&] {
+    if (!downed) return downTheNode();
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    shown = Ray1("Slurm_Keys_Lbl").Caption();
+    return shown.find("; pending: ") != std::string::npos;
+  };
+  ui.Answer(plat::kResultOk);
+  ui.Answer(plat::kResultCancel);
+  Trace();
+  ASSERT_TRUE(downed);
+  EXPECT_EQ(shown, "Esc or Ctrl-C: cancel the job; pending: BeginTime");
+  ASSERT_EQ(ui.boxes.size(), 2u);
+  // Requeued, the tasks wait for a begin time Slurm sets; cancelled, they say so.
+  EXPECT_EQ(ui.boxes[1], (BoxRecord{"The ray tracer failed on:\r\n"
+                                    "SLOW.POV band 1 of 4 (CANCELLED on Slurm (BeginTime))\r\n"
+                                    "scancel stopped Slurm job " + JobId() + ".\r\n"
+                                    "Show the last run?",
+                                    plat::kOkCancel, "WARNING", true}));
+  EXPECT_FALSE(plat::FileExists("SLOW.tga"));
+}
+
 TEST_F(SlurmTrace, EscAsksAndScancelsTheJobFromThePanel) {
   SKIP_WITHOUT(slurm);
   dir.Write("SLOW.POV", Scene("<0, 1, 1>", 40000000));

@@ -26,6 +26,7 @@ class SlurmCluster {
   const std::string& Conf() const { return conf_; }
   const std::string& Dir() const { return dir_; }
   const std::string& Partition() const { return partition_; }
+  const std::string& Node() const { return node_; }
   // A slurm.conf of a controller that nobody runs, for the tests of an
   // unreachable one.
   std::string DeadControllerConf() const;
