@@ -70,13 +70,17 @@ std::optional<Rows> RenderedRows(const std::vector<std::string>& argv, std::stri
 
 std::vector<Rows> SplitRows(const Rows& rows, int bands) {
   int count = rows.last - rows.first + 1;
-  int n = std::max(1, std::min(bands, count));
+  int blocks = (count + kRenderBlockRows - 1) / kRenderBlockRows;
+  int n = std::max(1, std::min(bands, blocks));
   std::vector<Rows> split;
   int first = rows.first;
-  for (int k = 0; k < n; ++k) {
-    int height = count / n + (k < count % n ? 1 : 0);
-    split.push_back({first, first + height - 1});
-    first += height;
+  for (int k = 1; k <= n; ++k) {
+    // The even cut, moved to the nearest block edge.
+    int block = static_cast<int>(std::lround(static_cast<double>(k) * count / n / kRenderBlockRows));
+    int next = k == n ? rows.last + 1 : std::min(rows.first + block * kRenderBlockRows, rows.last + 1);
+    if (next <= first) continue;
+    split.push_back({first, next - 1});
+    first = next;
   }
   return split;
 }

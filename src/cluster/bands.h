@@ -18,7 +18,14 @@ struct Rows {
 // or those its +SR/+ER give. Empty, with why set, when it cannot be told.
 std::optional<Rows> RenderedRows(const std::vector<std::string>& argv, std::string& why);
 
-// At most `bands` bands of nearly the same height, in order, the taller first.
+// povray 3.7 renders (and anti-aliases) in blocks of this many rows,
+// counted from the first row it renders.
+constexpr int kRenderBlockRows = 32;
+
+// At most `bands` bands, in order, of nearly the same height, each starting
+// on a render block of the whole run: so the bands' blocks are the whole
+// run's, and its anti-aliased pixels too. Fewer bands where the rows hold
+// fewer blocks.
 std::vector<Rows> SplitRows(const Rows& rows, int bands);
 
 // The argv of one band: the scene's argv with its own rows and its output

@@ -115,13 +115,17 @@ TEST(Bands, TheRowsPovrayRendersSplitIntoBandsOfNearlyOneHeight) {
     std::vector<Rows> split;
   };
   const Case cases[] = {
-      {{"povray", "+w320", "+h200"}, 4, {{1, 50}, {51, 100}, {101, 150}, {151, 200}}},
-      {{"povray", "+h10"}, 3, {{1, 4}, {5, 7}, {8, 10}}},
-      {{"povray", "+h60", "+H7"}, 8, {{1, 1}, {2, 2}, {3, 3}, {4, 4}, {5, 5}, {6, 6}, {7, 7}}},  // the last +H
-      {{"povray", "+h200", "+sr1", "+er100"}, 2, {{1, 50}, {51, 100}}},
+      // Each band starts on a 32-row block counted from the first row rendered.
+      {{"povray", "+w640", "+h480"}, 4, {{1, 128}, {129, 256}, {257, 352}, {353, 480}}},
+      {{"povray", "+w320", "+h200"}, 4, {{1, 64}, {65, 96}, {97, 160}, {161, 200}}},
+      // No band of a part block alone: it joins the band before.
+      {{"povray", "+w320", "+h200"}, 8, {{1, 32}, {33, 64}, {65, 96}, {97, 128}, {129, 160}, {161, 200}}},
+      {{"povray", "+h480", "+h20"}, 4, {{1, 20}}},  // the last +h; fewer blocks than bands
+      {{"povray", "+h480", "+H64"}, 4, {{1, 32}, {33, 64}}},
+      {{"povray", "+h200", "+sr11", "+er100"}, 2, {{11, 42}, {43, 100}}},
       // As measured on povray 3.7: 1 or less is a fraction of the height.
       {{"povray", "+h8", "+sr0.25", "+er0.6"}, 1, {{3, 4}}},
-      {{"povray", "+h8", "+sr0.5", "+er1"}, 2, {{5, 6}, {7, 8}}},
+      {{"povray", "+h640", "+sr0.5", "+er1"}, 2, {{321, 480}, {481, 640}}},
       {{"povray", "+h200", "+sr150"}, 1, {{150, 200}}},
   };
   for (const Case& c : cases) {

@@ -95,11 +95,13 @@ class SlurmTrace : public PanelTest {
   SlurmCluster slurm;
 };
 
+// Anti-aliased too: the bands start on the whole run's render blocks.
 TEST_F(SlurmTrace, FourBandsJoinedGiveTheImageOfALocalRunOfTheSameCommandLine) {
   SKIP_WITHOUT(slurm);
   dir.Write("CHESS.POV", Scene("<1, 0.2, 0.2>"));
   WorkFiles({"CHESS.POV"});
   StartWithSettings();
+  Ray1("Aa_Scl").ScrollTo(3);
   cluster::TheSlurmChoice().on = false;
   Trace();
   ASSERT_EQ(ui.runs.size(), 1u);
@@ -123,13 +125,13 @@ TEST_F(SlurmTrace, FourBandsJoinedGiveTheImageOfALocalRunOfTheSameCommandLine) {
   EXPECT_EQ(Count(log, "Run "), 4) << log;
   EXPECT_EQ(Count(log, "Ended: exit status 0, after "), 4) << log;
   // Each band's command line is the local one, with its rows.
-  std::string commandLine = "Command line: povray -iCHESS.POV -oCHESS.tga -d00 +ft +w320 +h200 +q9 -a ";
+  std::string commandLine = "Command line: povray -iCHESS.POV -oCHESS.tga -d00 +ft +w320 +h200 +q9 +a.3 ";
   ASSERT_NE(localLog.find(commandLine), std::string::npos) << localLog;
-  for (const char* rows : {"(band 1 of 4: rows 1 to 50)", "(band 2 of 4: rows 51 to 100)",
-                           "(band 3 of 4: rows 101 to 150)", "(band 4 of 4: rows 151 to 200)"})
+  for (const char* rows : {"(band 1 of 4: rows 1 to 64)", "(band 2 of 4: rows 65 to 96)",
+                           "(band 3 of 4: rows 97 to 160)", "(band 4 of 4: rows 161 to 200)"})
     EXPECT_NE(log.find(commandLine + "  " + rows), std::string::npos) << rows << "\n" << log;
   EXPECT_NE(log.find("-o\".orvalent/" + id + "/3.tga\""), std::string::npos) << log;
-  EXPECT_NE(log.find("+sr151 +er200 +wt1"), std::string::npos) << log;
+  EXPECT_NE(log.find("+sr161 +er200 +wt1"), std::string::npos) << log;
   // The tracer's own words, as plain text lines as after a local run.
   EXPECT_NE(log.find("\r\nRender Options\r\n"), std::string::npos) << log;
   EXPECT_EQ(panel::LoggedImages(log), std::vector<std::string>{"CHESS.tga"});
