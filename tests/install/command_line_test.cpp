@@ -89,4 +89,16 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLineWithTheUsage) {
   }
 }
 
+// Good values are taken: the program goes on to look for the terminal the
+// panel needs, as it does without arguments.
+TEST(CommandLine, SlurmsOptionsWithGoodValuesAreTaken) {
+  for (const char* arguments : {"--slurm", "--slurm --partition gpu.a_1 --bands 8 --cpus-per-band 2 --time 1-12:30",
+                                "--bands=999 --slurm --time=UNLIMITED", "--slurm --time 90 --cpus-per-band=4096",
+                                "--slurm --time 5:00", "--slurm --time 2-0"}) {
+    auto run = ShellRun("LC_ALL=C.UTF-8 " + ShellWord(ORVALENT_BINARY) + " " + arguments + " </dev/null");
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.err, "orvalent: standard input is not a terminal.\n") << arguments;
+  }
+}
+
 }  // namespace
