@@ -53,17 +53,28 @@ look::Depth ColourDepth() {
 
 CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), input_(utf8_) {
   KeepShellSettings();
+  // Before curses starts: finding a stop handler of ours, curses leaves
+  // SIGTSTP alone, where it would otherwise swap it out and back around
+  // every frame it sends.
+  InstallSignalHandlers();
   initscr();
   // raw() also turns the terminal's XON/XOFF flow control (IXON) off, so
   // Ctrl-S and Ctrl-Q come as keys instead of stopping the output.
   raw();
   noecho();
   nonl();
+  // The event loop reads all that waits before it paints: curses need not
+  // look for typing ahead while it sends a frame.
+  typeahead(-1);
   painter_.emplace(ColourDepth(), utf8_);
   input_.AddNamedKeys();
   PrepareRestore(std::string(kModesOff) + CapabilityText("rmkx"),
                  CapabilityText("sgr0") + CapabilityText("cnorm") + CapabilityText("rmcup"));
-  InstallSignalHandlers();
+  // Until curses has once been left and resumed, it sends each cursor move
+  // on its own, as it must for a program that uses it only to move the
+  // cursor: once in its running state, a frame goes out in one write.
+  def_prog_mode();
+  endwin();
   WriteModesOn();
 }
 

@@ -34,11 +34,14 @@ constexpr NamedKey kNamedKeys[] = {
     {"kPRV", look::Key::PageUp, true},    {"kNXT", look::Key::PageDown, true},
 };
 
+// Enough for all that the terminal's line discipline holds at once: a read
+// that fills it may have left more behind.
 constexpr size_t kReadSize = 4096;
 constexpr size_t kMostAtOnce = 1u << 16;
 
 // Everything that arrived together, so that a burst of keys is handled
-// before the next frame is drawn.
+// before the next frame is drawn. A read that does not fill its buffer has
+// taken all there was.
 std::string ReadWaiting() {
   std::string bytes;
   char buf[kReadSize];
@@ -49,8 +52,9 @@ std::string ReadWaiting() {
     // The terminal has gone: as when it hangs up.
     if (n <= 0) raise(SIGHUP);
     bytes.append(buf, static_cast<size_t>(n));
+    if (static_cast<size_t>(n) < sizeof buf || bytes.size() >= kMostAtOnce) break;
     pollfd more = {STDIN_FILENO, POLLIN, 0};
-    if (bytes.size() >= kMostAtOnce || poll(&more, 1, 0) <= 0) break;
+    if (poll(&more, 1, 0) <= 0) break;
   }
   return bytes;
 }
