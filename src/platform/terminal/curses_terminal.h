@@ -27,8 +27,11 @@ class CursesTerminal {
   plat::ScreenSize Size() const;
   // Too small for the forms: a one-line request to enlarge it is shown instead.
   bool TooSmall() const;
-  // whole: every cell is sent, whatever the terminal is thought to show.
-  void Paint(const look::Grid& grid, bool whole) { painter_->Paint(grid, whole); }
+  // The cells of the grid that changed; whole: every cell is sent, whatever
+  // the terminal is thought to show.
+  void Paint(const look::Grid& grid, const look::Damage& changed, bool whole) {
+    painter_->Paint(grid, changed, whole);
+  }
   void PaintEnlargeRequest();
   // What pictures the terminal shows; the first call asks the terminal
   // whether it has sixel or kitty graphics.

@@ -53,15 +53,16 @@ void ScreenPainter::ShowCursor(bool show) {
   cursorShown_ = show;
 }
 
-void ScreenPainter::Paint(const look::Grid& grid, bool whole) {
+void ScreenPainter::Paint(const look::Grid& grid, const look::Damage& changed, bool whole) {
   whole = whole || wholeNext_;
   wholeNext_ = false;
   if (whole) clearok(stdscr, TRUE);
-  bool fresh = whole || shown_.Cols() != grid.Cols() || shown_.Rows() != grid.Rows();
+  bool fresh = whole || shown_.Cols() != grid.Cols() || shown_.Rows() != grid.Rows() ||
+               changed.Rows() != grid.Rows();
   if (fresh) shown_ = look::Grid(grid.Cols(), grid.Rows());
   for (int r = 0; r < grid.Rows(); ++r) {
-    if (!fresh && grid.SameRow(r, shown_)) continue;
-    for (int c = 0; c < grid.Cols(); ++c) {
+    int from = fresh ? 0 : changed.From(r), to = fresh ? grid.Cols() : changed.To(r);
+    for (int c = from; c < to; ++c) {
       look::Cell cell = grid.At(r, c);
       // With colours, standing out is colour alone: nothing more to send.
       if (depth_ != look::Depth::None) cell.standout = look::Cell::Plain;

@@ -1,6 +1,6 @@
 // Painting a grid through curses: each cell in the colours and attributes
-// its depth shows, turned into curses pairs, and only cells that differ from
-// what the terminal is known to show.
+// its depth shows, turned into curses pairs, and of the cells drawn again
+// only those that differ from what the terminal is known to show.
 #pragma once
 #include <bitset>
 #include <string>
@@ -14,8 +14,9 @@ class ScreenPainter {
  public:
   ScreenPainter(look::Depth depth, bool utf8) : depth_(depth), utf8_(utf8) {}
 
+  // Only the changed cells are compared with what the terminal shows;
   // whole: every cell is sent, whatever the terminal is thought to show.
-  void Paint(const look::Grid& grid, bool whole);
+  void Paint(const look::Grid& grid, const look::Damage& changed, bool whole);
   // One line alone on a cleared screen.
   void PaintLine(const std::string& text);
   // The screen was written outside curses, or what it shows is not known:

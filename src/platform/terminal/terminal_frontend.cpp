@@ -5,7 +5,6 @@
 
 #include "platform/forms.h"
 #include "platform/screen/dispatch.h"
-#include "platform/screen/draw.h"
 #include "platform/screen/key_decoder.h"
 #include "platform/screen/picture_steps.h"
 
@@ -24,12 +23,9 @@ long NowMs() {
 void TerminalFrontend::Paint(const look::MessageBoxView* box) {
   if (term_.TooSmall()) return term_.PaintEnlargeRequest();
   plat::Desktop& desktop = plat::TheDesktop();
-  plat::ScreenSize size = desktop.screen = term_.Size();
-  look::Grid grid(size.cols, size.rows);
-  look::DrawDesktop(grid, desktop);
-  if (box) box->Draw(grid, desktop);
-  term_.Paint(grid, desktop.repaintAll);
-  desktop.repaintAll = false;
+  desktop.screen = term_.Size();
+  const look::Grid& grid = frames_.Paint(desktop, box);
+  term_.Paint(grid, frames_.Changed(), frames_.Whole());
 }
 
 int TerminalFrontend::MessageBox(const std::string& text, int style, const std::string& title) {
