@@ -1,7 +1,7 @@
 #include <cmath>
 
 #include "about/info.h"
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 
 namespace about {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "platform/frontend.h"
-#include "platform/picture.h"
+#include "platform/forms/frontend.h"
+#include "platform/forms/picture.h"
 #include "preview/image_file.h"
 #include "preview/image_picture.h"
 

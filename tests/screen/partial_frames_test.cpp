@@ -12,7 +12,7 @@
 #include "about/info.h"
 #include "lastrun/lastrun.h"
 #include "libpaths/dirpath.h"
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 #include "platform/screen/frames.h"
 #include "platform/screen/geometry.h"
 #include "platform/screen/message_box.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/screen/geometry.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/message_box.h"

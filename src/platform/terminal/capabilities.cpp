@@ -7,7 +7,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace terminal {
 

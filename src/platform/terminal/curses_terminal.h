@@ -7,8 +7,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/frontend.h"
-#include "platform/picture.h"
+#include "platform/forms/frontend.h"
+#include "platform/forms/picture.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"
 #include "platform/terminal/input_reader.h"

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/command.h"
+#include "platform/process/command.h"
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/locale_text.h"
 #include "platform/terminal/signals.h"

@@ -2,7 +2,7 @@
 // shell's settings put back after it whatever it left, and after a failed
 // run the note and the wait for Enter.
 #pragma once
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 
 namespace terminal {
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/picture.h"
+#include "platform/forms/picture.h"
 
 namespace terminal {
 

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "platform/command.h"
+#include "platform/process/command.h"
 
 namespace terminal {
 

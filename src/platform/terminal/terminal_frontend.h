@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 #include "platform/screen/frames.h"
 #include "platform/screen/input.h"
 #include "platform/screen/message_box.h"

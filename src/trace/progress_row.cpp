@@ -1,0 +1,31 @@
+#include "trace/progress_row.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace panel {
+
+namespace {
+
+// "0:07", "12:30", "1:02:03".
+std::string Clock(double seconds) {
+  long s = std::lround(std::max(seconds, 0.0));
+  char buf[32];
+  if (s >= 3600) std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
+  else std::snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);
+  return buf;
+}
+
+}  // namespace
+
+std::string ProgressRow(size_t scene, size_t scenes, const std::string& name, std::optional<int> percent,
+                        double seconds) {
+  std::string row = "Scene " + std::to_string(scene) + " of " + std::to_string(scenes) + ": " + name + "  ";
+  if (!percent) return row + Clock(seconds);
+  row += std::to_string(*percent) + "%  " + Clock(seconds);
+  // The rest at the pace so far, parsing included.
+  if (*percent > 0) row += ", about " + Clock(seconds * (100 - *percent) / *percent) + " left";
+  return row;
+}
+
+}  // namespace panel
