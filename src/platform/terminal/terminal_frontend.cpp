@@ -48,7 +48,11 @@ std::string TerminalFrontend::InputBox(const std::string& prompt, const std::str
 bool TerminalFrontend::TakenByTerminal(const look::Input& in) {
   if (in.type != look::Input::Type::Key) return false;
   switch (in.key) {
-    case look::Key::Redraw: term_.Redraw(); return true;
+    // What the terminal shows is not known, nor trusted: drawn whole anew.
+    case look::Key::Redraw:
+      term_.Redraw();
+      plat::TheDesktop().repaintAll = true;
+      return true;
     case look::Key::Suspend:
       if (!look::SuspendsOnCtrlZ(plat::TheDesktop(), box_ != nullptr)) return false;
       term_.Suspend();
