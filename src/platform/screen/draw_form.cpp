@@ -83,9 +83,12 @@ bool MeetsClip(const Grid& grid, const Rect& r) {
 void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Desktop& desktop) {
   const plat::FormSpec& s = form.spec();
   Rect r = FormRect(form);
-  bool ownCells = MeetsClip(grid, r);
-  if (ownCells) grid.Fill(r.row, r.col, r.height, r.width, s.fore, s.back);
-  if (ownCells && s.borderStyle != 0) {
+  if (MeetsClip(grid, r)) grid.Fill(r.row, r.col, r.height, r.width, s.fore, s.back);
+  bool border = MeetsClip(grid, {r.row, r.col, 1, r.width}) ||
+                MeetsClip(grid, {r.row + r.height - 1, r.col, 1, r.width}) ||
+                MeetsClip(grid, {r.row, r.col, r.height, 1}) ||
+                MeetsClip(grid, {r.row, r.col + r.width - 1, r.height, 1});
+  if (border && s.borderStyle != 0) {
     DrawBox(grid, r.row, r.col, r.height, r.width, s.borderStyle == 2 ? Line::Double : Line::Single,
             s.fore, s.back);
     if (active) {

@@ -72,9 +72,11 @@ CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), input_(utf8_) {
                  CapabilityText("sgr0") + CapabilityText("cnorm") + CapabilityText("rmcup"));
   // Until curses has once been left and resumed, it sends each cursor move
   // on its own, as it must for a program that uses it only to move the
-  // cursor: once in its running state, a frame goes out in one write.
+  // cursor: once in its running state, a frame goes out in one write. The
+  // terminal stays in our mode meanwhile, so that nothing typed is echoed.
   def_prog_mode();
   endwin();
+  reset_prog_mode();
   WriteModesOn();
 }
 

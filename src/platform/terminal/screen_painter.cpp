@@ -66,8 +66,9 @@ void ScreenPainter::Paint(const look::Grid& grid, const look::Damage& changed, b
       look::Cell cell = grid.At(r, c);
       // With colours, standing out is colour alone: nothing more to send.
       if (depth_ != look::Depth::None) cell.standout = look::Cell::Plain;
-      std::u32string marks = grid.Marks(r, c);
-      if (!fresh && cell == shown_.At(r, c) && marks == shown_.Marks(r, c)) continue;
+      bool marked = cell.part == look::Cell::Marked;
+      std::u32string marks = marked ? grid.Marks(r, c) : std::u32string();
+      if (!fresh && cell == shown_.At(r, c) && (!marked || marks == shown_.Marks(r, c))) continue;
       shown_.CopyCell(grid, r, c);
       shown_.Put(r, c, cell);
       // The wide character to the left covers this cell, where the locale
