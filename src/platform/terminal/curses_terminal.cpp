@@ -11,6 +11,7 @@
 
 #include "platform/terminal/capabilities.h"
 #include "platform/terminal/hand_over.h"
+#include "platform/terminal/locale_text.h"
 #include "platform/terminal/pictures.h"
 #include "platform/terminal/signals.h"
 

@@ -12,7 +12,6 @@
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"
 #include "platform/terminal/input_reader.h"
-#include "platform/terminal/locale_text.h"
 #include "platform/terminal/screen_painter.h"
 
 namespace terminal {
