@@ -114,6 +114,13 @@ class PartialFrames : public testing_support::PanelTest {
               act.run(t);
             }};
   }
+  // A key that asks for a line of text: it is typed into the input box.
+  static Act Typing(Act act, std::string typed) {
+    return {act.what + ", " + typed + " typed into its box", [=](PartialFrames& t) {
+              t.ui.AnswerInput(typed);
+              act.run(t);
+            }};
+  }
   static Act Resize(int cols, int rows) {
     return {"a resize to " + std::to_string(cols) + "x" + std::to_string(rows),
             [=](PartialFrames& t) { t.ui.size = {cols, rows}; }};
@@ -240,6 +247,7 @@ TEST_F(PartialFrames, EveryActOnEveryFormGivesTheFrameOfAWholeRedraw) {
         Drag({panel::Ray1, "Aa_Scl", 0, 6}, 0, -4), MouseAt(Mouse::WheelUp, {panel::Ray1, "Aa_Scl"}),
         Click({panel::Ray1, "Qual_Txt"}), Type("7"), Press(Key::Up), Press(Key::Down),
         Click({panel::Ray1, "Start_End_Chk", 0, 1}), Click({panel::Ray1, "St_Line_Txt"}), Type("12"),
+        Click({panel::Ray1, "Label1"}), Press(Key::Escape), Answered(Press(Key::F3), plat::kResultOk),
         Answered(Press(Key::Help), plat::kResultOk), Answered(Click({panel::Ray1, "Help_Cmd"}), plat::kResultOk),
         Resize(100, 30), Press(Key::Tab), Resize(80, 24), Press(Key::BackTab), Resize(80, 25)}},
       {"the library paths", libraryPaths, libpaths::Dirpath,
@@ -247,7 +255,7 @@ TEST_F(PartialFrames, EveryActOnEveryFormGivesTheFrameOfAWholeRedraw) {
         Press(Key::PageUp), Press(Key::Home), Press(Key::End), Type("m"), Click({libpaths::Dirpath, "Dir1", 2, 4}),
         DoubleClick({libpaths::Dirpath, "Dir1", 1, 4}), MouseAt(Mouse::WheelDown, {libpaths::Dirpath, "Dir1"}),
         MouseAt(Mouse::WheelUp, {libpaths::Dirpath, "Dir1"}), Press(Key::Tab), Press(Key::Tab),
-        Click({libpaths::Dirpath, "ImDir_Opt", 0, 1}), Press(Key::Up), Click({libpaths::Dirpath, "InDir_Sel_Txt"}), Type("/usr"),
+        Click({libpaths::Dirpath, "Frame1", 1, 14}), Click({libpaths::Dirpath, "ImDir_Opt", 0, 1}), Press(Key::Up), Click({libpaths::Dirpath, "InDir_Sel_Txt"}), Type("/usr"),
         Press(Key::Backspace), Press(Key::Left, true), Press(Key::BackTab),
         Answered(Press(Key::Help), plat::kResultOk), Resize(120, 40), Press(Key::Tab), Resize(80, 25),
         Click({libpaths::Dirpath, "Can_Dir_Sel_Cmd"}), Press(Key::Tab)}},
@@ -273,6 +281,7 @@ TEST_F(PartialFrames, EveryActOnEveryFormGivesTheFrameOfAWholeRedraw) {
         Drag({workfiles::Filexxx, "Text1", 1, 76}, 6, 0), Click({workfiles::Filexxx, "Text1", 16, 40}),
         Drag({workfiles::Filexxx, "Text1", 16, 1}, 0, 10), Click({workfiles::Filexxx, "Command2"}), Press(Key::Tab),
         Press(Key::Tab), Press(Key::BackTab), Press(Key::BackTab), Type("{"), Press(Key::Left),
+        Typing(Press(Key::GoToLine), "40"), Typing(Press(Key::Find), "line 5"), Press(Key::Enter),
         Answered(Press(Key::Help), plat::kResultOk), Resize(90, 24), Press(Key::Down), Resize(80, 25)}},
       {"the about box", about, about::Info,
        {Press(Key::Tab), Resize(100, 30), Press(Key::Tab), Resize(80, 25), Click({about::Info, "Command1"})}},
