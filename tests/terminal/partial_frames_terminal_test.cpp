@@ -17,6 +17,19 @@ using testing_support::TerminalTest;
 
 class PartialFramesTerminal : public TerminalTest {
  protected:
+  struct Act {
+    const char* what;
+    std::function<void()> run;
+  };
+  // The screen as it stands, then after each act, against the whole redraw.
+  void Run(const char* start, const std::vector<Act>& acts) {
+    ExpectWholeRedrawSame(start);
+    for (const Act& act : acts) {
+      act.run();
+      ExpectWholeRedrawSame(act.what);
+    }
+  }
+
   // The screen once it has stopped changing: the same on every look for a
   // while, long enough for the panel to have read and answered what came.
   std::vector<std::vector<term::Cell>> Settled() {
@@ -60,11 +73,7 @@ class PartialFramesTerminal : public TerminalTest {
 TEST_F(PartialFramesTerminal, EachFrameIsTheFrameOfAWholeRedraw) {
   mkdir((dir.path() + "/inc").c_str(), 0755);
   term::TmuxSession& s = StartPanel();
-  struct Act {
-    const char* what;
-    std::function<void()> run;
-  };
-  const Act acts[] = {
+  const std::vector<Act> acts = {
       {"Tab", [&] { s.Keys("Tab"); }},
       {"Shift-Tab", [&] { s.Keys("BTab"); }},
       {"typing", [&] { s.Type("abc"); }},
@@ -95,11 +104,40 @@ TEST_F(PartialFramesTerminal, EachFrameIsTheFrameOfAWholeRedraw) {
       {"a resize back", [&] { s.Resize(80, 24); }},
       {"Shift-Tab at 80x24", [&] { s.Keys("BTab"); }},
   };
-  ExpectWholeRedrawSame("the start");
-  for (const Act& act : acts) {
-    act.run();
-    ExpectWholeRedrawSame(act.what);
-  }
+  Run("the start", acts);
+}
+
+TEST_F(PartialFramesTerminal, EachFrameInTheEditorIsTheFrameOfAWholeRedraw) {
+  std::string scene;
+  for (int k = 0; k < 60; ++k)
+    scene += "sphere { <" + std::to_string(k) + ", 0, 0>, 1 } // line " + std::to_string(k) + "\r\n";
+  WriteScene("BALLS.POV", scene);
+  term::TmuxSession& s = StartPanel();
+  EditFirstFile(s, "BALLS.POV");
+  // The text's first cell is at row 8, column 2; its scroll bar at column 78.
+  const std::vector<Act> acts = {
+      {"typing", [&] { s.Type("ab"); }},
+      {"Enter", [&] { s.Keys("Enter"); }},
+      {"Backspace", [&] { s.Keys("BSpace"); }},
+      {"Down", [&] { s.Keys("Down"); }},
+      {"End", [&] { s.Keys("End"); }},
+      {"PgDn", [&] { s.Keys("NPage"); }},
+      {"PgUp", [&] { s.Keys("PPage"); }},
+      {"Shift-Down", [&] { s.Keys("S-Down"); }},
+      {"a click in the text", [&] { s.Click(12, 10); }},
+      {"a double click on a word", [&] { s.DoubleClick(10, 4); }},
+      {"a drag that selects", [&] { s.Drag(9, 3, 11, 20); }},
+      {"the wheel down", [&] { s.Wheel(12, 30, false); }},
+      {"a drag of the scroll bar's thumb", [&] { s.Drag(9, 78, 18, 78); }},
+      {"a click on the scroll bar's track", [&] { s.Click(12, 78); }},
+      {"Ctrl-G", [&] { s.Keys("C-g"); }},
+      {"typing a line number", [&] { s.Type("30"); }},
+      {"Enter in the box", [&] { s.Keys("Enter"); }},
+      {"Tab to the buttons", [&] { s.Keys("Tab"); }},
+      {"a resize", [&] { s.Resize(80, 24); }},
+      {"Shift-Tab at 80x24", [&] { s.Keys("BTab"); }},
+  };
+  Run("the editor opened", acts);
 }
 
 }  // namespace
