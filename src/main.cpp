@@ -9,6 +9,7 @@
 #include "cluster/slurm_choice.h"
 #include "panel/ray1.h"
 #include "platform/terminal/terminal_check.h"
+#include "platform/terminal/locale_text.h"
 #include "platform/terminal/terminal_frontend.h"
 #include "trace/slurm_trace.h"
 
