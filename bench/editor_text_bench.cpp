@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/multiline_text.h"
 #include "editor_pty.h"
+#include "platform/forms/multiline_text.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include <string>
 #include <vector>
 
-#include "panel/ray_module.h"
 #include "platform/headless/headless_frontend.h"
 #include "pty_program.h"
+#include "ray/ray_module.h"
 #include "workfiles/filexxx.h"
 
 namespace {

@@ -28,11 +28,11 @@
 #include <vector>
 
 #include "lastrun/lastrun.h"
-#include "panel/progress_row.h"
-#include "panel/ray_module.h"
-#include "platform/command.h"
 #include "platform/headless/headless_frontend.h"
-#include "platform/tracer_progress.h"
+#include "platform/process/command.h"
+#include "ray/ray_module.h"
+#include "trace/progress_row.h"
+#include "tracer/tracer_progress.h"
 #include "workfiles/filexxx.h"
 
 extern char** environ;

@@ -13,11 +13,11 @@
 #include <vector>
 
 #include "panel/ray1.h"
-#include "panel/ray_module.h"
+#include "platform/files/text.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/screen/input.h"
 #include "platform/screen/message_box.h"
-#include "platform/text.h"
+#include "ray/ray_module.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "panel/ray_module.h"
 #include "platform/headless/headless_frontend.h"
+#include "ray/ray_module.h"
 #include "workfiles/filexxx.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 
 class AnsweringFrontend : public plat::Frontend {
  public:

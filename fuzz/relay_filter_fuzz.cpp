@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/plain_text.h"
-#include "platform/relay_filter.h"
+#include "platform/process/plain_text.h"
+#include "platform/process/relay_filter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/multiline_text.h"
-#include "platform/scene_lexer.h"
-#include "platform/text.h"
-#include "platform/text_brackets.h"
+#include "platform/files/text.h"
+#include "platform/forms/multiline_text.h"
+#include "platform/forms/text_brackets.h"
+#include "platform/scene/scene_lexer.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The About box Info and its event procedures.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace about {
 

@@ -1,5 +1,5 @@
 #include "about/info.h"
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 
 namespace about {
 

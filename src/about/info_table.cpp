@@ -1,6 +1,6 @@
 #include "about/info.h"
 
-#include "platform/table_words.h"
+#include "platform/forms/table_words.h"
 
 namespace about {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <cstddef>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace lastrun {
 

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <string_view>
 
-#include "panel/run_log.h"
-#include "platform/files.h"
-#include "platform/frontend.h"
+#include "platform/files/files.h"
+#include "platform/forms/frontend.h"
+#include "trace/run_log.h"
 
 namespace lastrun {
 

@@ -1,6 +1,6 @@
 #include "lastrun/lastrun.h"
 
-#include "platform/table_words.h"
+#include "platform/forms/table_words.h"
 
 namespace lastrun {
 

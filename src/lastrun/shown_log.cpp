@@ -1,6 +1,6 @@
 #include "lastrun/shown_log.h"
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace lastrun {
 

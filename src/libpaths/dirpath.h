@@ -1,6 +1,6 @@
 // The library paths form Dirpath and its event procedures.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace libpaths {
 

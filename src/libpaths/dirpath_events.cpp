@@ -1,8 +1,8 @@
 #include "libpaths/dirpath.h"
 #include "libpaths/povray_def.h"
 #include "panel/ray1.h"
-#include "panel/ray_module.h"
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
+#include "ray/ray_module.h"
 
 namespace libpaths {
 

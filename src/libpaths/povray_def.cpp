@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "panel/ray_module.h"
-#include "platform/files.h"
-#include "platform/text.h"
+#include "platform/files/files.h"
+#include "platform/files/text.h"
+#include "ray/ray_module.h"
 
 namespace libpaths {
 

@@ -1,6 +1,6 @@
 // The four lists of the main panel, filled at every load.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace panel {
 

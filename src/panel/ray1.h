@@ -1,6 +1,6 @@
 // The main panel Ray1 and its event procedures.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace panel {
 

@@ -4,11 +4,11 @@
 #include "libpaths/povray_def.h"
 #include "panel/panel_lists.h"
 #include "panel/ray1.h"
-#include "panel/ray_module.h"
 #include "panel/settings_file.h"
-#include "platform/forms.h"
-#include "platform/frontend.h"
-#include "platform/text.h"
+#include "platform/files/text.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/frontend.h"
+#include "ray/ray_module.h"
 #include "workfiles/filepath.h"
 
 namespace panel {

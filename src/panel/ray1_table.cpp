@@ -1,9 +1,9 @@
-#include "panel/last_images.h"
 #include "panel/ray1.h"
 #include "panel/settings_file.h"
-#include "panel/trace_run.h"
+#include "trace/last_images.h"
+#include "trace/trace_run.h"
 
-#include "platform/table_words.h"
+#include "platform/forms/table_words.h"
 
 namespace panel {
 

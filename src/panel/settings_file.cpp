@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "panel/ray1.h"
-#include "panel/ray_module.h"
 #include "panel/settings_parser.h"
-#include "platform/files.h"
-#include "platform/frontend.h"
-#include "platform/text.h"
+#include "platform/files/files.h"
+#include "platform/files/text.h"
+#include "platform/forms/frontend.h"
+#include "ray/ray_module.h"
 
 namespace panel {
 

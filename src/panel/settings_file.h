@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "panel/settings_parser.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace panel {
 

@@ -7,7 +7,7 @@
 #include <memory>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "preview/image_header.h"
 
 namespace preview {

@@ -2,7 +2,7 @@
 // quarter blocks) in the terminal's colours, or a sixel or kitty image where
 // the terminal has them, as large as cols x rows allows with its aspect kept.
 #pragma once
-#include "platform/picture.h"
+#include "platform/forms/picture.h"
 #include "preview/image_file.h"
 
 namespace preview {

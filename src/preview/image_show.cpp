@@ -3,8 +3,8 @@
 #include <optional>
 #include <utility>
 
-#include "platform/frontend.h"
-#include "platform/picture.h"
+#include "platform/forms/frontend.h"
+#include "platform/forms/picture.h"
 #include "platform/process/companion.h"
 #include "platform/process/connected_child.h"
 #include "preview/preview_wire.h"

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/picture.h"
+#include "platform/forms/picture.h"
 
 namespace preview {
 

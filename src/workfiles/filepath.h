@@ -1,6 +1,6 @@
 // The work files form Filepath and its event procedures.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace workfiles {
 

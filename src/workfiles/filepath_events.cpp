@@ -1,10 +1,10 @@
 #include <system_error>
 
 #include "panel/ray1.h"
-#include "panel/ray_module.h"
-#include "platform/forms.h"
-#include "platform/frontend.h"
-#include "platform/text.h"
+#include "platform/files/text.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/frontend.h"
+#include "ray/ray_module.h"
 #include "workfiles/filepath.h"
 #include "workfiles/filexxx.h"
 

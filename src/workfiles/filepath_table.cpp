@@ -1,6 +1,6 @@
 #include "workfiles/filepath.h"
 
-#include "platform/table_words.h"
+#include "platform/forms/table_words.h"
 
 namespace workfiles {
 

@@ -2,7 +2,7 @@
 #pragma once
 #include <string>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace workfiles {
 

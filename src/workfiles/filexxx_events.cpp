@@ -2,12 +2,12 @@
 #include <string>
 
 #include "panel/ray1.h"
-#include "panel/ray_module.h"
-#include "platform/files.h"
-#include "platform/frontend.h"
-#include "platform/scene_lexer.h"
-#include "platform/text_brackets.h"
-#include "platform/text.h"
+#include "platform/files/files.h"
+#include "platform/files/text.h"
+#include "platform/forms/frontend.h"
+#include "platform/forms/text_brackets.h"
+#include "platform/scene/scene_lexer.h"
+#include "ray/ray_module.h"
 #include "workfiles/filexxx.h"
 #include "workfiles/scene_text.h"
 

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "platform/frontend.h"
-#include "platform/multiline_text.h"
-#include "platform/text.h"
+#include "platform/files/text.h"
+#include "platform/forms/frontend.h"
+#include "platform/forms/multiline_text.h"
 #include "workfiles/filexxx.h"
 
 namespace workfiles {

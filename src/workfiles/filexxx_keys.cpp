@@ -1,4 +1,4 @@
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 #include "workfiles/filexxx.h"
 
 namespace workfiles {

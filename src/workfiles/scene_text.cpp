@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "platform/text.h"
+#include "platform/files/text.h"
 
 namespace workfiles {
 

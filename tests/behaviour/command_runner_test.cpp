@@ -6,7 +6,7 @@
 #include <chrono>
 #include <fstream>
 
-#include "platform/command.h"
+#include "platform/process/command.h"
 #include "support/temp_dir.h"
 
 namespace {

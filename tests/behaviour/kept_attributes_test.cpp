@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 #include "support/ordinary_user.h"
 #include "support/scratch_mount.h"
 #include "support/temp_dir.h"

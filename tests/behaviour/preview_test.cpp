@@ -5,14 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "panel/last_images.h"
-#include "platform/tracer.h"
 #include "preview/image_file.h"
 #include "preview/image_picture.h"
 #include "preview/image_show.h"
 #include "support/fake_tracer.h"
 #include "support/panel_fixture.h"
 #include "support/test_images.h"
+#include "trace/last_images.h"
+#include "tracer/tracer.h"
 
 namespace {
 

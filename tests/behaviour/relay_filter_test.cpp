@@ -3,11 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "panel/progress_row.h"
-#include "platform/plain_text.h"
-#include "platform/relay_filter.h"
-#include "platform/terminal_sequences.h"
-#include "platform/tracer_progress.h"
+#include "platform/process/plain_text.h"
+#include "platform/process/relay_filter.h"
+#include "platform/process/terminal_sequences.h"
+#include "trace/progress_row.h"
+#include "tracer/tracer_progress.h"
 
 namespace {
 

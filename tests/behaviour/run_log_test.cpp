@@ -7,10 +7,10 @@
 #include <regex>
 
 #include "lastrun/lastrun.h"
-#include "panel/run_log.h"
-#include "platform/command.h"
+#include "platform/process/command.h"
 #include "support/fake_tracer.h"
 #include "support/panel_fixture.h"
+#include "trace/run_log.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/multiline_text.h"
-#include "platform/scene_lexer.h"
+#include "platform/forms/multiline_text.h"
+#include "platform/scene/scene_lexer.h"
 
 namespace {
 

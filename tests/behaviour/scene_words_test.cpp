@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/scene_words.h"
+#include "platform/scene/scene_words.h"
 
 namespace {
 

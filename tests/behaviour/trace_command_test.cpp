@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "panel/trace_run.h"
+#include "trace/trace_run.h"
 
 namespace {
 

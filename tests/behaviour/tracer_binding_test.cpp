@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/tracer.h"
+#include "tracer/tracer.h"
 
 namespace {
 

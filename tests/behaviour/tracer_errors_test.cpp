@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/tracer_errors.h"
+#include "tracer/tracer_errors.h"
 
 namespace {
 

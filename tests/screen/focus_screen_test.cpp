@@ -4,7 +4,7 @@
 
 #include "lastrun/lastrun.h"
 #include "libpaths/dirpath.h"
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 #include "platform/screen/colour_depth.h"
 #include "platform/screen/message_box.h"
 #include "support/grid_cells.h"

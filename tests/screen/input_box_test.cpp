@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "platform/frontend.h"
+#include "platform/files/text.h"
+#include "platform/forms/frontend.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/screen/message_box.h"
-#include "platform/text.h"
 #include "support/grid_cells.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 #include "platform/screen/message_box.h"
 #include "support/grid_cells.h"
 

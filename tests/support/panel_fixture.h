@@ -7,8 +7,8 @@
 #include <string>
 
 #include "panel/ray1.h"
-#include "panel/ray_module.h"
 #include "platform/headless/headless_frontend.h"
+#include "ray/ray_module.h"
 #include "support/temp_dir.h"
 
 namespace headless {

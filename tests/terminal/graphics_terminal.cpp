@@ -16,7 +16,7 @@
 #include <cstring>
 #include <string>
 
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 using plat::WriteAll;
 

@@ -13,7 +13,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/relay_filter.h"
+#include "platform/process/relay_filter.h"
 #include "support/fake_tracer.h"
 #include "terminal_support.h"
 

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
 #include "platform/screen/message_box.h"

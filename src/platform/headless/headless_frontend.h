@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"
 

@@ -9,7 +9,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/command.h"
+#include "platform/process/command.h"
 
 extern char** environ;
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/frontend.h"
+#include "platform/files/text.h"
+#include "platform/forms/frontend.h"
 #include "platform/screen/geometry.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/line_field.h"
 #include "platform/screen/multiline_view.h"
-#include "platform/text.h"
 
 namespace look {
 

@@ -1,6 +1,6 @@
 // Keys and mouse reports turned into acts on the controls of the shown forms.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/screen/input.h"
 
 namespace look {

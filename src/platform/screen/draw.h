@@ -1,6 +1,6 @@
 // Drawing the shown forms and their controls into a grid.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/screen/grid.h"
 
 namespace look {

@@ -1,6 +1,6 @@
 // Where forms and controls stand on the screen, in cells.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace look {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/files/text.h"
 #include "platform/screen/grid.h"
-#include "platform/text.h"
 
 namespace look {
 

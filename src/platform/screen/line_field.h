@@ -2,7 +2,7 @@
 // field): their keys, their drawing and where a click puts the caret, the
 // same for every kind.
 #pragma once
-#include "platform/line_edit.h"
+#include "platform/forms/line_edit.h"
 #include "platform/screen/geometry.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/frontend.h"
+#include "platform/files/text.h"
+#include "platform/forms/frontend.h"
 #include "platform/screen/draw.h"
-#include "platform/screen/line_field.h"
 #include "platform/screen/fitted_lines.h"
-#include "platform/text.h"
+#include "platform/screen/line_field.h"
 
 namespace look {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms.h"
-#include "platform/line_edit.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/line_edit.h"
 #include "platform/screen/geometry.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"

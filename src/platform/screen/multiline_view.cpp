@@ -4,9 +4,9 @@
 #include <optional>
 #include <vector>
 
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
+#include "platform/forms/text_brackets.h"
 #include "platform/screen/draw.h"
-#include "platform/text_brackets.h"
 
 namespace look {
 

@@ -2,7 +2,7 @@
 // scroll bar at the right and a horizontal one at the bottom; how it is
 // drawn and what keys and the mouse do in it.
 #pragma once
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/screen/geometry.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"

@@ -2,7 +2,7 @@
 // either end; F1 shows the show's keys; any other key, a paste or a mouse
 // press ends the show. Mouse moves, releases and the wheel leave it as it is.
 #pragma once
-#include "platform/picture.h"
+#include "platform/forms/picture.h"
 #include "platform/screen/input.h"
 
 namespace look {

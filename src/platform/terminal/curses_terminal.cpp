@@ -22,8 +22,8 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/command.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
+#include "platform/process/command.h"
 
 namespace terminal {
 

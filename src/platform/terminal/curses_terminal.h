@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/frontend.h"
-#include "platform/picture.h"
+#include "platform/forms/frontend.h"
+#include "platform/forms/picture.h"
 #include "platform/screen/colour_depth.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"

@@ -3,7 +3,7 @@
 #include <chrono>
 #include <utility>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
 #include "platform/screen/key_decoder.h"

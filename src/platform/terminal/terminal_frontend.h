@@ -3,7 +3,7 @@
 #include <deque>
 #include <string>
 
-#include "platform/frontend.h"
+#include "platform/forms/frontend.h"
 #include "platform/screen/input.h"
 #include "platform/screen/message_box.h"
 #include "platform/terminal/curses_terminal.h"

@@ -1,0 +1,277 @@
+#include "platform/forms/multiline_text.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+#include "platform/files/text.h"
+
+namespace plat {
+
+namespace {
+
+bool Blank(char c) { return c == ' ' || c == '\t'; }
+bool LineEndByte(char c) { return c == '\r' || c == '\n'; }
+// Letters, digits, the underscore and every character beyond ASCII make words.
+bool WordByte(char c) {
+  unsigned char u = static_cast<unsigned char>(c);
+  return u >= 0x80 || std::isalnum(u) || c == '_';
+}
+// What stops a word move: the class of a byte (blanks and line ends apart).
+int ByteClass(char c) { return Blank(c) ? 0 : LineEndByte(c) ? 1 : WordByte(c) ? 2 : 3; }
+
+}  // namespace
+
+void MultiLineText::SetText(std::string text) {
+  text_ = std::move(text);
+  starts_.assign(1, 0);
+  for (const char* p = text_.data(), *end = p + text_.size();
+       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));)
+    starts_.push_back(static_cast<size_t>(++p - text_.data()));
+  cells_.resize(starts_.size());
+  for (int line = 0; line < LineCount(); ++line) cells_[static_cast<size_t>(line)] = LineCells(line);
+  states_.Reset(LineCount());
+  caret_ = anchor_ = 0;
+  wantedCell_ = -1;
+  view = View();
+  drag = Drag::None;
+  history_.Clear();
+}
+
+// Edits only the line starts that the change moves and the cells of the
+// lines it touches: a keystroke costs the bytes after it and the line starts
+// after it, never a new split.
+void MultiLineText::Replace(size_t pos, size_t removed, std::string_view bytes) {
+  size_t firstLine = static_cast<size_t>(LineOf(pos));
+  text_.replace(pos, removed, bytes);
+  auto first = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  auto last = std::upper_bound(first, starts_.end(), pos + removed);
+  size_t gone = static_cast<size_t>(last - first);
+  first = starts_.erase(first, last);
+  for (auto it = first; it != starts_.end(); ++it) *it = *it + bytes.size() - removed;
+  std::vector<size_t> added;
+  for (size_t k = 0; k < bytes.size(); ++k)
+    if (bytes[k] == '\n') added.push_back(pos + k + 1);
+  starts_.insert(first, added.begin(), added.end());
+  auto cellsAfter = cells_.begin() + static_cast<std::ptrdiff_t>(firstLine + 1);
+  cellsAfter = cells_.erase(cellsAfter, cellsAfter + static_cast<std::ptrdiff_t>(gone));
+  cells_.insert(cellsAfter, added.size(), 0);
+  for (size_t line = firstLine; line <= firstLine + added.size(); ++line)
+    cells_[line] = LineCells(static_cast<int>(line));
+  states_.Edited(static_cast<int>(firstLine), static_cast<int>(gone), static_cast<int>(added.size()));
+}
+
+void MultiLineText::LineKinds(int line, std::vector<SceneKind>& kinds) const {
+  auto lineAt = [this](int k) {
+    return std::string_view(text_).substr(LineStart(k), LineEnd(k) - LineStart(k));
+  };
+  if (!scene_) {
+    kinds.assign(lineAt(line).size(), SceneKind::Text);
+    return;
+  }
+  ScanSceneLine(lineAt(line), states_.StartOf(line, lineAt), kinds);
+}
+
+size_t MultiLineText::LineEnd(int line) const {
+  if (line + 1 >= LineCount()) return text_.size();
+  size_t end = LineStart(line + 1) - 1;
+  if (end > LineStart(line) && text_[end - 1] == '\r') --end;
+  return end;
+}
+
+int MultiLineText::LineOf(size_t pos) const {
+  return static_cast<int>(std::upper_bound(starts_.begin(), starts_.end(), pos) - starts_.begin()) - 1;
+}
+
+// A plain ASCII byte without a call, as lines can be long. Combining
+// characters go with the printable character before them.
+size_t MultiLineText::NextChar(size_t pos) const {
+  if (pos >= text_.size()) return text_.size();
+  unsigned char c = static_cast<unsigned char>(text_[pos]);
+  size_t end = c < 0x80 ? pos + 1 : NextCharEnd(text_, pos);
+  if (c < 0x20) return end;
+  while (end < text_.size() && static_cast<unsigned char>(text_[end]) >= 0x80) {
+    size_t length = Utf8SequenceLength(text_, end);
+    if (length == 0 || CharWidth(DecodeUtf8(text_, end, length)) != 0) break;
+    end += length;
+  }
+  return end;
+}
+
+int MultiLineText::CellsAt(size_t pos, int cell) const {
+  unsigned char c = static_cast<unsigned char>(text_[pos]);
+  if (c == '\t') return kTabCells - cell % kTabCells;
+  if (c < 0x80) return 1;
+  size_t length = Utf8SequenceLength(text_, pos);
+  return length && CharWidth(DecodeUtf8(text_, pos, length)) == 2 ? 2 : 1;
+}
+
+int MultiLineText::CellsBetween(size_t from, size_t to) const {
+  int cells = 0;
+  for (size_t at = from; at < to;) {
+    // Printable ASCII with no combining mark after it, most of a scene or
+    // a log, takes one cell without a look at the locale.
+    unsigned char c = static_cast<unsigned char>(text_[at]);
+    if (c >= 0x20 && c < 0x7f && (at + 1 == text_.size() || static_cast<unsigned char>(text_[at + 1]) < 0x80)) {
+      ++cells;
+      ++at;
+      continue;
+    }
+    cells += CellsAt(at, cells);
+    at = NextChar(at);
+  }
+  return cells;
+}
+
+int MultiLineText::CellOf(size_t pos) const { return CellsBetween(LineStart(LineOf(pos)), pos); }
+
+int MultiLineText::LineCells(int line) const { return CellsBetween(LineStart(line), LineEnd(line)); }
+
+size_t MultiLineText::PosAt(int line, int cell) const {
+  size_t at = LineStart(line), end = LineEnd(line);
+  for (int k = 0; at < end; at = NextChar(at)) {
+    k += CellsAt(at, k);
+    if (k > cell) return at;
+  }
+  return end;
+}
+
+int MultiLineText::WidestLine() const { return *std::max_element(cells_.begin(), cells_.end()); }
+
+void MultiLineText::MoveCaret(size_t pos, bool extend) {
+  caret_ = std::min(pos, text_.size());
+  if (!extend) anchor_ = caret_;
+  wantedCell_ = -1;
+  view.followCaret = true;
+  history_.Break();
+}
+
+void MultiLineText::SetSelStart(size_t pos) { MoveCaret(pos, false); }
+
+void MultiLineText::SetSelLength(size_t length) {
+  anchor_ = SelStart();
+  caret_ = std::min(anchor_ + length, text_.size());
+  view.followCaret = true;
+  history_.Break();
+}
+
+bool MultiLineText::ReplaceSelection(std::string_view bytes, bool ownStep) {
+  size_t start = SelStart(), length = SelLength();
+  if (!Fits(bytes.size())) return false;
+  if (ownStep) history_.Break();
+  bool cut = history_.Record(start, std::string_view(text_).substr(start, length), bytes);
+  if (ownStep) history_.Break();
+  Replace(start, length, bytes);
+  caret_ = anchor_ = start + bytes.size();
+  wantedCell_ = -1;
+  view.followCaret = true;
+  if (cut && historyCut) historyCut();
+  return true;
+}
+
+void MultiLineText::Apply(const Edit& edit, bool backwards) {
+  const std::string& out = backwards ? edit.inserted : edit.removed;
+  const std::string& in = backwards ? edit.removed : edit.inserted;
+  Replace(edit.pos, out.size(), in);
+  // An undone change shows what it brings back selected.
+  anchor_ = backwards ? edit.pos : edit.pos + in.size();
+  caret_ = edit.pos + in.size();
+  wantedCell_ = -1;
+  view.followCaret = true;
+}
+
+bool MultiLineText::Undo() {
+  const Edit* edit = history_.Undo();
+  if (edit) Apply(*edit, true);
+  return edit;
+}
+
+bool MultiLineText::Redo() {
+  const Edit* edit = history_.Redo();
+  if (edit) Apply(*edit, false);
+  return edit;
+}
+
+std::string_view MultiLineText::LineBreak() const {
+  size_t lf = text_.find('\n');
+  return lf != std::string::npos && (lf == 0 || text_[lf - 1] != '\r') ? "\n" : "\r\n";
+}
+
+std::string MultiLineText::NewLine() const {
+  size_t start = LineStart(LineOf(SelStart())), end = start;
+  while (end < SelStart() && Blank(text_[end])) ++end;
+  return std::string(LineBreak()) + text_.substr(start, end - start);
+}
+
+size_t MultiLineText::StepLeft(size_t pos) const {
+  if (pos >= 2 && text_[pos - 1] == '\n' && text_[pos - 2] == '\r') return pos - 2;
+  if (pos == 0) return 0;
+  // The start of the character that ends at pos, its combining ones with it.
+  size_t at = LineStart(LineOf(pos - 1)), before = at;
+  while (at < pos) before = at, at = NextChar(at);
+  return before;
+}
+
+size_t MultiLineText::StepRight(size_t pos) const {
+  if (pos + 1 < text_.size() && text_[pos] == '\r' && text_[pos + 1] == '\n') return pos + 2;
+  return NextChar(pos);
+}
+
+void MultiLineText::Backspace() {
+  if (SelLength() == 0) anchor_ = StepLeft(caret_);
+  ReplaceSelection("");
+}
+
+void MultiLineText::DeleteForward() {
+  if (SelLength() == 0) anchor_ = StepRight(caret_);
+  ReplaceSelection("");
+}
+
+void MultiLineText::Left(bool extend) {
+  if (!extend && SelLength()) return MoveCaret(SelStart(), false);
+  MoveCaret(StepLeft(caret_), extend);
+}
+
+void MultiLineText::Right(bool extend) {
+  if (!extend && SelLength()) return MoveCaret(SelStart() + SelLength(), false);
+  MoveCaret(StepRight(caret_), extend);
+}
+
+// To the start of the next word: over the rest of this one (or of a run of
+// signs) and the blanks after it; at a line's end, over the line end.
+void MultiLineText::WordRight(bool extend) {
+  size_t p = caret_, n = text_.size();
+  if (p < n && LineEndByte(text_[p])) return MoveCaret(StepRight(p), extend);
+  if (p < n && !Blank(text_[p])) {
+    int kind = ByteClass(text_[p]);
+    while (p < n && ByteClass(text_[p]) == kind) ++p;
+  }
+  while (p < n && Blank(text_[p])) ++p;
+  MoveCaret(p, extend);
+}
+
+// To the start of this word or the one before; at a line's start, over the
+// line end before it.
+void MultiLineText::WordLeft(bool extend) {
+  size_t p = caret_;
+  if (p > 0 && text_[p - 1] == '\n') return MoveCaret(StepLeft(p), extend);
+  while (p > 0 && Blank(text_[p - 1])) --p;
+  if (p > 0 && !LineEndByte(text_[p - 1])) {
+    int kind = ByteClass(text_[p - 1]);
+    while (p > 0 && ByteClass(text_[p - 1]) == kind) --p;
+  }
+  MoveCaret(p, extend);
+}
+
+void MultiLineText::Lines(int delta, bool extend) {
+  int cell = wantedCell_ >= 0 ? wantedCell_ : CellOf(caret_);
+  int line = std::clamp(LineOf(caret_) + delta, 0, LineCount() - 1);
+  MoveCaret(PosAt(line, cell), extend);
+  wantedCell_ = cell;
+}
+
+void MultiLineText::Home(bool extend) { MoveCaret(LineStart(LineOf(caret_)), extend); }
+
+void MultiLineText::End(bool extend) { MoveCaret(LineEnd(LineOf(caret_)), extend); }
+
+}  // namespace plat

@@ -1,0 +1,139 @@
+// The text of a multi-line text box: its bytes, where its lines start, the
+// caret and the selection, the part of it that the box shows and the history
+// of its edits. Positions count bytes; the caret steps over whole characters
+// (a UTF-8 sequence with the combining characters after it) and over a CR LF.
+// A line ends at a line feed (a CR right before it belongs to the line end),
+// so a file with bare line feeds still shows one line per line feed.
+// Columns count cells: a tab reaches the next multiple of kTabCells, a wide
+// character takes two, anything not printable one (it shows a stand-in).
+#pragma once
+#include <algorithm>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/files/text.h"
+#include "platform/forms/edit_history.h"
+#include "platform/scene/scene_states.h"
+
+namespace plat {
+
+class MultiLineText {
+ public:
+  static constexpr int kTabCells = 8;
+
+  MultiLineText() { SetText(""); }
+
+  // Whether bytes put in place of the selection keep the text within
+  // kTextLimit, past which typing is refused.
+  bool Fits(size_t bytes) const { return text_.size() - SelLength() + bytes <= kTextLimit; }
+
+  const std::string& Text() const { return text_; }
+  // The caret goes to the start, the view to the top left; the history is
+  // forgotten.
+  void SetText(std::string text);
+
+  size_t Caret() const { return caret_; }
+  size_t SelStart() const { return std::min(anchor_, caret_); }
+  size_t SelLength() const { return anchor_ > caret_ ? anchor_ - caret_ : caret_ - anchor_; }
+  std::string SelText() const { return text_.substr(SelStart(), SelLength()); }
+  // Empties the selection and puts the caret there.
+  void SetSelStart(size_t pos);
+  // Selects that many bytes from the selection start on.
+  void SetSelLength(size_t length);
+  // The anchor stays where it is when extending; otherwise it follows the caret.
+  void MoveCaret(size_t pos, bool extend);
+
+  // Typing and deleting: the selection is replaced, and the change can be
+  // undone. False when the text would pass the limit (nothing changes then).
+  // A change of its own (not typing) is one step in the history by itself.
+  bool ReplaceSelection(std::string_view bytes, bool ownStep = false);
+  void Backspace();
+  void DeleteForward();
+  // The last changes, made one after another each after the one before,
+  // become one step that Ctrl-Z undoes at once.
+  void JoinLastSteps(size_t count) { history_.JoinLast(count, text_); }
+  // Steps back and forth through the changes; false when there is none.
+  bool Undo();
+  bool Redo();
+
+  // The line end that Enter inserts: LF alone where the first line ends so,
+  // CR LF otherwise (also in a text without line ends).
+  std::string_view LineBreak() const;
+  // What Enter types: that line end, then the blanks and tabs that begin
+  // the line it is typed on, as far as the selection's start.
+  std::string NewLine() const;
+  // A pasted text with its line ends made that one.
+  std::string WithOwnLineEnds(std::string_view pasted) const {
+    return LineBreak() == "\n" ? LfLineEnds(pasted) : CrLfLineEnds(pasted);
+  }
+
+  // Caret moves, one character, one line, a word, to a line's or the text's
+  // ends. Without extend an arrow first collapses a selection to its near end.
+  void Left(bool extend);
+  void Right(bool extend);
+  void WordLeft(bool extend);
+  void WordRight(bool extend);
+  void Lines(int delta, bool extend);
+  void Home(bool extend);
+  void End(bool extend);
+  void TextStart(bool extend) { MoveCaret(0, extend); }
+  void TextEnd(bool extend) { MoveCaret(text_.size(), extend); }
+
+  // Lines: [LineStart(i), LineEnd(i)) is what line i shows.
+  int LineCount() const { return static_cast<int>(starts_.size()); }
+  size_t LineStart(int line) const { return starts_[static_cast<size_t>(line)]; }
+  size_t LineEnd(int line) const;
+  int LineOf(size_t pos) const;
+  // The cells before pos on its line, and the position of the character
+  // that covers a cell of a line (the line's end beyond it).
+  int CellOf(size_t pos) const;
+  size_t PosAt(int line, int cell) const;
+  // The end of the character at pos, and the cells it takes at a cell.
+  size_t NextChar(size_t pos) const;
+  int CellsAt(size_t pos, int cell) const;
+  // The cells of the widest line.
+  int WidestLine() const;
+
+  // Whether the text is coloured as the scene language; SetText keeps it.
+  void ColourAsScene(bool on) { scene_ = on; }
+  bool ColouredAsScene() const { return scene_; }
+  // The kind of every byte of a line as the scanner sees it in the text; all
+  // Text where the text is not coloured as a scene.
+  void LineKinds(int line, std::vector<SceneKind>& kinds) const;
+  // How many line starts the scanner knows: what a key has cost it.
+  int ScannedLineStarts() const { return states_.KnownLines(); }
+
+  // What the box shows: the first line and the first cell. followCaret asks
+  // the look to bring the caret into view before it shows or hit-tests.
+  struct View {
+    int topLine = 0, leftCell = 0;
+    bool followCaret = true;
+  } view;
+  // What a mouse press began and drags go on with: a selection in the text
+  // or a scroll bar's thumb.
+  enum class Drag { None, Text, VerticalThumb, HorizontalThumb };
+  Drag drag = Drag::None;
+  // Called once the change that first made the history drop its oldest
+  // step since SetText is in the text: undo now stops short of the load.
+  void (*historyCut)() = nullptr;
+
+ private:
+  void Replace(size_t pos, size_t removed, std::string_view bytes);
+  // An edit as the history keeps it; the caret then stands after it.
+  void Apply(const Edit& edit, bool backwards);
+  int LineCells(int line) const;
+  int CellsBetween(size_t from, size_t to) const;  // from a line's start or a character's
+  size_t StepLeft(size_t pos) const;
+  size_t StepRight(size_t pos) const;
+  std::string text_;
+  std::vector<size_t> starts_;  // after every line feed, and 0
+  std::vector<int> cells_;      // of every line
+  size_t caret_ = 0, anchor_ = 0;
+  int wantedCell_ = -1;  // the column that up and down keep
+  EditHistory history_;
+  bool scene_ = false;
+  mutable SceneStates states_;  // found as the look asks for lines
+};
+
+}  // namespace plat

@@ -1,0 +1,46 @@
+#include "platform/scene/scene_states.h"
+
+#include <algorithm>
+
+namespace plat {
+
+void SceneStates::Reset(int lines) {
+  starts_.assign(static_cast<size_t>(std::max(lines, 1)), SceneState());
+  known_ = kept_ = 1;
+  lastEdited_ = -1;
+}
+
+void SceneStates::Edited(int line, int removed, int added) {
+  auto after = starts_.begin() + line + 1;
+  after = starts_.erase(after, after + removed);
+  starts_.insert(after, static_cast<size_t>(added), SceneState());
+  int shift = added - removed;
+  // The states kept below the edit moved with their lines; those of the
+  // lines it touched are unknown.
+  kept_ = kept_ > line + removed ? kept_ + shift : std::min(kept_, line + 1);
+  if (lastEdited_ > line + removed) lastEdited_ += shift;
+  lastEdited_ = std::max(lastEdited_, line + added);
+  known_ = std::min(known_, line + 1);
+  kept_ = std::max(kept_, known_);
+}
+
+SceneState SceneStates::StartOf(int line, const LineAt& lineAt) {
+  while (known_ <= line) {
+    SceneState next = ScanSceneLine(lineAt(known_ - 1), starts_[static_cast<size_t>(known_ - 1)], scratch_);
+    // Past every edited line, a state as it was means the text after it is
+    // scanned as it was: the states kept from there on stand.
+    if (known_ < kept_ && known_ > lastEdited_ && next == starts_[static_cast<size_t>(known_)]) {
+      known_ = kept_;
+      lastEdited_ = -1;
+      continue;
+    }
+    starts_[static_cast<size_t>(known_++)] = next;
+    if (known_ >= kept_) {
+      kept_ = known_;
+      lastEdited_ = -1;
+    }
+  }
+  return starts_[static_cast<size_t>(line)];
+}
+
+}  // namespace plat
