@@ -45,6 +45,10 @@ struct Target {
   std::vector<std::string> argv;
   std::string tabKey, backTabKey, burstKey;
   std::string exitKeys;
+  // Typed after the first frame, key by key, each answered: what brings
+  // up the view measured. Then the key that is counted, over and over;
+  // empty, a letter and a Backspace by turns.
+  std::string open, key;
 };
 
 struct KeyFigures {
@@ -141,21 +145,38 @@ KeyFigures Keystrokes(PtyProgram& p, const std::string& key, int count) {
   return f;
 }
 
-// A letter and a Backspace by turns, each answered before the next.
-void LetterAndBackspace(PtyProgram& p, int keys, int quietMs, int timeoutMs) {
+// The first frame, then the keys that open the view, one at a time.
+void Open(PtyProgram& p, const Target& t, int quietMs, int timeoutMs) {
+  p.ReadUntilQuiet(quietMs, timeoutMs);
+  for (size_t at = 0; at < t.open.size();) {
+    size_t next = t.open.find('\x1b', at + 1);
+    if (next == std::string::npos) next = t.open.size();
+    p.Write(t.open.substr(at, next - at));
+    p.ReadUntilQuiet(quietMs, timeoutMs);
+    at = next;
+  }
+}
+
+// The counted key, each answered before the next.
+void TypeKeys(PtyProgram& p, const Target& t, int keys, int quietMs, int timeoutMs) {
   for (int i = 0; i < keys; ++i) {
-    p.Write(i % 2 ? "\x7f" : "k");
+    p.Write(!t.key.empty() ? t.key : i % 2 ? "\x7f" : "k");
     p.ReadUntilQuiet(quietMs, timeoutMs);
   }
 }
 
-// The CPU of a run of such keys less that of a run that only starts and
-// ends, per key.
-double CpuPerKeyMs(const Target& t, double startupCpuMs) {
+// The CPU of a run that opens the view and types `keys` keys.
+double CpuOfKeysMs(const Target& t, int keys) {
   PtyProgram p(t.argv, TerminalEnvironment(), kCols, kRows);
-  p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
-  LetterAndBackspace(p, kCpuKeys, kCpuQuietMs, kKeyTimeoutMs);
-  return (CpuMs(p.End(t.exitKeys, kExitGraceMs)) - startupCpuMs) / kCpuKeys;
+  Open(p, t, kFrameQuietMs, kFrameTimeoutMs);
+  TypeKeys(p, t, keys, kCpuQuietMs, kKeyTimeoutMs);
+  return CpuMs(p.End(t.exitKeys, kExitGraceMs));
+}
+
+// The CPU of a run of keys less that of a run that only starts and ends,
+// per key.
+double CpuPerKeyMs(const Target& t, double startupCpuMs) {
+  return (CpuOfKeysMs(t, kCpuKeys) - startupCpuMs) / kCpuKeys;
 }
 
 // The program that a tool such as strace started as its child, or 0.
@@ -173,8 +194,8 @@ pid_t ChildOf(pid_t tool) {
 // ended by one would end it before writing its sums.
 void RunUnder(const std::vector<std::string>& tool, const Target& t, int keys) {
   PtyProgram p(Prefixed(tool, t.argv), TerminalEnvironment(), kCols, kRows);
-  p.ReadUntilQuiet(kValgrindFrameQuietMs, kValgrindTimeoutMs);
-  LetterAndBackspace(p, keys, kValgrindQuietMs, kValgrindTimeoutMs);
+  Open(p, t, kValgrindFrameQuietMs, kValgrindTimeoutMs);
+  TypeKeys(p, t, keys, kValgrindQuietMs, kValgrindTimeoutMs);
   if (t.exitKeys.empty()) {
     if (pid_t program = ChildOf(p.Pid()); program > 0 && kill(program, SIGTERM) == 0 && p.Ended(kValgrindTimeoutMs))
       return;
@@ -327,44 +348,31 @@ std::string BenchLog() {
   return log;
 }
 
-// The CPU of `pages` PgDns in a viewer, each answered, once `open` has
-// brought it to the log's top.
-double PageCpuMs(const std::vector<std::string>& argv, const std::string& open, const std::string& exitKeys,
-                 int pages) {
-  PtyProgram p(argv, TerminalEnvironment(), kCols, kRows);
-  p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
-  for (size_t at = 0; at < open.size();) {  // one key at a time, each answered
-    size_t next = open.find('\x1b', at + 1);
-    if (next == std::string::npos) next = open.size();
-    p.Write(open.substr(at, next - at));
-    p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
-    at = next;
-  }
-  for (int i = 0; i < pages; ++i) {
-    p.Write(kPgDn);
-    p.ReadUntilQuiet(kCpuQuietMs, kKeyTimeoutMs);
-  }
-  return CpuMs(p.End(exitKeys, kExitGraceMs));
-}
-
 struct PageFigures {
-  std::vector<double> ours, less;
+  std::vector<double> ours, less;  // CPU per PgDn, ms, a round each
+  double oursInstructions = NAN, lessInstructions = NAN;  // per PgDn, by callgrind
 };
 
 // PgDn in the Last run view (F2, then Ctrl+Home to the log's top) against
 // `less` on the same file, in interleaved rounds: the CPU of a run with
-// kPages PgDns less that of a run that only opens the view, per PgDn.
-std::optional<PageFigures> PgDnAgainstLess(const Target& ours, const std::string& dir) {
+// kPages PgDns less that of a run that only opens the view, per PgDn; and
+// the same in instructions.
+std::optional<PageFigures> PgDnAgainstLess(const Target& panel, const std::string& dir) {
   if (!InPath("less")) return std::nullopt;
   std::string log = dir + "/ORVALENT.LOG";
   std::ofstream(log, std::ios::binary) << BenchLog();
-  std::vector<std::string> less = {"less", log};
+  Target ours = panel, less{"less", {"less", log}, "", "", "", "q", "", kPgDn};
+  ours.open = kF2 + kCtrlHome;
+  ours.key = kPgDn;
   PageFigures f;
+  auto perPage = [](const Target& t) { return (CpuOfKeysMs(t, kPages) - CpuOfKeysMs(t, 0)) / kPages; };
   for (int round = 0; round < kPageRuns; ++round) {
-    double opened = PageCpuMs(ours.argv, kF2 + kCtrlHome, ours.exitKeys, 0);
-    f.ours.push_back((PageCpuMs(ours.argv, kF2 + kCtrlHome, ours.exitKeys, kPages) - opened) / kPages);
-    opened = PageCpuMs(less, "", "q", 0);
-    f.less.push_back((PageCpuMs(less, "", "q", kPages) - opened) / kPages);
+    f.ours.push_back(perPage(ours));
+    f.less.push_back(perPage(less));
+  }
+  if (InPath("valgrind")) {
+    f.oursInstructions = (Instructions(ours, kCountedKeys) - Instructions(ours, 0)) / kCountedKeys;
+    f.lessInstructions = (Instructions(less, kCountedKeys) - Instructions(less, 0)) / kCountedKeys;
   }
   fs::remove(log);
   return f;
@@ -399,7 +407,7 @@ int Usage() {
 
 int main(int argc, char** argv) {
   int runs = 20;
-  Target ours{"ours", {}, "\t", "\x1b[Z", "\t", ""};
+  Target ours{"ours", {}, "\t", "\x1b[Z", "\t", "", "", ""};
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; i += 2) {
     if (i + 1 >= argc) return Usage();
@@ -423,8 +431,8 @@ int main(int argc, char** argv) {
   fs::current_path(dir);
 
   std::vector<Target> candidates = {
-      {"dialog", {"dialog", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b[Z", "\x1b[B", "\x1b"},
-      {"whiptail", {"whiptail", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b[Z", "\t", "\x1b"}};
+      {"dialog", {"dialog", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b[Z", "\x1b[B", "\x1b", "", ""},
+      {"whiptail", {"whiptail", "--inputbox", "Name:", "8", "40"}, "\t", "\x1b[Z", "\t", "\x1b", "", ""}};
   std::vector<const Target*> targets = {&ours};
   for (const Target& c : candidates)
     if (InPath(c.argv[0])) targets.push_back(&c);
@@ -511,6 +519,9 @@ int main(int argc, char** argv) {
                 kPages);
     std::printf("  %-38s %11.2f %11.2f %11.2f  us  (target: at most 1.0x less)\n", "ours, less, ours/less", mine,
                 theirs, mine / theirs);
+    std::printf("  %-38s %11.2f %11.2f %11.2f  thousand\n", "instructions per PgDn (callgrind)",
+                pages->oursInstructions / 1e3, pages->lessInstructions / 1e3,
+                pages->oursInstructions / pages->lessInstructions);
   } else {
     std::printf("less not found: no PgDn figures\n");
   }
