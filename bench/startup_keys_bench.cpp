@@ -36,9 +36,9 @@ constexpr int kKeystrokes = 40, kBurst = 50, kRoom = 15;
 constexpr int kCpuKeys = 400, kCpuRuns = 5, kCpuQuietMs = 10;
 constexpr int kValgrindFrameQuietMs = 1000, kValgrindQuietMs = 100, kValgrindTimeoutMs = 20000;
 constexpr int kCountedKeys = 100;
-constexpr int kPages = 200, kPageRuns = 5;
+constexpr int kPages = 200, kPageRuns = 5, kShows = 10;
 
-const std::string kF2 = "\x1bOQ", kCtrlHome = "\x1b[1;5H", kPgDn = "\x1b[6~";
+const std::string kF2 = "\x1bOQ", kF3 = "\x1bOR", kCtrlHome = "\x1b[1;5H", kPgDn = "\x1b[6~";
 
 struct Target {
   std::string name;
@@ -378,6 +378,43 @@ std::optional<PageFigures> PgDnAgainstLess(const Target& panel, const std::strin
   return f;
 }
 
+struct PreviewFigures {
+  std::vector<double> wallMs;  // from F3 to the last byte of the picture
+  double cpuMs = NAN;          // per F3 and back, the preview program's included
+};
+
+// F3 on the image of the last batch that ORVALENT.LOG names, a 320x200 PPM,
+// then a key back to the panel, kShows times in one run: what a preview
+// costs, with its decoding and cell-making wherever they run.
+PreviewFigures Preview(const Target& panel, const std::string& dir) {
+  std::string ppm = "P6\n320 200\n255\n";
+  for (int y = 0; y < 200; ++y)
+    for (int x = 0; x < 320; ++x) ppm += {static_cast<char>(x * 255 / 319), static_cast<char>(y), '\x80'};
+  std::ofstream(dir + "/bench.ppm", std::ios::binary) << ppm;
+  std::ofstream(dir + "/ORVALENT.LOG", std::ios::binary)
+      << "Run 1 of 1\r\nOutput:\r\nEnded: exit status 0, after 1.00 s\r\nImage: bench.ppm\r\n\r\n";
+  PreviewFigures f;
+  auto run = [&](int shows) {
+    PtyProgram p(panel.argv, TerminalEnvironment(), kCols, kRows);
+    p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
+    for (int i = 0; i < shows; ++i) {
+      auto sent = Clock::now();
+      p.Write(kF3);
+      Burst picture = p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
+      if (picture.bytes) f.wallMs.push_back(Ms(picture.lastByte - sent));
+      p.Write("q");
+      p.ReadUntilQuiet(kFrameQuietMs, kFrameTimeoutMs);
+    }
+    return CpuMs(p.End(panel.exitKeys, kExitGraceMs));
+  };
+  std::vector<double> cpu;
+  for (int round = 0; round < kPageRuns; ++round) cpu.push_back((run(kShows) - run(0)) / kShows);
+  f.cpuMs = Median(cpu);
+  fs::remove(dir + "/bench.ppm");
+  fs::remove(dir + "/ORVALENT.LOG");
+  return f;
+}
+
 // A column for each program, ours first, then the ratio of ours to each
 // reference and the target where the issue sets one.
 struct Table {
@@ -456,6 +493,7 @@ int main(int argc, char** argv) {
     CountInstructions(*targets[t], figures[t]);
   }
   std::optional<PageFigures> pages = PgDnAgainstLess(ours, dir);
+  PreviewFigures preview = Preview(ours, dir);
 
   Table table{targets};
   auto row = [&](const std::string& what, std::function<double(const Figures&)> of, const char* unit,
@@ -525,6 +563,9 @@ int main(int argc, char** argv) {
   } else {
     std::printf("less not found: no PgDn figures\n");
   }
+  std::printf("F3 on a 320x200 image and back, %d times a run, %d runs:\n", kShows, kPageRuns);
+  std::printf("  %-38s %11.2f  ms, median\n", "from F3 to the picture's last byte", Median(preview.wallMs));
+  std::printf("  %-38s %11.2f  ms, its preview program's included\n", "CPU per F3 and back", preview.cpuMs);
   fs::current_path("/");
   fs::remove_all(dir);
   return 0;
