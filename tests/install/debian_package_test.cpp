@@ -63,11 +63,11 @@ TEST(Package, TheSourcePackageBuildsALintianCleanDebThatInstallsAndRuns) {
   // Read from the binaries by dpkg-shlibdeps, not written down by hand: the
   // preview program's image decoder is Debian's libstb, not a copy built in.
   std::string depends = DebField(deb, "Depends");
-  for (const char* library : {"libc6 (>=", "libncursesw6 (>=", "libstdc++6 (>=", "libstb0 (>=", "libchafa0 (>="})
+  for (const char* library : {"libc6 (>=", "libncursesw6 (>=", "libstdc++6 (>=", "libstb0 (>=", "libchafa0 (>=", "libpng16-16 (>="})
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
 
   const char* const files[] = {"usr/bin/orvalent", "usr/libexec/orvalent/orvalent-preview",
-                               "usr/share/man/man1/orvalent.1.gz",
+                               "usr/libexec/orvalent/orvalent-stitch", "usr/share/man/man1/orvalent.1.gz",
                                "usr/share/doc/orvalent/README.md.gz", "usr/share/doc/orvalent/copyright",
                                "usr/share/doc/orvalent/changelog.Debian.gz"};
   std::string listing = ShellRun("dpkg-deb -c " + ShellWord(deb)).out;

@@ -31,14 +31,19 @@ TEST(Install, PutsTheProgramItsManPageAndTheReadmeUnderThePrefix) {
   auto run = ShellRun("cmake --install " + ShellWord(ORVALENT_BUILD_DIR) + " --prefix " +
                       ShellWord(dir.path() + "/usr"));
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  for (const char* file : {"usr/bin/orvalent", "usr/libexec/orvalent/orvalent-preview", "usr/share/man/man1/orvalent.1",
+  for (const char* file : {"usr/bin/orvalent", "usr/libexec/orvalent/orvalent-preview",
+                           "usr/libexec/orvalent/orvalent-stitch", "usr/share/man/man1/orvalent.1",
                            "usr/share/doc/orvalent/README.md"})
     EXPECT_TRUE(fs::is_regular_file(dir.path() + "/" + file)) << file;
-  EXPECT_TRUE(Executable(dir.path() + "/usr/bin/orvalent"));
-  EXPECT_TRUE(Executable(dir.path() + "/usr/libexec/orvalent/orvalent-preview"));
+  for (const char* program : {"usr/bin/orvalent", "usr/libexec/orvalent/orvalent-preview",
+                              "usr/libexec/orvalent/orvalent-stitch"})
+    EXPECT_TRUE(Executable(dir.path() + "/" + program)) << program;
   EXPECT_EQ(FileText(dir.path() + "/usr/share/doc/orvalent/README.md"), FileText(ORVALENT_SOURCE_DIR "/README.md"));
   testing_support::ExpectWorkingInstall(dir.path(), "usr/share/man/man1/orvalent.1");
 }
+
+// The panel and the companions it runs.
+const std::set<std::string> kProgramsBuilt = {"orvalent", "orvalent-preview", "orvalent-stitch"};
 
 // The executables a build tree holds, CMake's own probes left out.
 std::set<std::string> ExecutablesIn(const fs::path& build) {
@@ -60,9 +65,6 @@ void ExpectOptimised(const fs::path& build) {
   EXPECT_NE(flags.find(" -O2 "), std::string::npos) << flags;
 }
 
-// The panel and the companion programs it runs.
-const std::set<std::string> kProgramAlone = {"orvalent", "orvalent-preview"};
-
 TEST(MinimalBuild, WithoutTestingTheProgramBuildsOptimisedWithNeitherGoogleTestNorTestsNorBenchmarks) {
   testing_support::TempDir dir;
   std::string build = ShellWord(dir.path() + "/build");
@@ -73,7 +75,7 @@ TEST(MinimalBuild, WithoutTestingTheProgramBuildsOptimisedWithNeitherGoogleTestN
   auto built = ShellRun("cmake --build " + build + " -j\"$(nproc)\"");
   ASSERT_EQ(built.status, 0) << built.out << built.err;
   EXPECT_EQ(ShellRun(build + "/orvalent --version").out, testing_support::kVersionAnswer);
-  EXPECT_EQ(ExecutablesIn(dir.path() + "/build"), kProgramAlone);
+  EXPECT_EQ(ExecutablesIn(dir.path() + "/build"), kProgramsBuilt);
   EXPECT_FALSE(fs::exists(dir.path() + "/build/tests"));
   EXPECT_FALSE(fs::exists(dir.path() + "/build/bench"));
   ExpectOptimised(dir.path() + "/build");
@@ -95,7 +97,7 @@ TEST(Setup, TheReadmesFirstCommandBuildsTheOptimisedProgramAloneWithNoTestOrBenc
 
   auto run = ShellRun("cd " + ShellWord(tree) + " && " + setup);
   ASSERT_EQ(run.status, 0) << setup << "\n" << run.out << run.err;
-  EXPECT_EQ(ExecutablesIn(tree + "/build"), kProgramAlone);
+  EXPECT_EQ(ExecutablesIn(tree + "/build"), kProgramsBuilt);
   EXPECT_EQ(FileText(tree + "/build/CMakeCache.txt").find("BUILD_TESTING:BOOL=ON"), std::string::npos);
   ExpectOptimised(tree + "/build");
   EXPECT_EQ(ShellRun(ShellWord(tree + "/build/orvalent") + " --version").out, testing_support::kVersionAnswer);

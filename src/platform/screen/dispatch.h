@@ -18,12 +18,7 @@ bool TakesBursts(const plat::Desktop& desktop);
 // form opened; elsewhere a multi-line text with the focus undoes with it.
 bool SuspendsOnCtrlZ(const plat::Desktop& desktop, bool boxUp);
 
-// What every list control shares: keys that move the marked item (arrows,
-// pages, Home and End, and typed characters that find an item), the wheel
-// that scrolls the window, and the item under a row (-1 for none).
-struct Rect;
-bool ListKey(plat::ItemList& list, const Input& in);
-bool ListWheel(plat::ItemList& list, const Input& in);
-int ListItemAt(const plat::ItemList& list, const Rect& rows, int row);
+// Esc: the form's cancel button, where it has one; false where none.
+bool PressCancel(plat::Form& form);
 
 }  // namespace look

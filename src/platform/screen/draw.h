@@ -13,11 +13,6 @@ void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Deskt
 void DrawControl(Grid& grid, const plat::Control& control, bool focused);
 void DrawOpenList(Grid& grid, const plat::Control& combo);
 struct Rect;
-// The rows of a list in its window; the marked item in the mark colours.
-void DrawItemRows(Grid& grid, const Rect& rows, const plat::ItemList& list, int fore, int back,
-                  int markFore, int markBack, Cell::Standout markStandout = Cell::Reversed);
-
-struct Rect;
 // The top border row in the title bar colours, the title centred in it.
 void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int fore, int back);
 // A text centred in a border row of the frame between two blanks, cut to
@@ -34,6 +29,10 @@ void DrawBar(Grid& grid, const Rect& bar, bool vertical, int thumb, bool focused
 
 enum class Line { Single, Double };
 void DrawBox(Grid& grid, int row, int col, int height, int width, Line line, int fore, int back);
+
+// A list's marked row where the list has the focus (where it has not, on
+// dark grey), and a focused arrow or thumb.
+constexpr int kMarkFore = 15, kMarkBack = 1, kUnfocusedMarkBack = 8;
 
 // A text's selection, in a one-line field and in the editor alike.
 constexpr int kSelectionFore = 15, kSelectionBack = 1;

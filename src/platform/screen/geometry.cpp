@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/screen/kind_look.h"
+
 namespace look {
 
 Rect DesktopRect(const plat::ScreenSize& screen) {
@@ -42,12 +44,7 @@ Rect ControlRect(const plat::Control& control) {
   return {client.row + s.top, client.col + s.left, s.height, s.width};
 }
 
-Rect ListRect(const plat::Control& list) {
-  Rect r = ControlRect(list);
-  if (list.kind() == plat::Kind::DirectoryList || list.kind() == plat::Kind::FileListBox)
-    return {r.row + 1, r.col + 1, list.Items().Rows(), r.width - 2};
-  return {r.row + 1, r.col, list.Items().Rows(), r.width};
-}
+Rect ListRect(const plat::Control& list) { return LookOf(list).ListRows(list); }
 
 // As wide as the field's line keeps its view; a bordered text box has it
 // inside the border, other fields on their top row.

@@ -6,7 +6,9 @@
 
 #include "platform/forms/frontend.h"
 #include "platform/forms/text_brackets.h"
+#include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
+#include "platform/screen/kind_look.h"
 
 namespace look {
 
@@ -218,6 +220,8 @@ MultiLineText::View ShownView(const plat::Control& box) {
   return v;
 }
 
+namespace {
+
 void DrawMultiLine(Grid& grid, const plat::Control& box, bool focused) {
   const plat::ControlSpec& s = box.spec();
   Rect r = ControlRect(box);
@@ -287,5 +291,40 @@ void MultiLineMouse(plat::Control& box, const Input& in) {
     case Mouse::WheelDown: return ScrollView(box, kWheelLines, 0);
   }
 }
+
+// The keys that change a text; a locked one takes only the others, and
+// these leave its form as Esc does.
+bool Edits(const Input& in) {
+  return in.key == Key::Char || in.key == Key::Enter || in.key == Key::Backspace || in.key == Key::Delete;
+}
+
+class MultiLineTextBoxKind final : public KindLook {
+ public:
+  void Draw(Grid& grid, const plat::Control& box, bool focused) const override {
+    DrawMultiLine(grid, box, focused);
+  }
+  void Key(plat::Control& box, const Input& in) const override {
+    if (!(box.spec().options.locked && Edits(in))) MultiLineKey(box, in);
+    else PressCancel(box.form());
+  }
+  void Press(plat::Control& box, const Input& in) const override { MultiLineMouse(box, in); }
+  void Pointer(plat::Control& box, const Input& in) const override { MultiLineMouse(box, in); }
+  // A paste too long is refused whole, in a box, as the editor's PASTE is
+  // and as a one-line box refuses it.
+  void Paste(plat::Control& box, const std::string& pasted) const override {
+    std::string text = box.Lines().WithOwnLineEnds(pasted);
+    if (!box.spec().options.locked && !box.Lines().Fits(text.size()))
+      return plat::Warning(plat::PasteRefusal());
+    box.Type(text);
+  }
+  bool TakesBursts() const override { return true; }
+  bool Selecting(const plat::Control& box) const override {
+    return box.Lines().drag != MultiLineText::Drag::None;
+  }
+};
+
+}  // namespace
+
+const KindLook& MultiLineTextBoxLook() { static const MultiLineTextBoxKind look; return look; }
 
 }  // namespace look

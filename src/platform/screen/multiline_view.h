@@ -1,11 +1,11 @@
 // The look of a multi-line text box: its text inside the border, a vertical
 // scroll bar at the right and a horizontal one at the bottom; how it is
-// drawn and what keys and the mouse do in it.
+// drawn and what keys and the mouse do in it (its kind's look,
+// MultiLineTextBoxLook, is in multiline_view.cpp). A drag that began in the
+// text or on a thumb goes on outside the box.
 #pragma once
 #include "platform/forms/forms.h"
 #include "platform/screen/geometry.h"
-#include "platform/screen/grid.h"
-#include "platform/screen/input.h"
 
 namespace look {
 
@@ -22,12 +22,5 @@ int MaxLeftCell(const plat::Control& box);
 // the caret moved, kept within the text. Drawing and hit-testing both use
 // it, so what a click lands on never depends on when the box was drawn.
 plat::MultiLineText::View ShownView(const plat::Control& box);
-
-void DrawMultiLine(Grid& grid, const plat::Control& box, bool focused);
-
-bool MultiLineKey(plat::Control& box, const Input& in);
-// Presses, drags, releases and the wheel; a drag that began in the text or
-// on a thumb goes on outside the box.
-void MultiLineMouse(plat::Control& box, const Input& in);
 
 }  // namespace look
