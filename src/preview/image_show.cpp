@@ -15,6 +15,9 @@ namespace {
 
 constexpr const char* kPreviewProgram = "orvalent-preview";
 
+// "orvalent-preview ended: signal SIGSEGV"
+std::string Ended(plat::ConnectedChild& preview) { return std::string(kPreviewProgram) + " ended: " + preview.Ending(); }
+
 struct ShownImage {
   int file;  // its number on the preview program's command line
   std::string name;
@@ -34,14 +37,13 @@ class ImageShow : public plat::PictureShow {
     if (!ended_ && !(preview_.Send(Message(DrawRequest{shown.file, cols, rows - 1, kind})) &&
                      answers_.Take(picture, cols, rows - 1))) {
       picture = {};
-      ended_ = preview_.Ending();
+      ended_ = Ended(preview_);
     }
     picture.top = (rows - 1 - picture.rows) / 2;
     picture.left = (cols - picture.cols) / 2;
     picture.caption = shown.name + "  " + std::to_string(shown.width) + "x" + std::to_string(shown.height) + "  " +
                       std::to_string(index + 1) + "/" + std::to_string(Count()) +
-                      (ended_ ? "  Cannot show it: " + std::string(kPreviewProgram) + " ended, " + *ended_ +
-                                    ".  Any key: back"
+                      (ended_ ? "  " + *ended_ + ".  Esc: back"
                               : "  F1 Keys  Arrows: other image  Other keys: back");
     return picture;
   }
@@ -63,7 +65,7 @@ class ImageShow : public plat::PictureShow {
   plat::ConnectedChild& preview_;
   WireReader& answers_;
   std::vector<ShownImage> images_;
-  std::optional<std::string> ended_;  // how the preview program ended, when it has
+  std::optional<std::string> ended_;  // that the preview program ended and how, when it has
 };
 
 }  // namespace
@@ -89,8 +91,7 @@ void ShowImagesThrough(const std::string& previewProgram, const std::vector<std:
   for (size_t i = 0; i < files.size(); ++i) {
     ImageInfo info;
     if (!answers.Take(info))
-      return plat::Warning("Cannot show the images: " + std::string(kPreviewProgram) + " ended, " +
-                           preview.Ending() + ".");
+      return plat::Warning("Cannot show the images: " + Ended(preview) + ".");
     if (info.read)
       images.push_back({static_cast<int>(i), files[i], info.width, info.height});
     else

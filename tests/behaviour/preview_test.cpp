@@ -369,14 +369,14 @@ TEST_F(Preview, APreviewProgramThatEndsIsReportedAndThePanelGoesOn) {
   ui.Answer(plat::kResultOk);
   preview::ShowImagesThrough(dir.path() + "/exits", {"one.tga"});
   EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{
-                          {"Cannot show the images: orvalent-preview ended, exit status 3.", 0, "WARNING", true}}));
+                          {"Cannot show the images: orvalent-preview ended: exit status 3.", 0, "WARNING", true}}));
   EXPECT_TRUE(ui.shows.empty());
   ui.PictureKeys({look::Input::Press(look::Key::Right), look::Input::Typed("q")});
   preview::ShowImagesThrough(dir.path() + "/killed", {"one.tga"});
   ASSERT_EQ(ui.shows.size(), 1u);
   ASSERT_EQ(ui.shows[0].size(), 2u);
   for (const plat::Picture& p : ui.shows[0]) {
-    EXPECT_EQ(p.caption, "one.tga  32x16  1/1  Cannot show it: orvalent-preview ended, signal SIGKILL.  Any key: back");
+    EXPECT_EQ(p.caption, "one.tga  32x16  1/1  orvalent-preview ended: signal SIGKILL.  Esc: back");
     EXPECT_TRUE(p.cells.empty());
   }
   EXPECT_EQ(ui.boxes.size(), 1u);
