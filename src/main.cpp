@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "panel/ray1.h"
 #include "platform/terminal/terminal_check.h"
+#include "platform/terminal/locale_text.h"
 #include "platform/terminal/terminal_frontend.h"
 
 namespace {

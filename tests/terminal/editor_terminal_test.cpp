@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -33,11 +32,6 @@ class EditorTerminal : public TerminalTest {
     EXPECT_TRUE(session_->WaitForText("About")) << session_->Dump();
     return *session_;
   }
-  void WriteScene(const std::string& name, const std::string& bytes) {
-    mkdir((dir.path() + "/scenes").c_str(), 0755);
-    dir.Write("scenes/" + name, bytes);
-    dir.Write("POVRAY.DEF", "+l/usr/share/povray/include \r\n+l" + dir.path() + "/scenes \r\n");
-  }
   // The state letter of the process whose id the file holds: T when stopped.
   char ProcessState(const std::string& pidFile) const {
     std::string pid = dir.Read(pidFile);
@@ -46,23 +40,6 @@ class EditorTerminal : public TerminalTest {
     std::string all((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
     size_t end = all.rfind(')');
     return end == std::string::npos || end + 2 >= all.size() ? '?' : all[end + 2];
-  }
-  // Browse beside the work file, put the first file on the work list, choose
-  // it there and press Edit.
-  void EditFirstFile(term::TmuxSession& s, const std::string& name) {
-    ASSERT_TRUE(s.Click(15, 22));  // Br
-    ASSERT_TRUE(s.WaitForText("WORK FILES")) << s.Dump();
-    ASSERT_TRUE(s.Click(6, 12));   // the file list's first row
-    ASSERT_TRUE(s.Click(7, 37));   // Add
-    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) {
-      return t.Screen()[7].find(name) != std::string::npos;
-    })) << s.Dump();
-    ASSERT_TRUE(s.Click(7, 50));   // the work list's entry
-    ASSERT_TRUE(s.Click(15, 37));  // Edit
-    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) {
-      auto title = t.Find(" " + name + " ");
-      return title && title->row == 2;
-    })) << s.Dump();
   }
   bool WaitForFile(const std::string& name, const std::string& bytes) const {
     return session_->WaitFor([&](const term::TmuxSession&) { return dir.Read(name) == bytes; });

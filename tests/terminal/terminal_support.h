@@ -1,6 +1,7 @@
 // Starting the real panel in tmux, in a directory of the test's own.
 #pragma once
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <memory>
 #include <string>
@@ -45,6 +46,30 @@ class TerminalTest : public ::testing::Test {
       auto pos = s.Find(text);
       return pos && *pos == term::Pos{row, col};
     });
+  }
+
+  // The scene in a directory of its own, which POVRAY.DEF names as the image directory.
+  void WriteScene(const std::string& name, const std::string& bytes) {
+    mkdir((dir.path() + "/scenes").c_str(), 0755);
+    dir.Write("scenes/" + name, bytes);
+    dir.Write("POVRAY.DEF", "+l/usr/share/povray/include \r\n+l" + dir.path() + "/scenes \r\n");
+  }
+  // Browse beside the work file, put the first file on the work list, choose
+  // it there and press Edit.
+  void EditFirstFile(term::TmuxSession& s, const std::string& name) {
+    ASSERT_TRUE(s.Click(15, 22));  // Br
+    ASSERT_TRUE(s.WaitForText("WORK FILES")) << s.Dump();
+    ASSERT_TRUE(s.Click(6, 12));   // the file list's first row
+    ASSERT_TRUE(s.Click(7, 37));   // Add
+    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) {
+      return t.Screen()[7].find(name) != std::string::npos;
+    })) << s.Dump();
+    ASSERT_TRUE(s.Click(7, 50));   // the work list's entry
+    ASSERT_TRUE(s.Click(15, 37));  // Edit
+    ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) {
+      auto title = t.Find(" " + name + " ");
+      return title && title->row == 2;
+    })) << s.Dump();
   }
 
   TempDir dir;

@@ -31,6 +31,7 @@ std::vector<Control*> Control::OptionGroup() const {
 }
 
 void Control::Click() {
+  Touch();
   state_->Click();
   Raise(Event::Click);
 }

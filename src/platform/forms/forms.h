@@ -89,78 +89,86 @@ class Control {
   // Properties by their table names, with the platform's rules in their
   // setters. One that the control's kind lacks throws NoSuchProperty.
   const std::string& Caption() const { return state_->Caption(); }
-  void SetCaption(std::string caption) { state_->SetCaption(std::move(caption)); }
+  void SetCaption(std::string caption) { Touch(); state_->SetCaption(std::move(caption)); }
   const std::string& Text() const { return state_->Text(); }
-  void SetText(std::string text) { state_->SetText(std::move(text)); }
+  void SetText(std::string text) { Touch(); state_->SetText(std::move(text)); }
   // The selection, in bytes. A one-line text box's SelStart is where its
   // selection begins (the caret when none); its SelLength is refused.
   size_t SelStart() const { return state_->SelStart(); }
-  void SetSelStart(size_t pos) { state_->SetSelStart(pos); }
+  void SetSelStart(size_t pos) { Touch(); state_->SetSelStart(pos); }
   size_t SelLength() const { return state_->SelLength(); }
-  void SetSelLength(size_t length) { state_->SetSelLength(length); }
+  void SetSelLength(size_t length) { Touch(); state_->SetSelLength(length); }
   std::string SelText() const { return state_->SelText(); }
   int Value() const { return state_->Value(); }
-  void SetValue(int value) { state_->SetValue(value); }  // a scroll bar raises Change when it changes
+  void SetValue(int value) { Touch(); state_->SetValue(value); }  // a scroll bar raises Change when it changes
   int ListIndex() const { return state_->ListIndex(); }
-  void SetListIndex(int index) { state_->SetListIndex(index); }  // puts the item into Text
+  void SetListIndex(int index) { Touch(); state_->SetListIndex(index); }  // puts the item into Text
   // A directory list's or a file list's directory.
   const std::string& Path() const { return state_->Path(); }
-  void SetPath(const std::string& path) { state_->SetPath(path); }
+  void SetPath(const std::string& path) { Touch(); state_->SetPath(path); }
   int ListCount() const { return state_->ListCount(); }
   const std::string& List(int index) const { return state_->List(index); }
-  void AddItem(std::string item) { state_->AddItem(std::move(item)); }
-  void RemoveItem(int index) { state_->RemoveItem(index); }  // 0 to count - 1
+  void AddItem(std::string item) { Touch(); state_->AddItem(std::move(item)); }
+  void RemoveItem(int index) { Touch(); state_->RemoveItem(index); }  // 0 to count - 1
   // A file list's marked name, empty when none is.
   std::string FileName() const { return state_->FileName(); }
 
   // A user's acts.
   void Click();                     // press, toggle, choose an option
-  void Open(int row) { state_->Open(row); }  // open the directory of a directory list's row
-  void Type(std::string_view utf8) { state_->Type(utf8); }  // insert at the caret
-  void Backspace() { state_->Backspace(); }
-  void DeleteForward() { state_->DeleteForward(); }
-  void Choose(int index) { state_->Choose(index); }  // pick a list item; a file list's Click
+  void Open(int row) { Touch(); state_->Open(row); }  // open the directory of a directory list's row
+  void Type(std::string_view utf8) { Touch(); state_->Type(utf8); }  // insert at the caret
+  void Backspace() { Touch(); state_->Backspace(); }
+  void DeleteForward() { Touch(); state_->DeleteForward(); }
+  void Choose(int index) { Touch(); state_->Choose(index); }  // pick a list item; a file list's Click
   void ScrollBy(int delta) { ScrollTo(Value() + delta); }  // clamped to the bar's range
-  void ScrollTo(int value) { state_->ScrollTo(value); }
+  void ScrollTo(int value) { Touch(); state_->ScrollTo(value); }
 
   // The caret of an editable text, in bytes; it steps over UTF-8 sequences.
   // A move with extend selects from where the selection began to the caret.
   size_t Caret() const { return state_->Caret(); }
-  void SetCaret(size_t pos) { state_->MoveCaret(pos, false); }
-  void MoveCaret(size_t pos, bool extend) { state_->MoveCaret(pos, extend); }
-  void CaretLeft(bool extend) { state_->CaretLeft(extend); }
-  void CaretRight(bool extend) { state_->CaretRight(extend); }
+  void SetCaret(size_t pos) { Touch(); state_->MoveCaret(pos, false); }
+  void MoveCaret(size_t pos, bool extend) { Touch(); state_->MoveCaret(pos, extend); }
+  void CaretLeft(bool extend) { Touch(); state_->CaretLeft(extend); }
+  void CaretRight(bool extend) { Touch(); state_->CaretRight(extend); }
   // The whole text of a one-line field.
-  void SelectAll() { state_->SelectAll(); }
+  void SelectAll() { Touch(); state_->SelectAll(); }
 
   // The items of a list or combo, with the marked one and the rows shown.
-  ItemList& Items() { return state_->Items(); }
+  ItemList& Items() { Touch(); return state_->Items(); }
   const ItemList& Items() const { return state_->Items(); }
 
   // A drop-down combo's list opens below it, at most this many rows high.
   bool Dropped() const { return state_->Dropped(); }
-  void OpenList() { state_->OpenList(); }
-  void CloseList() { state_->CloseList(); }
+  void OpenList() { Touch(); state_->OpenList(); }
+  void CloseList() { Touch(); state_->CloseList(); }
   static constexpr int kDropRows = 8;
 
   // The one-line text of a text box or a combo's edit field.
   const LineEdit& Line() const { return state_->Line(); }
 
   // The lines, caret and selection of a multi-line text box.
-  MultiLineText& Lines() { return state_->Lines(); }
+  MultiLineText& Lines() { Touch(); return state_->Lines(); }
   const MultiLineText& Lines() const { return state_->Lines(); }
 
   void Bind(Event event, std::function<void()> proc);
-  void Reset() { state_->Reset(); }  // back to the design state
-  void FormLoaded() { state_->FormLoaded(); }  // a directory list reads the current directory
+  void Reset() { Touch(); state_->Reset(); }  // back to the design state
+  void FormLoaded() { Touch(); state_->FormLoaded(); }  // a directory list reads the current directory
+
+  // Whether the control may look other than when it was last drawn: every
+  // setter and act, and every hold of its items or lines that could change
+  // them, marks it; the look clears the mark once it has drawn it.
+  bool Changed() const { return changed_; }
+  void Drawn() { changed_ = false; }
 
  private:
   friend class KindState;
   void Raise(Event event);
+  void Touch() { changed_ = true; }
   const ControlSpec* spec_;
   Form* form_;
   std::unique_ptr<KindState> state_;
   std::function<void()> click_, change_;
+  bool changed_ = true;
 };
 
 struct FormSpec {

@@ -6,7 +6,8 @@
 namespace look {
 
 // Every shown form, back to front, on an empty desktop; the cursor stands at
-// the focused control of the active form.
+// the focused control of the active form. Into a clipped grid, only the
+// forms and controls that meet the clip are drawn.
 void DrawDesktop(Grid& grid, const plat::Desktop& desktop);
 
 void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Desktop& desktop);

@@ -70,11 +70,25 @@ void DrawTitleBar(Grid& grid, const Rect& frame, const std::string& title, int f
   DrawBorderText(grid, frame.row, frame, title, fore, back);
 }
 
+namespace {
+
+// While the grid is clipped to the cells that changed, what lies outside
+// them is not drawn at all.
+bool MeetsClip(const Grid& grid, const Rect& r) {
+  return !grid.Clipped() || grid.Meets(r.row, r.col, r.height, r.width);
+}
+
+}  // namespace
+
 void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Desktop& desktop) {
   const plat::FormSpec& s = form.spec();
   Rect r = FormRect(form);
-  grid.Fill(r.row, r.col, r.height, r.width, s.fore, s.back);
-  if (s.borderStyle != 0) {
+  if (MeetsClip(grid, r)) grid.Fill(r.row, r.col, r.height, r.width, s.fore, s.back);
+  bool border = MeetsClip(grid, {r.row, r.col, 1, r.width}) ||
+                MeetsClip(grid, {r.row + r.height - 1, r.col, 1, r.width}) ||
+                MeetsClip(grid, {r.row, r.col, r.height, 1}) ||
+                MeetsClip(grid, {r.row, r.col + r.width - 1, r.height, 1});
+  if (border && s.borderStyle != 0) {
     DrawBox(grid, r.row, r.col, r.height, r.width, s.borderStyle == 2 ? Line::Double : Line::Single,
             s.fore, s.back);
     if (active) {
@@ -88,10 +102,11 @@ void DrawForm(Grid& grid, const plat::Form& form, bool active, const plat::Deskt
   const plat::Control* focus = active ? form.Focused() : nullptr;
   const plat::Control* dropped = nullptr;
   for (const auto& c : form.Controls()) {
-    DrawControl(grid, *c, c.get() == focus);
     if (c->Dropped()) dropped = c.get();
+    if (grid.Clipped() && !MeetsClip(grid, ControlRect(*c))) continue;
+    DrawControl(grid, *c, c.get() == focus);
   }
-  if (dropped) DrawOpenList(grid, *dropped);
+  if (dropped && MeetsClip(grid, ListRect(*dropped))) DrawOpenList(grid, *dropped);
 }
 
 void DrawDesktop(Grid& grid, const plat::Desktop& desktop) {
@@ -103,7 +118,9 @@ void DrawDesktop(Grid& grid, const plat::Desktop& desktop) {
                           r.col + r.width >= grid.Cols());
   }
   if (!covered) grid.Fill(0, 0, grid.Rows(), grid.Cols(), kDefaultFore, kDesktopBack);
-  grid.cursor = Cursor{};
+  // Drawn again in part, the cursor stays unless the focused control is
+  // drawn again (look::Frames sees to it).
+  if (!grid.Clipped()) grid.cursor = Cursor{};
   for (const plat::Form* form : desktop.shown) DrawForm(grid, *form, form == desktop.Active(), desktop);
 }
 

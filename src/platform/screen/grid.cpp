@@ -10,20 +10,48 @@ Grid::Grid(int cols, int rows)
     : cols_(cols > 0 ? cols : 0), rows_(rows > 0 ? rows : 0),
       cells_(static_cast<size_t>(cols_) * rows_) {}
 
-void Grid::Fill(int row, int col, int height, int width, int fore, int back) {
-  int top = std::max(row, 0), bottom = std::min(row + height, rows_);
+void Damage::Add(int row, int col, int height, int width) {
+  int top = std::max(row, 0), bottom = std::min(row + height, Rows());
   int left = std::max(col, 0), right = std::min(col + width, cols_);
   if (left >= right) return;
+  for (int r = top; r < bottom; ++r) {
+    Run& run = runs_[static_cast<size_t>(r)];
+    if (run.from >= run.to) run = {left, right};
+    else run = {std::min(run.from, left), std::max(run.to, right)};
+  }
+}
+
+bool Damage::Empty() const {
+  for (const Run& run : runs_)
+    if (run.from < run.to) return false;
+  return true;
+}
+
+bool Damage::Meets(int row, int col, int height, int width) const {
+  int top = std::max(row, 0), bottom = std::min(row + height, Rows());
+  for (int r = top; r < bottom; ++r) {
+    const Run& run = runs_[static_cast<size_t>(r)];
+    if (run.from < run.to && col < run.to && col + width > run.from) return true;
+  }
+  return false;
+}
+
+void Grid::Fill(int row, int col, int height, int width, int fore, int back) {
+  int top = std::max(row, 0), bottom = std::min(row + height, rows_);
   const Cell blank{U' ', static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15), Cell::Plain};
-  for (int r = top; r < bottom; ++r)
+  for (int r = top; r < bottom; ++r) {
+    int left = std::max(col, clip_ ? clip_->From(r) : 0);
+    int right = std::min(col + width, clip_ ? clip_->To(r) : cols_);
+    if (left >= right) continue;
     std::fill(cells_.begin() + static_cast<std::ptrdiff_t>(Index(r, left)),
               cells_.begin() + static_cast<std::ptrdiff_t>(Index(r, right)), blank);
+  }
 }
 
 void Grid::Standout(int row, int col, int height, int width, Cell::Standout how) {
   for (int r = row; r < row + height; ++r)
     for (int c = col; c < col + width; ++c)
-      if (Inside(r, c)) cells_[Index(r, c)].standout = how;
+      if (Drawable(r, c)) cells_[Index(r, c)].standout = how;
 }
 
 namespace {
@@ -67,14 +95,6 @@ void Grid::Text(int row, int col, std::string_view utf8, int fore, int back, int
 
 std::string Utf8(char32_t ch) { return plat::EncodeUtf8(ch); }
 
-bool Grid::SameRow(int row, const Grid& other) const {
-  if (std::memcmp(&cells_[Index(row, 0)], &other.cells_[Index(row, 0)], sizeof(Cell) * cols_) != 0)
-    return false;
-  for (int c = 0; c < cols_; ++c)
-    if (At(row, c).part == Cell::Marked && Marks(row, c) != other.Marks(row, c)) return false;
-  return true;
-}
-
 void Grid::CopyCell(const Grid& from, int row, int col) {
   if (!Inside(row, col)) return;
   cells_[Index(row, col)] = from.At(row, col);
@@ -85,11 +105,11 @@ void Grid::PutWide(int row, int col, char32_t ch, int fore, int back) {
   if (!Inside(row, col + 1)) return Put(row, col, kStandIn, fore, back);
   Put(row, col, ch, fore, back);
   Put(row, col + 1, U' ', fore, back);
-  cells_[Index(row, col + 1)].part = Cell::WideRight;
+  if (Drawable(row, col + 1)) cells_[Index(row, col + 1)].part = Cell::WideRight;
 }
 
 void Grid::AddMark(int row, int col, char32_t mark) {
-  if (!Inside(row, col)) return;
+  if (!Drawable(row, col)) return;
   Cell& cell = cells_[Index(row, col)];
   std::u32string& marks = marks_[Index(row, col)];
   if (cell.part != Cell::Marked) marks.clear();

@@ -22,12 +22,40 @@ struct Cell {
   // whose character has combining characters after it (the grid keeps them).
   enum Part : uint8_t { Whole, WideRight, Marked };
   Part part = Whole;
-  // Eight bytes, every one of them set: rows of cells compare as memory.
+  // Eight bytes, every one of them set: cells copy and compare cheaply.
   bool operator==(const Cell& o) const {
     return ch == o.ch && fore == o.fore && back == o.back && standout == o.standout && part == o.part;
   }
 };
 static_assert(sizeof(Cell) == 8, "a cell is eight bytes with no padding");
+
+// The cells of a frame drawn again: in each row one run of columns, from
+// its first to before its last. A run that covers more than was asked for
+// costs a few cells drawn again, never a wrong one.
+class Damage {
+ public:
+  Damage(int cols = 0, int rows = 0) : cols_(cols), runs_(static_cast<size_t>(rows > 0 ? rows : 0)) {}
+  int Rows() const { return static_cast<int>(runs_.size()); }
+  // A rectangle, clipped to the frame.
+  void Add(int row, int col, int height, int width);
+  void AddAll() { Add(0, 0, Rows(), cols_); }
+  bool Empty() const;
+  // Whether any cell of the rectangle is among them.
+  bool Meets(int row, int col, int height, int width) const;
+  bool Holds(int row, int col) const {
+    const Run& run = runs_[static_cast<size_t>(row)];
+    return col >= run.from && col < run.to;
+  }
+  int From(int row) const { return runs_[static_cast<size_t>(row)].from; }
+  int To(int row) const { return runs_[static_cast<size_t>(row)].to; }
+
+ private:
+  struct Run {
+    int from = 0, to = 0;
+  };
+  int cols_;
+  std::vector<Run> runs_;
+};
 
 struct Cursor {
   bool visible = false;
@@ -40,17 +68,23 @@ class Grid {
   int Cols() const { return cols_; }
   int Rows() const { return rows_; }
   const Cell& At(int row, int col) const { return cells_[Index(row, col)]; }
-  // Whether a row holds the same cells as that row of another grid as wide.
-  bool SameRow(int row, const Grid& other) const;
   bool Inside(int row, int col) const { return row >= 0 && row < rows_ && col >= 0 && col < cols_; }
 
-  // Drawing is clipped to the grid.
+  // Drawing is clipped to the grid, and while a clip is set, to its cells:
+  // what is drawn again of a frame goes only where it changed.
+  void ClipTo(const Damage* clip) { clip_ = clip; }
+  bool Clipped() const { return clip_ != nullptr; }
+  bool Drawable(int row, int col) const { return Inside(row, col) && (!clip_ || clip_->Holds(row, col)); }
+  // Whether drawing in the rectangle would change any cell.
+  bool Meets(int row, int col, int height, int width) const {
+    return !clip_ || clip_->Meets(row, col, height, width);
+  }
   void Put(int row, int col, char32_t ch, int fore, int back) {
-    if (!Inside(row, col)) return;
+    if (!Drawable(row, col)) return;
     cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15), Cell::Plain};
   }
   void Put(int row, int col, const Cell& cell) {
-    if (Inside(row, col)) cells_[Index(row, col)] = cell;
+    if (Drawable(row, col)) cells_[Index(row, col)] = cell;
   }
   // The cell of another grid, its combining characters with it.
   void CopyCell(const Grid& from, int row, int col);
@@ -76,6 +110,7 @@ class Grid {
  private:
   size_t Index(int row, int col) const { return static_cast<size_t>(row) * cols_ + col; }
   int cols_, rows_;
+  const Damage* clip_ = nullptr;
   std::vector<Cell> cells_;
   std::map<size_t, std::u32string> marks_;  // by cell index, for Marked cells
 };

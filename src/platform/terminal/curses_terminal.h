@@ -1,28 +1,20 @@
-// The terminal: the only place that talks to curses and the tty. Paints a
-// grid whole and lets curses send what changed, reads the bytes the terminal
-// sends and decodes them, answers resizes, stops and signals, hands the
-// terminal to another program and takes it back, and gives the terminal back
-// as it was on every way out.
+// The terminal: the only place that talks to curses and the tty. It keeps
+// the terminal in our modes and gives it back as it was on every way out,
+// and brings together the painting of the grid (screen_painter.*), the
+// reading of input (input_reader.*), the signals (signals.*), the pictures
+// (pictures.*) and the hand-over to another program (hand_over.*).
 #pragma once
-#include <bitset>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "platform/forms/frontend.h"
 #include "platform/forms/picture.h"
-#include "platform/screen/colour_depth.h"
 #include "platform/screen/grid.h"
 #include "platform/screen/input.h"
-#include "platform/screen/key_decoder.h"
+#include "platform/terminal/input_reader.h"
+#include "platform/terminal/screen_painter.h"
 
 namespace terminal {
-
-// Text written to the terminal outside the grid (before a run, after a
-// failed one, on exit): each character as the grid would show it, so that
-// control bytes and bytes that are no text show as stand-ins.
-std::string Printable(std::string_view utf8);
 
 class CursesTerminal {
  public:
@@ -34,8 +26,11 @@ class CursesTerminal {
   plat::ScreenSize Size() const;
   // Too small for the forms: a one-line request to enlarge it is shown instead.
   bool TooSmall() const;
-  // whole: every cell is sent, whatever the terminal is thought to show.
-  void Paint(const look::Grid& grid, bool whole);
+  // The cells of the grid that changed; whole: every cell is sent, whatever
+  // the terminal is thought to show.
+  void Paint(const look::Grid& grid, const look::Damage& changed, bool whole) {
+    painter_->Paint(grid, changed, whole);
+  }
   void PaintEnlargeRequest();
   // What pictures the terminal shows; the first call asks the terminal
   // whether it has sixel or kitty graphics.
@@ -58,25 +53,17 @@ class CursesTerminal {
   void Redraw();
 
  private:
-  int PairFor(const look::ShownLook& look);
   bool TakeSignals();
   void UpdateSize();
-  plat::Graphics AskGraphics();
   // The terminal as the shell had it, and back to our own settings.
   void GiveBack();
   void TakeBack();
 
-  look::Depth depth_ = look::Depth::None;
   bool utf8_ = true;
-  look::KeyDecoder decoder_;
-  bool cursorShown_ = true;
-  bool wholeNext_ = false;
+  InputReader input_;
+  // Made once curses knows the terminal's colours.
+  std::optional<ScreenPainter> painter_;
   std::optional<plat::Graphics> graphics_;
-  // Typed while the terminal was being asked: given out by the next read.
-  std::vector<look::Input> typedMeanwhile_;
-  std::bitset<257> pairsMade_;
-  // What the terminal shows now, so that only changed cells go to curses.
-  look::Grid shown_{0, 0};
 };
 
 }  // namespace terminal

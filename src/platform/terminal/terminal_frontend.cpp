@@ -5,7 +5,6 @@
 
 #include "platform/forms/forms.h"
 #include "platform/screen/dispatch.h"
-#include "platform/screen/draw.h"
 #include "platform/screen/key_decoder.h"
 #include "platform/screen/picture_steps.h"
 
@@ -24,12 +23,9 @@ long NowMs() {
 void TerminalFrontend::Paint(const look::MessageBoxView* box) {
   if (term_.TooSmall()) return term_.PaintEnlargeRequest();
   plat::Desktop& desktop = plat::TheDesktop();
-  plat::ScreenSize size = desktop.screen = term_.Size();
-  look::Grid grid(size.cols, size.rows);
-  look::DrawDesktop(grid, desktop);
-  if (box) box->Draw(grid, desktop);
-  term_.Paint(grid, desktop.repaintAll);
-  desktop.repaintAll = false;
+  desktop.screen = term_.Size();
+  const look::Grid& grid = frames_.Paint(desktop, box);
+  term_.Paint(grid, frames_.Changed(), frames_.Whole());
 }
 
 int TerminalFrontend::MessageBox(const std::string& text, int style, const std::string& title) {
@@ -52,7 +48,11 @@ std::string TerminalFrontend::InputBox(const std::string& prompt, const std::str
 bool TerminalFrontend::TakenByTerminal(const look::Input& in) {
   if (in.type != look::Input::Type::Key) return false;
   switch (in.key) {
-    case look::Key::Redraw: term_.Redraw(); return true;
+    // What the terminal shows is not known, nor trusted: drawn whole anew.
+    case look::Key::Redraw:
+      term_.Redraw();
+      plat::TheDesktop().repaintAll = true;
+      return true;
     case look::Key::Suspend:
       if (!look::SuspendsOnCtrlZ(plat::TheDesktop(), box_ != nullptr)) return false;
       term_.Suspend();

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/forms/frontend.h"
+#include "platform/screen/frames.h"
 #include "platform/screen/input.h"
 #include "platform/screen/message_box.h"
 #include "platform/terminal/curses_terminal.h"
@@ -36,6 +37,7 @@ class TerminalFrontend : public plat::Frontend {
   look::PressTarget TargetOf(const look::Input& in, const look::MessageBoxView* box) const;
 
   CursesTerminal term_;
+  look::Frames frames_;
   std::deque<look::Input> waiting_;
   look::DoubleClicks clicks_;
   const look::MessageBoxView* box_ = nullptr;  // the modal box up, if any
