@@ -6,10 +6,12 @@
 #include <vector>
 
 #include "cli/command_line.h"
+#include "cluster/slurm_choice.h"
 #include "panel/ray1.h"
 #include "platform/terminal/terminal_check.h"
 #include "platform/terminal/locale_text.h"
 #include "platform/terminal/terminal_frontend.h"
+#include "trace/slurm_trace.h"
 
 namespace {
 
@@ -39,8 +41,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "orvalent: %s.\n", terminal::Printable(*problem).c_str());
     return cli::kExitNoTerminal;
   }
+  cluster::TheSlurmChoice() = request.slurm;
   terminal::TerminalFrontend frontend;
   panel::Ray1().Show();
+  if (request.slurm.on) panel::FollowUnfinishedSlurmBatch();
   frontend.Run();
   return cli::kExitDone;
 }

@@ -1,4 +1,5 @@
 #include "about/info.h"
+#include "cluster/slurm_choice.h"
 #include "lastrun/lastrun.h"
 #include "libpaths/dirpath.h"
 #include "libpaths/povray_def.h"
@@ -32,7 +33,10 @@ void Ray1_Load() {
   }
   // The settings go with the library paths: only beside a POVRAY.DEF.
   if (def.present) ReadSettingsFile(f);
+  f["Slurm_Lbl"].SetCaption(Ray1_Status());
 }
+
+std::string Ray1_Status() { return cluster::ChoiceText(cluster::TheSlurmChoice()); }
 
 void B_Path_Cmd_Click() {
   Ray1().Unload();

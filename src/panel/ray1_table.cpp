@@ -60,6 +60,9 @@ Form& Ray1() {
           {"Label17",        Label,          18,  66, 1,  4, 42,  14,    0, "End:",                         LeftAligned()},
           {"Help_Cmd",       CommandButton,  20,  57, 3,  8, 43,   6, None, "Help"},
           {"About_Cmd",      CommandButton,  20,  68, 3,  9, 44,   6, None, "About"},
+          // Where TRACE goes to Slurm: the choice, then the job's state and the keys that stop it.
+          {"Slurm_Lbl",      Label,          18,   2, 1, 51, 45,   7,    0, "",                             LeftAligned()},
+          {"Slurm_Keys_Lbl", Label,          19,   2, 1, 51, 46,   7,    0, "",                             LeftAligned()},
       },
       {
           {"Help_Cmd", Event::Click, Help_Cmd_Click},
@@ -78,7 +81,7 @@ Form& Ray1() {
           {FormKey::F2, Ray1_F2_Key},
           {FormKey::F3, Ray1_F3_Key},
       },
-      "F1 Help  F2 Last run  F3 Preview");
+      "F1 Help  F2 Last run  F3 Preview", Ray1_Status);
   return form;
 }
 

@@ -12,6 +12,7 @@ namespace panel {
 namespace {
 
 constexpr std::string_view kImageLine = "Image: ";
+constexpr std::string_view kSlurmJobLine = "Slurm job: ";
 
 std::string Seconds(double s) {
   char buf[32];
@@ -34,7 +35,9 @@ std::string OutputText(const plat::KeptOutput& out) {
   return text;
 }
 
-std::string Ending(const plat::RunResult& r) {
+std::string Ending(const LoggedRun& run) {
+  const plat::RunResult& r = run.result;
+  if (!run.endedAs.empty()) return "Ended: " + run.endedAs;
   using Outcome = plat::RunResult::Outcome;
   bool ran = r.outcome == Outcome::Exited || r.outcome == Outcome::Signalled;
   return (ran ? "Ended: " : "Not started: ") + plat::DescribeOutcome(r) + ", after " + Seconds(r.seconds);
@@ -52,15 +55,18 @@ std::string LocalTimeText(std::time_t t) {
   return text.insert(text.size() - 2, ":");
 }
 
-std::string RunLogText(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch) {
-  std::string log = "Batch started: " + LocalTimeText(batchStarted) + "\r\n\r\n";
+std::string RunLogText(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch,
+                       const std::string& slurmJob) {
+  std::string log = "Batch started: " + LocalTimeText(batchStarted) + "\r\n";
+  if (!slurmJob.empty()) log += std::string(kSlurmJobLine) + slurmJob + "\r\n";
+  log += "\r\n";
   for (size_t k = 0; k < runs.size(); ++k) {
     const LoggedRun& run = runs[k];
     log += "Run " + std::to_string(k + 1) + " of " + std::to_string(batch) + "\r\n";
     log += "Command line: " + plat::ControlsShown(run.commandLine) + "\r\n";
     log += "Started: " + plat::ControlsShown(run.started) + "\r\n";
     log += "Output:\r\n" + OutputText(run.result.output);
-    log += Ending(run.result) + "\r\n";
+    log += Ending(run) + "\r\n";
     if (!run.image.empty()) log += std::string(kImageLine) + plat::ControlsShown(run.image) + "\r\n";
     log += "\r\n";
   }
@@ -80,13 +86,22 @@ std::vector<std::string> LoggedImages(std::string_view log) {
   return images;
 }
 
+std::string LoggedSlurmJob(std::string_view log) {
+  for (std::string_view line : plat::CrLines(log)) {
+    if (line.empty()) break;  // the batch's head ends at the first empty line
+    if (line.substr(0, kSlurmJobLine.size()) == kSlurmJobLine) return std::string(line.substr(kSlurmJobLine.size()));
+  }
+  return "";
+}
+
 UnwrittenLog& TheUnwrittenLog() {
   static UnwrittenLog unwritten;
   return unwritten;
 }
 
-std::string WriteRunLog(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch) {
-  std::string text = RunLogText(batchStarted, runs, batch);
+std::string WriteRunLog(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch,
+                        const std::string& slurmJob) {
+  std::string text = RunLogText(batchStarted, runs, batch, slurmJob);
   std::string fault = plat::ReplaceFile(kRunLogFile, text);
   TheUnwrittenLog() = fault.empty() ? UnwrittenLog{} : UnwrittenLog{fault, std::move(text)};
   return fault;

@@ -19,12 +19,17 @@ struct LoggedRun {
   std::string commandLine, started;  // as the banner before the run shows them
   plat::RunResult result;
   std::string image;  // the image it wrote, for the preview after a restart; empty for none
+  std::string endedAs;  // how it ended where its result cannot say: as Slurm reports it
 };
 
 // The log's bytes in CR LF lines: the tracer's output without its control
 // sequences, control characters in the names as stand-ins; the runs made so
-// far of a batch of `batch` runs.
-std::string RunLogText(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch);
+// far of a batch of `batch` runs, and the Slurm job that runs them, if any.
+std::string RunLogText(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch,
+                       const std::string& slurmJob = "");
+
+// The Slurm job that the log's batch was submitted as, or empty.
+std::string LoggedSlurmJob(std::string_view log);
 
 // ISO 8601 in local time with the offset from UTC: "2026-12-25T20:14:03+01:00".
 std::string LocalTimeText(std::time_t t);
@@ -44,6 +49,7 @@ UnwrittenLog& TheUnwrittenLog();
 
 // Replaces ORVALENT.LOG with the runs made so far; why it could not be, or
 // empty. The Last run view's unwritten log follows.
-std::string WriteRunLog(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch);
+std::string WriteRunLog(std::time_t batchStarted, const std::vector<LoggedRun>& runs, size_t batch,
+                        const std::string& slurmJob = "");
 
 }  // namespace panel

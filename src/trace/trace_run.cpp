@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "cluster/slurm_choice.h"
 #include "lastrun/lastrun.h"
 #include "libpaths/povray_def.h"
 #include "panel/panel_lists.h"
@@ -15,9 +16,11 @@
 #include "platform/files/text.h"
 #include "platform/forms/frontend.h"
 #include "ray/ray_module.h"
+#include "trace/batch_report.h"
 #include "trace/last_images.h"
 #include "trace/progress_row.h"
 #include "trace/run_log.h"
+#include "trace/slurm_trace.h"
 #include "tracer/tracer_errors.h"
 #include "tracer/tracer_progress.h"
 #include "workfiles/filexxx.h"
@@ -70,12 +73,6 @@ bool NumberIsOne(const std::string& text) {
 
 std::string Flag(bool on, const char* option) { return on ? option : ""; }
 
-std::string Joined(const std::vector<std::string>& words) {
-  std::string s;
-  for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
-  return s;
-}
-
 // The library directories of POVRAY.DEF, none without the file; false after
 // a WARNING when the file is there but cannot be read.
 bool LibraryDirs(std::vector<std::string>& dirs) {
@@ -86,18 +83,6 @@ bool LibraryDirs(std::vector<std::string>& dirs) {
   }
   if (def.paths) dirs = {def.paths->include, def.paths->image};
   return true;
-}
-
-// The scene of the image directory that the tracer's error names, if it
-// names one there: the editor can open it.
-std::optional<std::string> SceneInImageDir(const plat::TracerError& e) {
-  if (e.file.empty() || e.line <= 0) return std::nullopt;
-  size_t slash = e.file.rfind('/');
-  std::string name = slash == std::string::npos ? e.file : e.file.substr(slash + 1);
-  auto named = plat::IdentityOf(e.file);
-  auto inImageDir = plat::IdentityOf(plat::JoinPath(RAY::Img_Path, name));
-  if (!named || !inImageDir || !named->SameFile(*inImageDir)) return std::nullopt;
-  return name;
 }
 
 std::string Names(const std::vector<plat::TracerCommand>& commands, size_t from, size_t to) {
@@ -117,66 +102,11 @@ std::function<std::string(std::string_view)> ProgressRowOf(size_t scene, size_t 
   };
 }
 
-// The failure box's text: the failures (each a scene and its first error),
-// as many as the screen shows with what follows them; the rest are counted.
-std::string FailureBoxText(const std::vector<std::string>& failures, const std::string& after) {
-  for (size_t shown = failures.size();; --shown) {
-    std::string text;
-    if (!failures.empty()) text = "The ray tracer failed on:";
-    for (size_t k = 0; k < shown; ++k) text += "\r\n" + failures[k];
-    size_t more = failures.size() - shown;
-    if (more > 0)
-      text += "\r\nand " + std::to_string(more) + " more, F2 shows " + (more == 1 ? "it" : "them");
-    text += (text.empty() || after.empty() ? "" : "\r\n") + after;
-    if (shown == 0 || plat::TheFrontend().MessageBoxShowsAll(text)) return text;
-  }
-}
-
-// After the batch: the runs that failed, each with the tracer's first error,
-// the scenes not started when Esc stopped it, a log that could not be
-// written, and the editor offered at the first error that stands in a scene
-// of the image directory.
-void ReportBatch(const std::vector<plat::TracerCommand>& commands, const std::vector<LoggedRun>& log,
-                 const std::string& logFault) {
-  std::vector<std::string> failures;
-  std::optional<std::pair<std::string, long>> offer;
-  for (size_t k = 0; k < log.size(); ++k) {
-    const plat::RunResult& r = log[k].result;
-    if (!r.Failed()) continue;
-    failures.push_back(commands[k].scene + " (" + plat::DescribeOutcome(r) + ")");
-    if (std::optional<plat::TracerError> error = plat::FirstTracerError(r.output)) {
-      failures.back() += "\r\n  " + error->message;
-      auto scene = SceneInImageDir(*error);
-      if (scene && !offer) offer = std::make_pair(*scene, error->line);
-    }
-  }
-  // Where Esc stopped the batch, what ran and what did not: always shown.
-  std::string stopped = log.size() < commands.size()
-                            ? "Esc stopped the batch after " + Names(commands, 0, log.size()) +
-                                  "; not started: " + Names(commands, log.size(), commands.size()) + "."
-                            : "";
-  auto after = [&](const std::string& text) {
-    return stopped + (stopped.empty() || text.empty() ? "" : "\r\n") + text;
-  };
-  std::string unwritten = logFault.empty() ? "" : std::string(kRunLogFile) + " could not be written: " + logFault;
-  if (failures.empty() && unwritten.empty()) return;
-  // A failure offers where to look next: its line in the editor, else the
-  // log in the Last run view. The offer is the box's last line, always
-  // shown, and its OK is the default: it only opens a view.
-  if (offer) {
-    std::string question = "F2 on the panel shows the last run.\r\nOpen " + offer->first + " at line " +
-                           std::to_string(offer->second) + " in the editor?";
-    if (!unwritten.empty()) question = unwritten + "\r\n" + question;
-    if (RAY::Show_Msg(FailureBoxText(failures, after(question)), plat::kOkCancel, "WARNING") != plat::kResultOk)
-      return;
-    Ray1().Unload();
-    RAY::editorFromFailureBox = true;
-    return workfiles::EditSceneAtLine(offer->first, offer->second);
-  }
-  if (failures.empty() || !unwritten.empty()) return plat::Warning(FailureBoxText(failures, after(unwritten)));
-  if (RAY::Show_Msg(FailureBoxText(failures, after("Show the last run?")), plat::kOkCancel, "WARNING") ==
-      plat::kResultOk)
-    lastrun::Lastrun().Show();
+// What Esc left of the batch: the scenes that ran and those not started.
+std::string StoppedText(const std::vector<plat::TracerCommand>& commands, size_t ran) {
+  if (ran == commands.size()) return "";
+  return "Esc stopped the batch after " + Names(commands, 0, ran) + "; not started: " +
+         Names(commands, ran, commands.size()) + ".";
 }
 
 }  // namespace
@@ -215,6 +145,12 @@ plat::TracerCommand TraceCommandFor(const TraceSettings& s, const std::string& w
   return {workFile, OutputBase(workFile) + Extension(format), options};
 }
 
+std::string JoinedWords(const std::vector<std::string>& words) {
+  std::string s;
+  for (const std::string& w : words) s += (s.empty() ? "" : " ") + w;
+  return s;
+}
+
 std::string CommandLine(const plat::TracerCommand& c) {
   return "povray -i" + c.scene + " -o" + c.output + " " + c.options;
 }
@@ -239,6 +175,7 @@ void Tr_Cmd_Click() {
     if (auto name = plat::UnpassableName(c, dirs))
       return plat::Warning("Cannot trace " + c.scene + ": the name " + *name +
                          " holds both kinds of quote.");
+  if (cluster::TheSlurmChoice().on) return TraceOnSlurm(settings, dirs);
 
   TheLastImages() = {true, {}};
   std::time_t batchStarted = std::time(nullptr);
@@ -248,7 +185,7 @@ void Tr_Cmd_Click() {
     const plat::TracerCommand& c = commands[k];
     plat::ChildRun run;
     run.argv = plat::TracerArgv(c, dirs);
-    LoggedRun logged{CommandLine(c), Joined(run.argv), {}, {}};
+    LoggedRun logged{CommandLine(c), JoinedWords(run.argv), {}, {}, {}};
     run.banner = {logged.commandLine, "started: " + logged.started};
     run.newBatch = k == 0;
     // A tracer that draws the image in the terminal has all of it.
@@ -280,7 +217,11 @@ void Tr_Cmd_Click() {
     if (end.restStopped) break;
   }
   if (log.empty()) return;
-  ReportBatch(commands, log, logFault);
+  std::vector<FailedScene> failures;
+  for (size_t k = 0; k < log.size(); ++k)
+    if (log[k].result.Failed())
+      failures.push_back({commands[k].scene + " (" + plat::DescribeOutcome(log[k].result) + ")", &log[k].result.output});
+  ReportBatch(failures, StoppedText(commands, log.size()), logFault);
 }
 
 }  // namespace panel

@@ -2,6 +2,7 @@
 // per work file, and the click that runs them.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/forms/forms.h"
 #include "tracer/tracer.h"
@@ -20,6 +21,8 @@ TraceSettings ReadTraceSettings(plat::Form& ray1);
 // The command for one work file, and the command line it reads as.
 plat::TracerCommand TraceCommandFor(const TraceSettings& settings, const std::string& workFile);
 std::string CommandLine(const plat::TracerCommand& command);
+// An argv as the log and the banner show it: its words joined by blanks.
+std::string JoinedWords(const std::vector<std::string>& words);
 
 void Tr_Cmd_Click();
 

@@ -12,6 +12,8 @@ using testing_support::ShellWord;
 
 const std::string kUsage =
     "Usage: orvalent [--help | --version]\n"
+    "       orvalent --slurm [--partition NAME] [--bands N] [--cpus-per-band N]\n"
+    "                [--time LIMIT]\n"
     "Started without arguments in a terminal of at least 80x24, it shows the panel.\n";
 
 TEST(CommandLine, HelpGivesTheUsageKeysFilesAndStatusesOnStandardOutput) {
@@ -21,7 +23,7 @@ TEST(CommandLine, HelpGivesTheUsageKeysFilesAndStatusesOnStandardOutput) {
   EXPECT_EQ(run.out.substr(0, kUsage.size()), kUsage);
   for (const char* part : {"Tab, Shift+Tab", "F1 ", "F2 ", "F3 ", "Ctrl+F, F3", "Ctrl+G", "Ctrl+Z, Ctrl+Y",
                            "The Exit button ends", "ORVALENT.CFG", "POVRAY.DEF", "ORVALENT.LOG",
-                           "--version", "Exit status: 0", "2 for a wrong argument"})
+                           "--version", "--slurm", "Exit status: 0", "2 for a wrong argument"})
     EXPECT_NE(run.out.find(part), std::string::npos) << part << " is missing from:\n" << run.out;
 }
 
@@ -63,6 +65,19 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLineWithTheUsage) {
       {"--version x", "'--version' takes no further arguments"},
       {"SCENE.POV", "unexpected argument 'SCENE.POV': the panel takes no file names"},
       {"''", "unexpected argument '': the panel takes no file names"},
+      // Slurm's options: each with a value of its kind, once, and only with --slurm.
+      {"--bands 4", "'--bands' goes with --slurm"},
+      {"--slurm --bands 0", "'--bands' takes a whole number from 1 to 999, not '0'"},
+      {"--slurm --bands=1000", "'--bands' takes a whole number from 1 to 999, not '1000'"},
+      {"--slurm --bands", "'--bands' needs a value"},
+      {"--slurm --cpus-per-band x2", "'--cpus-per-band' takes a whole number from 1 to 4096, not 'x2'"},
+      {"--slurm --time 1:2:3:4", "'--time' takes a time as sbatch does (minutes, H:M:S, D-H:M:S), not '1:2:3:4'"},
+      {"--slurm --time=-5", "'--time' takes a time as sbatch does (minutes, H:M:S, D-H:M:S), not '-5'"},
+      {"--slurm --partition 'a b'", "'--partition' takes a partition's name (letters, digits, '_', '-', '.'), not 'a b'"},
+      {"--slurm --partition=-p", "'--partition' takes a partition's name (letters, digits, '_', '-', '.'), not '-p'"},
+      {"--slurm --slurm", "'--slurm' is given twice"},
+      {"--slurm --help", "'--help' takes no other arguments"},
+      {"--slurm SCENE.POV", "unexpected argument 'SCENE.POV': the panel takes no file names"},
       // A control byte reaches the terminal as a stand-in, never as itself.
       {"\"$(printf 'a\\033[2Jb')\"", "unexpected argument 'a\xEF\xBF\xBD[2Jb': the panel takes no file names"},
   };
@@ -71,6 +86,18 @@ TEST(CommandLine, AnyOtherArgumentIsRefusedInOneLineWithTheUsage) {
     EXPECT_EQ(run.status, 2) << c.arguments;
     EXPECT_EQ(run.out, "") << c.arguments;
     EXPECT_EQ(run.err, "orvalent: " + c.refusal + "\n" + kUsage) << c.arguments;
+  }
+}
+
+// Good values are taken: the program goes on to look for the terminal the
+// panel needs, as it does without arguments.
+TEST(CommandLine, SlurmsOptionsWithGoodValuesAreTaken) {
+  for (const char* arguments : {"--slurm", "--slurm --partition gpu.a_1 --bands 8 --cpus-per-band 2 --time 1-12:30",
+                                "--bands=999 --slurm --time=UNLIMITED", "--slurm --time 90 --cpus-per-band=4096",
+                                "--slurm --time 5:00", "--slurm --time 2-0"}) {
+    auto run = ShellRun("LC_ALL=C.UTF-8 " + ShellWord(ORVALENT_BINARY) + " " + arguments + " </dev/null");
+    EXPECT_EQ(run.status, 1) << arguments;
+    EXPECT_EQ(run.err, "orvalent: standard input is not a terminal.\n") << arguments;
   }
 }
 

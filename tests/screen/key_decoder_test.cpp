@@ -28,7 +28,7 @@ std::string Word(const Input& in) {
   const char* k[] = {"char",  "tab",    "btab",   "enter", "esc",      "bs",       "del",
                      "up",    "down",   "left",   "right", "home",     "end",      "pgup",
                      "pgdn",  "open",   "help",   "f2",     "f3",       "redraw",   "suspend",
-                     "redo",  "find",   "goto",   "selectall", "save", "replace", "bracket"};
+                     "redo",  "find",   "goto",   "selectall", "save", "replace", "bracket", "interrupt"};
   if (in.key == Key::Char) return "'" + in.text + "'";
   return std::string(k[static_cast<int>(in.key)]) + (in.shift ? "+shift" : "") + (in.ctrl ? "+ctrl" : "");
 }
@@ -59,7 +59,8 @@ TEST(KeyDecoder, KeysOfXtermAndItsKin) {
       {"the editor's control keys", "\x19\x06\x07\x13\x12\x1d", {"redo", "find", "goto", "save", "replace", "bracket"}},
       {"CR LF is one line end", "a\r\nb", {"'a'", "enter", "'b'"}},
       {"Ctrl-A selects all of a field", "\x01", {"selectall"}},
-      {"other control keys mean nothing", "\x02\x03\x1c", {}},
+      {"Ctrl-C is a key, which only a followed batch takes", "\x03", {"interrupt"}},
+      {"other control keys mean nothing", "\x02\x1c", {}},
       {"cursor keys, CSI and SS3", "\x1b[A\x1b[B\x1bOC\x1bOD", {"up", "down", "right", "left"}},
       {"home and end in their forms", "\x1b[H\x1b[F\x1b[1~\x1b[4~\x1b[7~\x1b[8~\x1bOH",
        {"home", "end", "home", "end", "home", "end", "home"}},
@@ -74,7 +75,7 @@ TEST(KeyDecoder, KeysOfXtermAndItsKin) {
       {"Ctrl with other keys, or Meta, means nothing", "\x1b[5;5~\x1b[3;5~\x1b[1;9Z\x1b[1;9A", {}},
       {"a lone Esc is the Escape key", "\x1b", {"esc"}},
       {"unknown sequences are dropped whole", "\x1b[99~\x1b[?25h\x1b[>0c\x1b[I\x1bO5Xq", {"'q'"}},
-      {"a sequence broken off keeps no byte", "\x1b[12\x03x", {"'x'"}},
+      {"a sequence broken off keeps no byte", "\x1b[12\x02x", {"'x'"}},
       {"bytes that are no UTF-8 are dropped", "a\xff\xc3(b", {"'a'", "'('", "'b'"}},
       {"C1 controls are no typing", "\xc2\x9b" "A", {"'A'"}},
   };

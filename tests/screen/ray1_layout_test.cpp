@@ -64,6 +64,8 @@ TEST_F(Ray1Layout, EveryControlAtItsCellsInItsColours) {
       {"Label17", {19, 67, "End:", 0, 14}},
       {"Help_Cmd", {22, 58, "│ Help │", 0, 6}},
       {"About_Cmd", {22, 69, "│ About │", 0, 6}},
+      {"Slurm_Lbl", {19, 3, "                                                   ", 0, 7}},  // blank without --slurm
+      {"Slurm_Keys_Lbl", {20, 3, "                                                   ", 0, 7}},
   };
   ASSERT_EQ(std::size(expected), panel::Ray1().Controls().size());
   for (const Expect& e : expected) {

@@ -62,6 +62,10 @@ class Frontend {
   virtual ChildRunEnd RunChild(const ChildRun& run) = 0;
   // Shows the forms as they stand now, in the middle of an event procedure.
   virtual void Refresh() = 0;
+  // Shows the forms, then waits up to ms for the user: true when Esc or
+  // Ctrl-C came meanwhile. Other keys and the mouse are dropped: a batch
+  // that is followed takes nothing else.
+  virtual bool WaitForInterrupt(int ms) = 0;
   // The pictures over the whole screen until a key other than the arrows,
   // which step through them; the forms are drawn anew afterwards.
   virtual void ShowPictures(PictureShow& show) = 0;
@@ -76,6 +80,7 @@ inline int MsgBox(const std::string& text, int style, const std::string& title) 
 inline void Beep() { TheFrontend().Beep(); }
 inline ChildRunEnd RunChild(const ChildRun& run) { return TheFrontend().RunChild(run); }
 inline void Refresh() { TheFrontend().Refresh(); }
+inline bool WaitForInterrupt(int ms) { return TheFrontend().WaitForInterrupt(ms); }
 inline void ShowPictures(PictureShow& show) { TheFrontend().ShowPictures(show); }
 
 inline std::string InputBox(const std::string& prompt, const std::string& title) {

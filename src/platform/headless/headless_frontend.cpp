@@ -1,6 +1,8 @@
 #include "platform/headless/headless_frontend.h"
 
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 
 #include "platform/forms/forms.h"
 #include "platform/screen/dispatch.h"
@@ -81,6 +83,14 @@ void ResetDesktop() {
   for (plat::Form* form : plat::Form::All()) form->Unload();
   d = plat::Desktop::Initial();
   plat::TheClipboard().SetText("");
+}
+
+bool HeadlessFrontend::WaitForInterrupt(int ms) {
+  ++waits;
+  lastWaitFrame = Draw();
+  if (onWait) return onWait();
+  std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  return false;
 }
 
 }  // namespace headless

@@ -56,6 +56,9 @@ class HeadlessFrontend : public plat::Frontend {
   plat::ChildRunEnd RunChild(const plat::ChildRun& run) override;
   // Each frame shown in the middle of an event procedure is kept, drawn.
   void Refresh() override { refreshes.push_back(Draw()); }
+  // Each wait really waits, unless onWait is set: then it answers instead
+  // (true: Esc). The frame shown at the last wait is kept.
+  bool WaitForInterrupt(int ms) override;
   // Each picture shown is kept; the keys queued by PictureKeys step through
   // them, and the show ends at a key that ends it or when none is left.
   void ShowPictures(plat::PictureShow& show) override;
@@ -82,6 +85,9 @@ class HeadlessFrontend : public plat::Frontend {
   int beeps = 0;
   std::vector<RunRecord> runs;
   std::vector<look::Grid> refreshes;
+  std::function<bool()> onWait;
+  int waits = 0;
+  look::Grid lastWaitFrame{0, 0};
   std::vector<std::vector<plat::Picture>> shows;
   plat::TerminalKind pictureKind;
   // The screen the forms are drawn on and the mouse reports come from, as

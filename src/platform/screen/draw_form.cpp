@@ -54,9 +54,9 @@ void DrawBorderText(Grid& grid, int row, const Rect& frame, const std::string& t
 void DrawBottomBorder(Grid& grid, const plat::Form& form, const Rect& frame) {
   const plat::FormSpec& s = form.spec();
   int row = frame.row + frame.height - 1;
-  if (!form.status) return DrawBorderText(grid, row, frame, form.keyList, s.fore, s.back);
+  std::string status = form.status ? form.status() : "";
+  if (status.empty()) return DrawBorderText(grid, row, frame, form.keyList, s.fore, s.back);
   // Corner, a cell of line, a blank, the text, a blank, a cell of line, corner.
-  std::string status = form.status();
   int statusCells = std::min(CellsOf(status), frame.width - 6);
   int statusAt = frame.col + frame.width - 3 - statusCells;
   DrawBlankedText(grid, row, statusAt, status, statusCells, s.fore, s.back);

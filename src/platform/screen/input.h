@@ -21,6 +21,7 @@ enum class Key {
   Save,      // Ctrl-S
   Replace,   // Ctrl-R
   MatchBracket,  // Ctrl-]
+  Interrupt,     // Ctrl-C: nothing on the forms; it stops a batch that is followed
 };
 
 // DoubleClick is the second press of a double click; the first came as Press.

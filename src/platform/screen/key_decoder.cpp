@@ -338,6 +338,7 @@ KeyDecoder::Step KeyDecoder::Character(std::string_view buf, size_t at, size_t& 
       case 0x01: out.push_back(Input::Press(Key::SelectAll)); break;
       case 0x13: out.push_back(Input::Press(Key::Save)); break;
       case 0x12: out.push_back(Input::Press(Key::Replace)); break;
+      case 0x03: out.push_back(Input::Press(Key::Interrupt)); break;
       default: break;  // other control keys mean nothing here
     }
     return Step::Done;

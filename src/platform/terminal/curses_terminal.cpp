@@ -145,9 +145,9 @@ void CursesTerminal::Suspend() {
   TakeBack();
 }
 
-std::vector<look::Input> CursesTerminal::ReadBatch() {
+std::vector<look::Input> CursesTerminal::ReadBatch(int timeoutMs) {
   for (;;) {
-    if (std::optional<std::vector<look::Input>> inputs = input_.Read()) return *inputs;
+    if (std::optional<std::vector<look::Input>> inputs = input_.Read(timeoutMs)) return *inputs;
     if (TakeSignals()) return {};
   }
 }

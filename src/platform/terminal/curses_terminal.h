@@ -39,9 +39,9 @@ class CursesTerminal {
   // PictureKind gave: the next Paint is whole.
   void PaintPicture(const plat::Picture& picture, plat::ColourDepth depth);
   // Waits until something arrives and gives all of it that arrived together,
-  // decoded. Empty when the wait ended for a resize or a return from a stop:
-  // the caller paints then.
-  std::vector<look::Input> ReadBatch();
+  // decoded. Empty when the wait ended for a resize or a return from a stop,
+  // or after timeoutMs (-1: no limit): the caller paints then.
+  std::vector<look::Input> ReadBatch(int timeoutMs = -1);
   void Bell();
   // Gives the terminal to the program as the shell had it, runs it, and
   // takes the terminal back with our own settings, whatever it left.

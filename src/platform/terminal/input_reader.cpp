@@ -4,7 +4,9 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <utility>
 
 #include "platform/terminal/capabilities.h"
@@ -68,18 +70,29 @@ void InputReader::AddNamedKeys() {
     if (const char* seq = Capability(k.cap)) decoder_.AddSequence(seq, look::Input::Press(k.key, k.shift));
 }
 
-std::optional<std::vector<look::Input>> InputReader::Read() {
+std::optional<std::vector<look::Input>> InputReader::Read(int timeoutMs) {
   if (!typedMeanwhile_.empty()) return std::exchange(typedMeanwhile_, {});
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
   for (;;) {
     pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {SignalDescriptor(), POLLIN, 0}};
-    int ready = poll(fds, 2, decoder_.WaitMs());
+    int decoderWait = decoder_.WaitMs(), wait = decoderWait;
+    if (timeoutMs >= 0) {
+      auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+      int leftMs = static_cast<int>(std::max<long>(0, static_cast<long>(left.count())));
+      if (wait < 0 || leftMs < wait) wait = leftMs;
+    }
+    int ready = poll(fds, 2, wait);
     if (ready < 0) {
       if (errno == EINTR) continue;
       raise(SIGHUP);
     }
     if (ready == 0) {
-      std::vector<look::Input> late = decoder_.Timeout();
-      if (!late.empty()) return late;
+      // A sequence begun is finished only once its own wait is over.
+      if (wait == decoderWait) {
+        std::vector<look::Input> late = decoder_.Timeout();
+        if (!late.empty()) return late;
+      }
+      if (timeoutMs >= 0 && std::chrono::steady_clock::now() >= deadline) return std::vector<look::Input>{};
       continue;
     }
     if (fds[1].revents & POLLIN) return std::nullopt;

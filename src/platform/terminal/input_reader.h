@@ -16,8 +16,9 @@ class InputReader {
   // The keys whose sequences the terminal's description names.
   void AddNamedKeys();
   // Waits until something arrives and gives all of it that arrived
-  // together, decoded; none when a signal was noted first.
-  std::optional<std::vector<look::Input>> Read();
+  // together, decoded; none when a signal was noted first; nothing after
+  // timeoutMs (-1: no limit).
+  std::optional<std::vector<look::Input>> Read(int timeoutMs = -1);
   // Bytes the terminal sent while it was being asked something: given out
   // by the next read.
   void Keep(const std::string& bytes) { typedMeanwhile_ = decoder_.Feed(bytes); }

@@ -119,6 +119,23 @@ int TerminalFrontend::RunModal(look::MessageBoxView& box) {
   }
 }
 
+bool TerminalFrontend::WaitForInterrupt(int ms) {
+  // Keys typed ahead were meant for what is followed.
+  std::deque<look::Input> typed = std::exchange(waiting_, {});
+  for (const look::Input& in : typed)
+    if (in.type == look::Input::Type::Key && (in.key == look::Key::Escape || in.key == look::Key::Interrupt))
+      return true;
+  long until = NowMs() + ms;
+  for (long left = ms; left > 0; left = until - NowMs()) {
+    Paint(box_);
+    for (const look::Input& in : term_.ReadBatch(static_cast<int>(left))) {
+      if (in.type != look::Input::Type::Key || TakenByTerminal(in)) continue;
+      if (in.key == look::Key::Escape || in.key == look::Key::Interrupt) return true;
+    }
+  }
+  return false;
+}
+
 plat::ChildRunEnd TerminalFrontend::RunChild(const plat::ChildRun& run) {
   plat::ChildRunEnd result = term_.HandOver(run);
   plat::TheDesktop().repaintAll = true;

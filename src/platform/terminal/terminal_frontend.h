@@ -21,6 +21,7 @@ class TerminalFrontend : public plat::Frontend {
   bool MessageBoxShowsAll(const std::string& text) const override;
   plat::ChildRunEnd RunChild(const plat::ChildRun& run) override;
   void Refresh() override { Paint(box_); }
+  bool WaitForInterrupt(int ms) override;
   void ShowPictures(plat::PictureShow& show) override;
 
   // Serves events until the program ends.

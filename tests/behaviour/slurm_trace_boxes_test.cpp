@@ -1,0 +1,181 @@
+// TRACE with --slurm before anything reaches Slurm: the choice on the panel,
+// the options a node cannot honour, a machine without sbatch, a scene that
+// cannot be split; and the bands themselves. No cluster is needed here.
+#include <gtest/gtest.h>
+
+#include "cluster/bands.h"
+#include "cluster/job_dir.h"
+#include "cluster/slurm_choice.h"
+#include "platform/files/files.h"
+#include "support/grid_cells.h"
+#include "support/panel_fixture.h"
+
+namespace {
+
+using cluster::Rows;
+using headless::BoxRecord;
+using testing_support::PanelTest;
+using V = std::vector<std::string>;
+
+class SlurmBoxes : public PanelTest {
+ protected:
+  SlurmBoxes() {
+    cluster::TheSlurmChoice() = {true, "", 8, 1, ""};
+    dir.Write("POVRAY.DEF", "+l/usr/share/povray-3.7/include \r\n+l" + dir.path() + " \r\n");
+    dir.Write("CHESS.POV", "sphere { 0, 1 }\n");
+    RAY::Work_Files[0] = "CHESS.POV";
+    RAY::Work_Count = 1;
+    // A machine without Slurm's commands.
+    const char* path = std::getenv("PATH");
+    oldPath_ = path ? path : "";
+    setenv("PATH", dir.path().c_str(), 1);
+  }
+  ~SlurmBoxes() override {
+    cluster::TheSlurmChoice() = {};
+    setenv("PATH", oldPath_.c_str(), 1);
+  }
+  void Settings() {
+    StartPanel();
+    Ray1("Res_Cmb").Choose(2);
+    Ray1("For_Cmb").Choose(0);
+  }
+  std::string oldPath_;
+};
+
+TEST_F(SlurmBoxes, TheChoiceShowsInTheBottomBorderAndWhereTheJobWillShow) {
+  StartPanel();
+  look::Grid g = ui.Draw();
+  EXPECT_EQ(g.RowText(24), "╚═ F1 Help  F2 Last run  F3 Preview ══════════════════════════ Slurm: 8 bands ═╝");
+  testing_support::ExpectCells(g, {19, 3, "Slurm: 8 bands ", 0, 7});
+  cluster::TheSlurmChoice().partition = "render";
+  panel::Ray1().Unload();
+  StartPanel();
+  EXPECT_EQ(Ray1("Slurm_Lbl").Caption(), "Slurm: 8 bands on render");
+  // Without --slurm the panel is as it always was.
+  cluster::TheSlurmChoice() = {};
+  panel::Ray1().Unload();
+  StartPanel();
+  g = ui.Draw();
+  EXPECT_EQ(g.RowText(24), "╚══════════════════════ F1 Help  F2 Last run  F3 Preview ══════════════════════╝");
+  EXPECT_EQ(Ray1("Slurm_Lbl").Caption(), "");
+}
+
+TEST_F(SlurmBoxes, OptionsThatNeedTheTerminalAreDroppedWithANotice) {
+  struct Case {
+    std::vector<const char*> checked;
+    std::string notice;
+  };
+  const Case cases[] = {
+      {{"Dis_Tr_Chk"}, "Display Trace needs your terminal: the runs on Slurm go without it."},
+      {{"Pr_Ex_Chk"}, "Prompt prior exit needs your terminal: the runs on Slurm go without it."},
+      {{"Dis_Tr_Chk", "Pr_Ex_Chk"},
+       "Display Trace and Prompt prior exit need your terminal: the runs on Slurm go without them."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.notice);
+    ui.boxes.clear();
+    panel::Ray1().Unload();
+    Settings();
+    for (const char* box : c.checked) Ray1(box).Click();
+    ui.Answer(plat::kResultOk);
+    ui.Answer(plat::kResultOk);
+    Ray1("Tr_Cmd").Click();
+    ASSERT_EQ(ui.boxes.size(), 2u);
+    EXPECT_EQ(ui.boxes[0], (BoxRecord{c.notice, plat::kOkOnly, "ADVICE", false}));
+  }
+}
+
+TEST_F(SlurmBoxes, WithoutSbatchNothingIsSubmittedAndTheWarningSaysWhatIsMissing) {
+  Settings();
+  ui.Answer(plat::kResultOk);
+  Ray1("Tr_Cmd").Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (BoxRecord{"sbatch was not found on PATH: --slurm needs Slurm's commands (Debian's "
+                                    "slurm-client).\r\nNothing was submitted.",
+                                    plat::kOkOnly, "WARNING", true}));
+  EXPECT_FALSE(plat::FileExists("ORVALENT.LOG"));
+  EXPECT_TRUE(ui.runs.empty());
+}
+
+TEST_F(SlurmBoxes, AResolutionWithoutItsHeightCannotBeSplit) {
+  Settings();
+  Ray1("Res_Cmb").SetText("+w400");
+  ui.Answer(plat::kResultOk);
+  Ray1("Tr_Cmd").Click();
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0], (BoxRecord{"Cannot split CHESS.POV into bands: its height is not known (the resolution "
+                                    "has no +h).\r\nNothing was submitted.",
+                                    plat::kOkOnly, "WARNING", true}));
+}
+
+TEST(Bands, TheRowsPovrayRendersSplitIntoBandsOfNearlyOneHeight) {
+  struct Case {
+    V argv;
+    int bands;
+    std::vector<Rows> split;
+  };
+  const Case cases[] = {
+      // Each band starts on a 32-row block counted from the first row rendered.
+      {{"povray", "+w640", "+h480"}, 4, {{1, 128}, {129, 256}, {257, 352}, {353, 480}}},
+      {{"povray", "+w320", "+h200"}, 4, {{1, 64}, {65, 96}, {97, 160}, {161, 200}}},
+      // No band of a part block alone: it joins the band before.
+      {{"povray", "+w320", "+h200"}, 8, {{1, 32}, {33, 64}, {65, 96}, {97, 128}, {129, 160}, {161, 200}}},
+      {{"povray", "+h480", "+h20"}, 4, {{1, 20}}},  // the last +h; fewer blocks than bands
+      {{"povray", "+h480", "+H64"}, 4, {{1, 32}, {33, 64}}},
+      {{"povray", "+h200", "+sr11", "+er100"}, 2, {{11, 42}, {43, 100}}},
+      // As measured on povray 3.7: 1 or less is a fraction of the height.
+      {{"povray", "+h8", "+sr0.25", "+er0.6"}, 1, {{3, 4}}},
+      {{"povray", "+h640", "+sr0.5", "+er1"}, 2, {{321, 480}, {481, 640}}},
+      {{"povray", "+h200", "+sr150"}, 1, {{150, 200}}},
+  };
+  for (const Case& c : cases) {
+    std::string why;
+    std::optional<Rows> rows = cluster::RenderedRows(c.argv, why);
+    ASSERT_TRUE(rows) << why;
+    EXPECT_EQ(cluster::SplitRows(*rows, c.bands), c.split) << c.argv.back();
+  }
+}
+
+TEST(Bands, RowsThatCannotBeToldAreRefusedWithWhy) {
+  const std::pair<V, std::string> cases[] = {
+      {{"povray", "+w320"}, "its height is not known (the resolution has no +h)"},
+      {{"povray", "+h200", "+srx"}, "the line 'x' in +srx is no row number"},
+      {{"povray", "+h200", "+sr100", "+er50"}, "it renders no rows (its start line is after its end line)"},
+  };
+  for (const auto& [argv, expected] : cases) {
+    std::string why;
+    EXPECT_FALSE(cluster::RenderedRows(argv, why));
+    EXPECT_EQ(why, expected);
+  }
+}
+
+TEST(Bands, ABandsRunHasItsRowsItsImageAndItsThreads) {
+  V argv = {"povray", "-i\"CHESS.POV\"", "-o\"CHESS.tga\"", "+ft", "+h200", "+sr10", "+ER90", "+WT8", "+L\"/x\""};
+  EXPECT_EQ(cluster::BandArgv(argv, {11, 50}, ".orvalent/7/1.tga", 2),
+            (V{"povray", "-i\"CHESS.POV\"", "-o\".orvalent/7/1.tga\"", "+ft", "+h200", "+L\"/x\"", "+sr11", "+er50",
+               "+wt2"}));
+}
+
+// The script is the same text whatever the batch holds: names and options
+// reach povray as its arguments, read from the task's file.
+TEST(Bands, TheTaskScriptHoldsNoNameOfTheBatch) {
+  EXPECT_EQ(cluster::TaskScript(),
+            "#!/bin/bash\n"
+            "# One task of an orvalent batch: povray renders one band of one scene,\n"
+            "# with the arguments in the task's file, never through the shell.\n"
+            "dir=.orvalent/$SLURM_ARRAY_JOB_ID\n"
+            "task=$SLURM_ARRAY_TASK_ID\n"
+            "mapfile -d '' -t argv <\"$dir/$task.argv\" || exit 1\n"
+            "start=$EPOCHREALTIME\n"
+            "\"${argv[@]}\"\n"
+            "status=$?\n"
+            "printf '%s %s %s\\n' \"$status\" \"$start\" \"$EPOCHREALTIME\" >\"$dir/$task.end.new\" &&\n"
+            "  mv -f \"$dir/$task.end.new\" \"$dir/$task.end\"\n"
+            "exit $status\n");
+  EXPECT_EQ(cluster::SbatchArgv({"render", "1:00:00", 2}, 12, ".orvalent/task.sh"),
+            (V{"sbatch", "--parsable", "--hold", "--job-name=orvalent", "--array=0-11", "--ntasks=1",
+               "--cpus-per-task=2", "--output=.orvalent/%A/%a.out", "--partition=render", "--time=1:00:00",
+               ".orvalent/task.sh"}));
+}
+
+}  // namespace
