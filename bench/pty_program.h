@@ -44,6 +44,7 @@ class PtyProgram {
   PtyProgram& operator=(const PtyProgram&) = delete;
 
   Clock::time_point Started() const { return started_; }
+  pid_t Pid() const { return pid_; }
   void Write(const std::string& bytes);
   // Reads until the output has been quiet for quietMs after at least one
   // byte, or timeoutMs have passed with none.
@@ -51,6 +52,8 @@ class PtyProgram {
   // Writes exitKeys (if any) and waits up to graceMs for the program to end,
   // then sends SIGTERM and, if need be, SIGKILL. Returns the child's usage.
   rusage End(const std::string& exitKeys, int graceMs);
+  // Waits up to waitMs for the program to end by itself; whether it did.
+  bool Ended(int waitMs) { return Reap(waitMs); }
 
  private:
   bool Reap(int waitMs);

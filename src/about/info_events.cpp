@@ -1,5 +1,3 @@
-#include <cmath>
-
 #include "about/info.h"
 #include "platform/forms/frontend.h"
 
@@ -7,7 +5,12 @@ namespace about {
 
 namespace {
 // Half of what is left, to the nearest cell; an exact half to the even one.
-int Centred(int screen, int size) { return static_cast<int>(std::nearbyint((screen - size) / 2.0)); }
+// In whole numbers: the panel calls nothing of libm, which is then not loaded.
+int Centred(int screen, int size) {
+  int left = screen - size, half = left / 2;
+  if (left % 2 != 0 && half % 2 != 0) half += left > 0 ? 1 : -1;
+  return half;
+}
 }  // namespace
 
 void Info_Load() {

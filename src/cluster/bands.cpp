@@ -75,8 +75,10 @@ std::vector<Rows> SplitRows(const Rows& rows, int bands) {
   std::vector<Rows> split;
   int first = rows.first;
   for (int k = 1; k <= n; ++k) {
-    // The even cut, moved to the nearest block edge.
-    int block = static_cast<int>(std::lround(static_cast<double>(k) * count / n / kRenderBlockRows));
+    // The even cut, moved to the nearest block edge (a half up), in whole
+    // numbers: the panel calls nothing of libm, which is then not loaded.
+    long long span = 1LL * n * kRenderBlockRows;
+    int block = static_cast<int>((2LL * k * count + span) / (2 * span));
     int next = k == n ? rows.last + 1 : std::min(rows.first + block * kRenderBlockRows, rows.last + 1);
     if (next <= first) continue;
     split.push_back({first, next - 1});

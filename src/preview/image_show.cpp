@@ -1,35 +1,50 @@
 #include "preview/image_show.h"
 
+#include <optional>
 #include <utility>
 
 #include "platform/forms/frontend.h"
 #include "platform/forms/picture.h"
-#include "preview/image_file.h"
-#include "preview/image_picture.h"
+#include "platform/process/companion.h"
+#include "platform/process/connected_child.h"
+#include "preview/preview_wire.h"
 
 namespace preview {
 
 namespace {
 
-struct NamedImage {
+constexpr const char* kPreviewProgram = "orvalent-preview";
+
+// "orvalent-preview ended: signal SIGSEGV"
+std::string Ended(plat::ConnectedChild& preview) { return std::string(kPreviewProgram) + " ended: " + preview.Ending(); }
+
+struct ShownImage {
+  int file;  // its number on the preview program's command line
   std::string name;
-  Image image;
+  int width, height;
 };
 
 class ImageShow : public plat::PictureShow {
  public:
-  explicit ImageShow(std::vector<NamedImage> images) : images_(std::move(images)) {}
+  ImageShow(plat::ConnectedChild& preview, WireReader& answers, std::vector<ShownImage> images)
+      : preview_(preview), answers_(answers), images_(std::move(images)) {}
   int Count() const override { return static_cast<int>(images_.size()); }
 
   // The image centred in the rows above its caption.
   plat::Picture Draw(int index, int cols, int rows, const plat::TerminalKind& kind) override {
-    const NamedImage& shown = images_[static_cast<size_t>(index)];
-    plat::Picture picture = PictureOf(shown.image, cols, rows - 1, kind);
+    const ShownImage& shown = images_[static_cast<size_t>(index)];
+    plat::Picture picture;
+    if (!ended_ && !(preview_.Send(Message(DrawRequest{shown.file, cols, rows - 1, kind})) &&
+                     answers_.Take(picture, cols, rows - 1))) {
+      picture = {};
+      ended_ = Ended(preview_);
+    }
     picture.top = (rows - 1 - picture.rows) / 2;
     picture.left = (cols - picture.cols) / 2;
-    picture.caption = shown.name + "  " + std::to_string(shown.image.width) + "x" +
-                      std::to_string(shown.image.height) + "  " + std::to_string(index + 1) + "/" +
-                      std::to_string(Count()) + "  F1 Keys  Arrows: other image  Other keys: back";
+    picture.caption = shown.name + "  " + std::to_string(shown.width) + "x" + std::to_string(shown.height) + "  " +
+                      std::to_string(index + 1) + "/" + std::to_string(Count()) +
+                      (ended_ ? "  " + *ended_ + ".  Esc: back"
+                              : "  F1 Keys  Arrows: other image  Other keys: back");
     return picture;
   }
 
@@ -47,24 +62,44 @@ class ImageShow : public plat::PictureShow {
   }
 
  private:
-  std::vector<NamedImage> images_;
+  plat::ConnectedChild& preview_;
+  WireReader& answers_;
+  std::vector<ShownImage> images_;
+  std::optional<std::string> ended_;  // that the preview program ended and how, when it has
 };
 
 }  // namespace
 
 void ShowImages(const std::vector<std::string>& files) {
-  std::vector<NamedImage> images;
+  std::string program;
+  try {
+    program = plat::CompanionProgram(kPreviewProgram);
+  } catch (const plat::CompanionMissing& missing) {
+    return plat::Warning(std::string("Cannot show the images: ") + missing.what() + ".");
+  }
+  ShowImagesThrough(program, files);
+}
+
+void ShowImagesThrough(const std::string& previewProgram, const std::vector<std::string>& files) {
+  std::vector<std::string> argv = {previewProgram};
+  argv.insert(argv.end(), files.begin(), files.end());
+  plat::ConnectedChild preview(argv);
+  if (!preview.Started()) return plat::Warning("Cannot show the images: " + preview.Ending() + ".");
+  WireReader answers(preview.Socket());
+  std::vector<ShownImage> images;
   std::string faults;
-  for (const std::string& file : files) {
-    ImageRead read = ReadImage(file);
-    if (read.image)
-      images.push_back({file, std::move(*read.image)});
+  for (size_t i = 0; i < files.size(); ++i) {
+    ImageInfo info;
+    if (!answers.Take(info))
+      return plat::Warning("Cannot show the images: " + Ended(preview) + ".");
+    if (info.read)
+      images.push_back({static_cast<int>(i), files[i], info.width, info.height});
     else
-      faults += (faults.empty() ? "" : "\r\n") + ("Cannot show " + file + ": " + read.fault + ".");
+      faults += (faults.empty() ? "" : "\r\n") + ("Cannot show " + files[i] + ": " + info.fault + ".");
   }
   if (!faults.empty()) plat::Warning(faults);
   if (images.empty()) return;
-  ImageShow show(std::move(images));
+  ImageShow show(preview, answers, std::move(images));
   plat::ShowPictures(show);
 }
 

@@ -1,6 +1,6 @@
 #include "trace/progress_row.h"
 
-#include <cmath>
+#include <algorithm>
 #include <cstdio>
 
 namespace panel {
@@ -9,7 +9,8 @@ namespace {
 
 // "0:07", "12:30", "1:02:03".
 std::string Clock(double seconds) {
-  long s = std::lround(std::max(seconds, 0.0));
+  // To the nearest second, without libm, which the panel then does not load.
+  long s = static_cast<long>(std::max(seconds, 0.0) + 0.5);
   char buf[32];
   if (s >= 3600) std::snprintf(buf, sizeof buf, "%ld:%02ld:%02ld", s / 3600, s / 60 % 60, s % 60);
   else std::snprintf(buf, sizeof buf, "%ld:%02ld", s / 60, s % 60);

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -6,6 +7,7 @@
 
 #include "preview/image_file.h"
 #include "preview/image_picture.h"
+#include "preview/image_show.h"
 #include "support/fake_tracer.h"
 #include "support/panel_fixture.h"
 #include "support/test_images.h"
@@ -342,6 +344,42 @@ TEST_F(Preview, AfterARestartF3ShowsTheImagesThatTheLogRecordsWhereTheyAreStillT
   PressF3();
   EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"The images of the last TRACE are no longer there.", 0, "ADVICE", false},
                                               {"The last TRACE wrote no images.", 0, "ADVICE", false}}));
+}
+
+// A file's name goes to the preview program as it is, not as an option.
+TEST_F(Preview, AnImageNamedLikeAnOptionIsShownAsAFile) {
+  dir.Write("--help.tga", TgaImage(32, 16, HalfRedHalfBlue(32), true));
+  StartPanel();
+  LastImages({"--help.tga"});
+  PressF3();
+  ASSERT_EQ(ui.shows.size(), 1u);
+  EXPECT_EQ(Caption(0, 0), "--help.tga  32x16  1/1  F1 Keys  Arrows: other image  Other keys: back");
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+// The preview program in place of orvalent-preview: one that ends before it
+// has read the images, and one that reads them and is killed at the first
+// picture asked of it. The panel says how it ended and goes on.
+TEST_F(Preview, APreviewProgramThatEndsIsReportedAndThePanelGoesOn) {
+  const std::string answersOne32x16 = "printf '\\001\\000\\000\\000\\040\\000\\000\\000\\020\\000\\000\\000'\n";
+  dir.Write("exits", "#!/bin/sh\nexit 3\n");
+  dir.Write("killed", "#!/bin/sh\n" + answersOne32x16 + "head -c 32 >/dev/null\nkill -KILL $$\n");
+  for (const char* program : {"exits", "killed"}) chmod((dir.path() + "/" + program).c_str(), 0755);
+  StartPanel();
+  ui.Answer(plat::kResultOk);
+  preview::ShowImagesThrough(dir.path() + "/exits", {"one.tga"});
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{
+                          {"Cannot show the images: orvalent-preview ended: exit status 3.", 0, "WARNING", true}}));
+  EXPECT_TRUE(ui.shows.empty());
+  ui.PictureKeys({look::Input::Press(look::Key::Right), look::Input::Typed("q")});
+  preview::ShowImagesThrough(dir.path() + "/killed", {"one.tga"});
+  ASSERT_EQ(ui.shows.size(), 1u);
+  ASSERT_EQ(ui.shows[0].size(), 2u);
+  for (const plat::Picture& p : ui.shows[0]) {
+    EXPECT_EQ(p.caption, "one.tga  32x16  1/1  orvalent-preview ended: signal SIGKILL.  Esc: back");
+    EXPECT_TRUE(p.cells.empty());
+  }
+  EXPECT_EQ(ui.boxes.size(), 1u);
 }
 
 }  // namespace

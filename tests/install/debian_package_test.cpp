@@ -60,13 +60,14 @@ TEST(Package, TheSourcePackageBuildsALintianCleanDebThatInstallsAndRuns) {
   EXPECT_EQ(DebField(deb, "Maintainer"), "Orvalent developers <developers@orvalent.org>\n");
   EXPECT_EQ(DebField(deb, "Recommends"), "povray\n");
   EXPECT_EQ(DebField(deb, "Suggests"), "povray-includes\n");
-  // Read from the binary by dpkg-shlibdeps, not written down by hand: the
-  // image decoder is Debian's libstb, not a copy built in.
+  // Read from the binaries by dpkg-shlibdeps, not written down by hand: the
+  // preview program's image decoder is Debian's libstb, not a copy built in.
   std::string depends = DebField(deb, "Depends");
   for (const char* library : {"libc6 (>=", "libncursesw6 (>=", "libstdc++6 (>=", "libstb0 (>=", "libchafa0 (>=", "libpng16-16 (>="})
     EXPECT_NE(depends.find(library), std::string::npos) << depends;
 
-  const char* const files[] = {"usr/bin/orvalent", "usr/libexec/orvalent/orvalent-stitch", "usr/share/man/man1/orvalent.1.gz",
+  const char* const files[] = {"usr/bin/orvalent", "usr/libexec/orvalent/orvalent-preview",
+                               "usr/libexec/orvalent/orvalent-stitch", "usr/share/man/man1/orvalent.1.gz",
                                "usr/share/doc/orvalent/README.md.gz", "usr/share/doc/orvalent/copyright",
                                "usr/share/doc/orvalent/changelog.Debian.gz"};
   std::string listing = ShellRun("dpkg-deb -c " + ShellWord(deb)).out;

@@ -31,17 +31,19 @@ TEST(Install, PutsTheProgramItsManPageAndTheReadmeUnderThePrefix) {
   auto run = ShellRun("cmake --install " + ShellWord(ORVALENT_BUILD_DIR) + " --prefix " +
                       ShellWord(dir.path() + "/usr"));
   ASSERT_EQ(run.status, 0) << run.out << run.err;
-  for (const char* file : {"usr/bin/orvalent", "usr/libexec/orvalent/orvalent-stitch", "usr/share/man/man1/orvalent.1",
+  for (const char* file : {"usr/bin/orvalent", "usr/libexec/orvalent/orvalent-preview",
+                           "usr/libexec/orvalent/orvalent-stitch", "usr/share/man/man1/orvalent.1",
                            "usr/share/doc/orvalent/README.md"})
     EXPECT_TRUE(fs::is_regular_file(dir.path() + "/" + file)) << file;
-  EXPECT_TRUE(Executable(dir.path() + "/usr/bin/orvalent"));
-  EXPECT_TRUE(Executable(dir.path() + "/usr/libexec/orvalent/orvalent-stitch"));
+  for (const char* program : {"usr/bin/orvalent", "usr/libexec/orvalent/orvalent-preview",
+                              "usr/libexec/orvalent/orvalent-stitch"})
+    EXPECT_TRUE(Executable(dir.path() + "/" + program)) << program;
   EXPECT_EQ(FileText(dir.path() + "/usr/share/doc/orvalent/README.md"), FileText(ORVALENT_SOURCE_DIR "/README.md"));
   testing_support::ExpectWorkingInstall(dir.path(), "usr/share/man/man1/orvalent.1");
 }
 
 // The panel and the companions it runs.
-const std::set<std::string> kProgramsBuilt = {"orvalent", "orvalent-stitch"};
+const std::set<std::string> kProgramsBuilt = {"orvalent", "orvalent-preview", "orvalent-stitch"};
 
 // The executables a build tree holds, CMake's own probes left out.
 std::set<std::string> ExecutablesIn(const fs::path& build) {

@@ -1,12 +1,15 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <regex>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "support/test_images.h"
 #include "terminal_support.h"
 
 namespace {
@@ -240,6 +243,54 @@ TEST_F(PreviewTerminal, AfterARestartF3ShowsTheLastBatchsImagesFromTheLog) {
   EXPECT_EQ(Shown(S().CellAt(12, 40)), 196) << S().Dump();
   S().Keys("Escape");
   EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
+// The processes whose binary is named `program` and that run in `dir`.
+std::vector<pid_t> ProcessesOf(const std::string& program, const std::string& dir) {
+  namespace fs = std::filesystem;
+  std::vector<pid_t> found;
+  std::error_code error;
+  for (const auto& entry : fs::directory_iterator("/proc", error)) {
+    std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    fs::path exe = fs::read_symlink(entry.path() / "exe", error);
+    if (error || exe.filename() != program) continue;
+    if (fs::read_symlink(entry.path() / "cwd", error) == fs::canonical(dir)) found.push_back(std::stoi(name));
+  }
+  return found;
+}
+
+// The image libraries among the files a process has mapped.
+std::set<std::string> ImageLibrariesOf(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> found;
+  for (std::string line; std::getline(maps, line);)
+    for (const char* library : {"libchafa", "libglib", "libstb", "libpcre2"})
+      if (line.find(std::string("/") + library) != std::string::npos) found.insert(library);
+  return found;
+}
+
+// The panel never loads the libraries that decode images and make cells:
+// at F3 its preview program does, for as long as the show lasts.
+TEST_F(PreviewTerminal, ThePanelLoadsNoImageLibraryItsPreviewProgramLoadsThemForTheShow) {
+  dir.Write("ball.ppm", testing_support::PpmImage(16, 8, testing_support::HalfRedHalfBlue(16)));
+  dir.Write("ORVALENT.LOG", "Run 1 of 1\r\nOutput:\r\nEnded: exit status 0, after 1.00 s\r\nImage: ball.ppm\r\n\r\n");
+  Launch("", dir.path());
+  ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  std::vector<pid_t> panel = ProcessesOf("orvalent", dir.path());
+  ASSERT_EQ(panel.size(), 1u);
+  EXPECT_EQ(ImageLibrariesOf(panel[0]), std::set<std::string>{});
+  S().Keys("F3");
+  ASSERT_TRUE(WaitForCaption("ball.ppm  16x8  1/1")) << S().Dump();
+  std::vector<pid_t> preview = ProcessesOf("orvalent-preview", dir.path());
+  ASSERT_EQ(preview.size(), 1u);
+  EXPECT_EQ(ImageLibrariesOf(preview[0]).count("libchafa"), 1u);
+  EXPECT_EQ(ImageLibrariesOf(preview[0]).count("libglib"), 1u);
+  EXPECT_EQ(ImageLibrariesOf(panel[0]), std::set<std::string>{});
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+  EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession&) { return ProcessesOf("orvalent-preview", dir.path()).empty(); }))
+      << "the preview program outlived its show";
 }
 
 }  // namespace

@@ -30,6 +30,7 @@ void MultiLineText::SetText(std::string text) {
     starts_.push_back(static_cast<size_t>(++p - text_.data()));
   cells_.resize(starts_.size());
   for (int line = 0; line < LineCount(); ++line) cells_[static_cast<size_t>(line)] = LineCells(line);
+  widest_ = -1;
   states_.Reset(LineCount());
   caret_ = anchor_ = 0;
   wantedCell_ = -1;
@@ -58,6 +59,7 @@ void MultiLineText::Replace(size_t pos, size_t removed, std::string_view bytes) 
   cells_.insert(cellsAfter, added.size(), 0);
   for (size_t line = firstLine; line <= firstLine + added.size(); ++line)
     cells_[line] = LineCells(static_cast<int>(line));
+  widest_ = -1;
   states_.Edited(static_cast<int>(firstLine), static_cast<int>(gone), static_cast<int>(added.size()));
 }
 
@@ -136,7 +138,10 @@ size_t MultiLineText::PosAt(int line, int cell) const {
   return end;
 }
 
-int MultiLineText::WidestLine() const { return *std::max_element(cells_.begin(), cells_.end()); }
+int MultiLineText::WidestLine() const {
+  if (widest_ < 0) widest_ = *std::max_element(cells_.begin(), cells_.end());
+  return widest_;
+}
 
 void MultiLineText::MoveCaret(size_t pos, bool extend) {
   caret_ = std::min(pos, text_.size());

@@ -129,6 +129,9 @@ class MultiLineText {
   std::string text_;
   std::vector<size_t> starts_;  // after every line feed, and 0
   std::vector<int> cells_;      // of every line
+  // The widest of them, found when first asked after a change: the look
+  // asks at every frame, and a log of 20,000 lines is that many to compare.
+  mutable int widest_ = -1;
   size_t caret_ = 0, anchor_ = 0;
   int wantedCell_ = -1;  // the column that up and down keep
   EditHistory history_;
