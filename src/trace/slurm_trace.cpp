@@ -1,6 +1,7 @@
 #include "trace/slurm_trace.h"
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 
 #include "cluster/job_dir.h"
@@ -180,6 +181,8 @@ void Finish(const ClusterBatch& batch, const JobState& state, bool cancelled) {
       failures.push_back({name + " (its bands were not joined: " + why + ")", nullptr});
       continue;
     }
+    // Each band is a full-size image: once joined they would only fill the disk.
+    for (const BandTask* t : bands) std::remove(t->bandImage.c_str());
     images[scene] = image;
     TheLastImages().files.push_back(image);
   }

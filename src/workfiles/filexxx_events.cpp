@@ -1,5 +1,6 @@
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "panel/ray1.h"
 #include "platform/files/files.h"
@@ -218,8 +219,9 @@ void Command7_Click() {
 
 void FocusBackInText() { Filexxx().SetFocus(Text1()); }
 
+// Asked at every frame: read through the const hold, which marks nothing.
 std::string Filexxx_Position() {
-  const plat::MultiLineText& t = Text1().Lines();
+  const plat::MultiLineText& t = std::as_const(Text1()).Lines();
   return "Line " + std::to_string(t.LineOf(t.Caret()) + 1) + ", Col " + std::to_string(t.CellOf(t.Caret()) + 1);
 }
 

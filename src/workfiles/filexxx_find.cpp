@@ -86,15 +86,17 @@ std::string MatchLine(const plat::MultiLineText& t, size_t at) {
 // Match by match, each selected and asked about; what was replaced is one
 // change. Cancel stops, keeping what was replaced.
 void ReplaceOneByOne(const std::string& word, const std::string& with) {
-  plat::MultiLineText& t = Text1().Lines();
   size_t replaced = 0;
-  for (size_t at = plat::FindSmartCase(t.Text(), word, 0); at != std::string::npos;) {
+  for (size_t at = plat::FindSmartCase(Text1().Text(), word, 0); at != std::string::npos;) {
+    // Held anew for each match: the box's frames take the text's mark as
+    // drawn, and what changes after the box must mark it again.
+    plat::MultiLineText& t = Text1().Lines();
     t.SetSelStart(at);
     t.SetSelLength(word.size());
     int answer = plat::MsgBox("Replace this one?\r\n" + MatchLine(t, at), plat::kYesNoCancel, "Replace");
     if (answer == plat::kResultCancel) break;
     if (answer == plat::kResultYes) {
-      if (!t.ReplaceSelection(with, true)) {
+      if (!Text1().Lines().ReplaceSelection(with, true)) {
         plat::Warning(ReplaceRefusal());
         break;
       }
@@ -102,7 +104,7 @@ void ReplaceOneByOne(const std::string& word, const std::string& with) {
     }
     at = plat::FindSmartCase(t.Text(), word, at + (answer == plat::kResultYes ? with.size() : word.size()));
   }
-  t.JoinLastSteps(replaced);
+  Text1().Lines().JoinLastSteps(replaced);
 }
 
 }  // namespace

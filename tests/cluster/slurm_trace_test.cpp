@@ -132,6 +132,8 @@ TEST_F(SlurmTrace, FourBandsJoinedGiveTheImageOfALocalRunOfTheSameCommandLine) {
     EXPECT_NE(log.find(commandLine + "  " + rows), std::string::npos) << rows << "\n" << log;
   EXPECT_NE(log.find("-o\".orvalent/" + id + "/3.tga\""), std::string::npos) << log;
   EXPECT_NE(log.find("+sr161 +er200 +wt1"), std::string::npos) << log;
+  for (int band = 0; band < 4; ++band)
+    EXPECT_FALSE(plat::FileExists(".orvalent/" + id + "/" + std::to_string(band) + ".tga")) << "joined, not kept";
   // The tracer's own words, as plain text lines as after a local run.
   EXPECT_NE(log.find("\r\nRender Options\r\n"), std::string::npos) << log;
   EXPECT_EQ(panel::LoggedImages(log), std::vector<std::string>{"CHESS.tga"});

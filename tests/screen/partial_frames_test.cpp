@@ -331,6 +331,22 @@ TEST_F(PartialFrames, ALetterTypedDrawsAgainOnlyItsField) {
   EXPECT_TRUE(frames.Changed().Empty());
 }
 
+// The editor's status, the caret's line and column, is asked at every frame:
+// asking it marks nothing, so a frame with nothing changed draws nothing.
+TEST_F(PartialFrames, AFrameOfTheEditorWithNothingChangedDrawsNothing) {
+  ImageDirectory();
+  dir.Write("img/scene.pov", Scene());
+  RAY::Edit_File = "scene.pov";
+  StartPanel();
+  workfiles::Filexxx().Show();
+  frames.Paint(plat::TheDesktop(), nullptr);
+  ui.Send(Input::Press(Key::Down));
+  frames.Paint(plat::TheDesktop(), nullptr);
+  EXPECT_FALSE(frames.Whole());
+  frames.Paint(plat::TheDesktop(), nullptr);
+  EXPECT_TRUE(frames.Changed().Empty());
+}
+
 // Drawing again what changed relies on every control standing inside its
 // form, so that a form's rectangle holds all it draws but an open list.
 TEST_F(PartialFrames, EveryControlStandsInsideItsForm) {

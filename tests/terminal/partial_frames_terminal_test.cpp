@@ -140,4 +140,26 @@ TEST_F(PartialFramesTerminal, EachFrameInTheEditorIsTheFrameOfAWholeRedraw) {
   Run("the editor opened", acts);
 }
 
+// Replacing match by match asks at each one over the text: each answer's
+// replacement and the next match's selection show beside the next box.
+TEST_F(PartialFramesTerminal, EachAnswerOfAReplaceOneByOneIsTheFrameOfAWholeRedraw) {
+  std::string scene;
+  for (int k = 0; k < 20; ++k)
+    scene += "sphere { <" + std::to_string(k) + ", 0, 0>, 1 } // line " + std::to_string(k) + "\r\n";
+  WriteScene("BALLS.POV", scene);
+  term::TmuxSession& s = StartPanel();
+  EditFirstFile(s, "BALLS.POV");
+  const std::vector<Act> acts = {
+      {"Ctrl-R", [&] { s.Keys("C-r"); }},
+      {"the word typed", [&] { s.Type("line"); s.Keys("Enter"); }},
+      {"its replacement typed", [&] { s.Type("row"); s.Keys("Enter"); }},
+      {"No: one by one", [&] { s.Keys("Tab"); s.Keys("Enter"); }},
+      {"Yes to the first", [&] { s.Keys("Enter"); }},
+      {"No to the second", [&] { s.Keys("Tab"); s.Keys("Enter"); }},
+      {"Yes to the third", [&] { s.Keys("Enter"); }},
+      {"Cancel", [&] { s.Keys("Escape"); }},
+  };
+  Run("the editor opened", acts);
+}
+
 }  // namespace
