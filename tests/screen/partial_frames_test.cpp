@@ -59,7 +59,7 @@ class PartialFrames : public testing_support::PanelTest {
     static const char* const names[] = {
         "a letter", "Tab", "Shift-Tab", "Enter", "Esc", "Backspace", "Delete", "Up", "Down", "Left",
         "Right", "Home", "End", "PgUp", "PgDn", "Alt-Down", "F1", "F2", "F3", "Ctrl-L", "Ctrl-Z",
-        "Ctrl-Y", "Ctrl-F", "Ctrl-G", "Ctrl-A", "Ctrl-S", "Ctrl-R", "Ctrl-]"};
+        "Ctrl-Y", "Ctrl-F", "Ctrl-G", "Ctrl-A", "Ctrl-S", "Ctrl-R", "Ctrl-]", "Ctrl-C"};
     return names[static_cast<int>(key)];
   }
   static std::string Name(Mouse m) {
@@ -247,7 +247,8 @@ TEST_F(PartialFrames, EveryActOnEveryFormGivesTheFrameOfAWholeRedraw) {
         Drag({panel::Ray1, "Aa_Scl", 0, 6}, 0, -4), MouseAt(Mouse::WheelUp, {panel::Ray1, "Aa_Scl"}),
         Click({panel::Ray1, "Qual_Txt"}), Type("7"), Press(Key::Up), Press(Key::Down),
         Click({panel::Ray1, "Start_End_Chk", 0, 1}), Click({panel::Ray1, "St_Line_Txt"}), Type("12"),
-        Click({panel::Ray1, "Label1"}), Press(Key::Escape), Answered(Press(Key::F3), plat::kResultOk),
+        Click({panel::Ray1, "Label1"}), Press(Key::Escape), Press(Key::Interrupt),
+        Answered(Press(Key::F3), plat::kResultOk),
         Answered(Press(Key::Help), plat::kResultOk), Answered(Click({panel::Ray1, "Help_Cmd"}), plat::kResultOk),
         Resize(100, 30), Press(Key::Tab), Resize(80, 24), Press(Key::BackTab), Resize(80, 25)}},
       {"the library paths", libraryPaths, libpaths::Dirpath,
