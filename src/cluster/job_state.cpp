@@ -1,8 +1,9 @@
 #include "cluster/job_state.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <optional>
-#include <sstream>
+#include <string_view>
 
 #include "platform/files/files.h"
 #include "platform/process/captured_run.h"
@@ -19,17 +20,32 @@ bool StillToRun(const std::string& s) {
   return false;
 }
 
+// The words of a text, between blanks and line ends. Read without the C++
+// streams, whose locale machinery would more than double the panel's binary.
+std::vector<std::string> Words(std::string_view text) {
+  std::vector<std::string> words;
+  const std::string_view blanks = " \t\r\n\v\f";
+  for (size_t at = text.find_first_not_of(blanks); at != std::string_view::npos;
+       at = text.find_first_not_of(blanks, at)) {
+    size_t end = std::min(text.find_first_of(blanks, at), text.size());
+    words.emplace_back(text.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
 // The task's end file: "status start end", the times in seconds.
 bool ReadEndFile(const std::string& jobId, size_t task, TaskEnd& end) {
   plat::ReadResult read = plat::ReadFile(TaskFile(jobId, task, ".end"), 4096);
   if (!read.bytes) return false;
-  std::istringstream in(*read.bytes);
-  int status;
-  std::string start, stop;
-  if (!(in >> status >> start >> stop)) return false;
+  std::vector<std::string> words = Words(*read.bytes);
+  if (words.size() < 3) return false;
+  char* after;
+  long status = std::strtol(words[0].c_str(), &after, 10);
+  if (after == words[0].c_str() || *after != '\0') return false;
   end.ranToEnd = true;
-  end.status = status;
-  end.seconds = std::strtod(stop.c_str(), nullptr) - std::strtod(start.c_str(), nullptr);
+  end.status = static_cast<int>(status);
+  end.seconds = std::strtod(words[2].c_str(), nullptr) - std::strtod(words[1].c_str(), nullptr);
   end.state = status == 0 ? TaskState::Done : TaskState::Failed;
   return true;
 }
@@ -41,8 +57,10 @@ struct Reported {
 // "index|STATE|reason" lines (squeue), or "job_index|STATE|reason" (sacct).
 std::vector<std::pair<size_t, Reported>> ParseReport(const std::string& out) {
   std::vector<std::pair<size_t, Reported>> tasks;
-  std::istringstream in(out);
-  for (std::string line; std::getline(in, line);) {
+  for (size_t at = 0; at < out.size();) {
+    size_t eol = std::min(out.find('\n', at), out.size());
+    std::string line = out.substr(at, eol - at);
+    at = eol + 1;
     size_t bar = line.find('|'), bar2 = bar == std::string::npos ? bar : line.find('|', bar + 1);
     if (bar2 == std::string::npos) continue;
     std::string index = line.substr(0, bar);
