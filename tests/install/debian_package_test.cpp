@@ -84,6 +84,9 @@ TEST(Package, TheSourcePackageBuildsALintianCleanDebThatInstallsAndRuns) {
   ASSERT_EQ(installed.status, 0) << installed.out << installed.err;
   for (const char* file : files) EXPECT_TRUE(fs::is_regular_file(root + "/" + file)) << file;
   EXPECT_EQ(FileText(root + "/usr/share/doc/orvalent/copyright"), FileText(tree + "/debian/copyright"));
+  // The package's panel takes Debian's libstdc++, and with it that package's fixes.
+  EXPECT_NE(ShellRun("readelf -d " + ShellWord(root + "/usr/bin/orvalent")).out.find("[libstdc++.so.6]"),
+            std::string::npos);
   testing_support::ExpectWorkingInstall(root, "usr/share/man/man1/orvalent.1.gz");
   EXPECT_EQ(ShellRun("dpkg --root=" + ShellWord(root) + " -r orvalent").status, 0);
   EXPECT_FALSE(fs::exists(root + "/usr/bin/orvalent"));
