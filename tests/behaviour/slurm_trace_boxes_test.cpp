@@ -2,11 +2,16 @@
 // the options a node cannot honour, a machine without sbatch, a scene that
 // cannot be split; and the bands themselves. No cluster is needed here.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
 
 #include "cluster/bands.h"
 #include "cluster/job_dir.h"
 #include "cluster/slurm_choice.h"
 #include "platform/files/files.h"
+#include "platform/process/captured_run.h"
+#include "support/temp_dir.h"
 #include "support/grid_cells.h"
 #include "support/panel_fixture.h"
 
@@ -156,22 +161,35 @@ TEST(Bands, ABandsRunHasItsRowsItsImageAndItsThreads) {
                "+wt2"}));
 }
 
-// The script is the same text whatever the batch holds: names and options
-// reach povray as its arguments, read from the task's file.
-TEST(Bands, TheTaskScriptHoldsNoNameOfTheBatch) {
-  EXPECT_EQ(cluster::TaskScript(),
-            "#!/bin/bash\n"
-            "# One task of an orvalent batch: povray renders one band of one scene,\n"
-            "# with the arguments in the task's file, never through the shell.\n"
-            "dir=.orvalent/$SLURM_ARRAY_JOB_ID\n"
-            "task=$SLURM_ARRAY_TASK_ID\n"
-            "mapfile -d '' -t argv <\"$dir/$task.argv\" || exit 1\n"
-            "start=$EPOCHREALTIME\n"
-            "\"${argv[@]}\"\n"
-            "status=$?\n"
-            "printf '%s %s %s\\n' \"$status\" \"$start\" \"$EPOCHREALTIME\" >\"$dir/$task.end.new\" &&\n"
-            "  mv -f \"$dir/$task.end.new\" \"$dir/$task.end\"\n"
-            "exit $status\n");
+// The script is the same for every batch: a task runs the words of its own
+// file as one command, shell signs and blanks reaching it whole, and leaves
+// its end (status, start, end) only once it has ended.
+TEST(Bands, ATaskRunsTheWordsOfItsFileWholeAndLeavesItsEnd) {
+  testing_support::TempDir dir;
+  dir.Write("task.sh", cluster::TaskScript());
+  ASSERT_EQ(mkdir(".orvalent", 0755), 0);
+  ASSERT_EQ(mkdir(".orvalent/7", 0755), 0);
+  const std::string words[] = {"sh", "-c", "printf '%s|' \"$@\" >out; exit 3", "sh", "a$(touch PWNED)`touch PWNED2`;b",
+                               "two words", "*"};
+  std::string argv;
+  for (const std::string& w : words) argv += w + '\0';
+  dir.Write(".orvalent/7/2.argv", argv);
+  setenv("SLURM_ARRAY_JOB_ID", "7", 1);
+  setenv("SLURM_ARRAY_TASK_ID", "2", 1);
+  plat::CapturedRun run = plat::RunCaptured({"bash", "task.sh"});
+  unsetenv("SLURM_ARRAY_JOB_ID");
+  unsetenv("SLURM_ARRAY_TASK_ID");
+  EXPECT_EQ(run.status, 3) << run.err;
+  EXPECT_EQ(dir.Read("out"), "a$(touch PWNED)`touch PWNED2`;b|two words|*|");
+  EXPECT_FALSE(plat::FileExists("PWNED"));
+  EXPECT_FALSE(plat::FileExists("PWNED2"));
+  std::string end = dir.Read(".orvalent/7/2.end");
+  EXPECT_EQ(end.rfind("3 ", 0), 0u) << end;
+  EXPECT_EQ(std::count(end.begin(), end.end(), ' '), 2) << end;
+  EXPECT_FALSE(plat::FileExists(".orvalent/7/2.end.new"));
+}
+
+TEST(Bands, SbatchIsAskedForOneHeldArrayOfTheBatchsTasks) {
   EXPECT_EQ(cluster::SbatchArgv({"render", "1:00:00", 2}, 12, ".orvalent/task.sh"),
             (V{"sbatch", "--parsable", "--hold", "--job-name=orvalent", "--array=0-11", "--ntasks=1",
                "--cpus-per-task=2", "--output=.orvalent/%A/%a.out", "--partition=render", "--time=1:00:00",
