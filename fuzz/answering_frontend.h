@@ -1,5 +1,5 @@
 // A front end for fuzz targets: says OK to every box, gives a name to every
-// input box, runs nothing.
+// input box, runs nothing, and is never interrupted.
 #pragma once
 #include <string>
 
@@ -14,5 +14,6 @@ class AnsweringFrontend : public plat::Frontend {
   bool MessageBoxShowsAll(const std::string&) const override { return true; }
   plat::ChildRunEnd RunChild(const plat::ChildRun&) override { return {}; }
   void Refresh() override {}
+  bool WaitForInterrupt(int) override { return false; }
   void ShowPictures(plat::PictureShow&) override {}
 };
