@@ -45,9 +45,16 @@ unsigned U16(std::string_view b, size_t at) {
   return static_cast<unsigned char>(b[at]) | static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8;
 }
 
+const std::string_view kPng("\x89PNG\r\n\x1a\n", 8);
+
+uint64_t BigEndian32(std::string_view b, size_t at) {
+  uint64_t n = 0;
+  for (size_t k = 0; k < 4; ++k) n = n << 8 | static_cast<unsigned char>(b[at + k]);
+  return n;
+}
+
 // The most pixels the bytes can hold; none for a file of no kind known here.
 std::optional<uint64_t> MostPixels(std::string_view b) {
-  static const std::string_view kPng("\x89PNG\r\n\x1a\n", 8);
   if (b.substr(0, 8) == kPng) {
     if (b.size() < 29) return 0;
     int depth = static_cast<unsigned char>(b[24]), type = b[25];
@@ -81,6 +88,15 @@ bool PnmNumberTooLong(std::string_view bytes) {
 }
 
 std::string HeaderLies(std::string_view bytes, int width, int height) {
+  // The decoder makes room for a PNG chunk's claimed length before it reads it.
+  for (size_t at = 8; bytes.substr(0, 8) == kPng && bytes.size() - at >= 8;) {
+    uint64_t length = BigEndian32(bytes, at), left = bytes.size() - at - 8;
+    if (length > left)
+      return "a chunk of it claims " + std::to_string(length) + " bytes, more than the " + std::to_string(left) +
+             " after it";
+    if (left - length < 4) break;
+    at += 8 + length + 4;
+  }
   std::optional<uint64_t> most = MostPixels(bytes);
   if (!most || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= *most) return std::string();
   return "its header claims " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than its " +

@@ -11,8 +11,9 @@ namespace preview {
 // into an int with no bound (a signed overflow).
 bool PnmNumberTooLong(std::string_view bytes);
 
-// Why a file whose header claims width x height pixels cannot hold them, or
-// empty when it might. The least bytes a pixel can take: uncompressed TGA
+// Why a file whose header claims width x height pixels, or a PNG chunk that
+// claims more bytes than follow it, cannot be what it says, or empty when it
+// might. The least bytes a pixel can take: uncompressed TGA
 // and PPM their whole size; run-length TGA one packet of a header byte and
 // one pixel for every 128 pixels; PNG its bits over deflate's utmost
 // compression of 1032 to 1.

@@ -63,9 +63,9 @@ TEST(PreviewCells, EachFormatShowsRedCellsOnTheLeftAndBlueOnTheRight) {
   }
 }
 
-// A header that claims more pixels than the bytes after it can hold is
-// refused before the decoder makes room for them; a run-length TGA packed
-// as tight as it can be is not.
+// A header that claims more pixels than the bytes after it can hold, or a
+// PNG chunk more bytes, is refused before the decoder makes room for them;
+// a run-length TGA packed as tight as it can be is not.
 TEST(ImageHeader, ALyingHeaderIsRefusedBeforeDecodingAndATightFileIsNot) {
   auto with = [](std::string bytes, std::initializer_list<std::pair<size_t, int>> set) {
     for (auto [at, value] : set) bytes[at] = static_cast<char>(value);
@@ -79,7 +79,8 @@ TEST(ImageHeader, ALyingHeaderIsRefusedBeforeDecodingAndATightFileIsNot) {
   struct Case {
     const char* what;
     std::string bytes, fault;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {"17 bytes of run-length TGA that claim 255x65535",
        with(rle.substr(0, 17), {{12, 255}, {13, 0}, {14, 255}, {15, 255}}),
        "its header claims 255x65535 pixels, more than its 17 bytes can hold"},
@@ -92,6 +93,12 @@ TEST(ImageHeader, ALyingHeaderIsRefusedBeforeDecodingAndATightFileIsNot) {
       {"PNG that claims 4096x4096", with(png, {{18, 16}, {19, 0}, {22, 16}, {23, 0}}),
        "its header claims 4096x4096 pixels, more than its " + std::to_string(png.size()) + " bytes can hold"},
   };
+  // A data chunk that claims nearly 2 GB: the decoder would have made room for all of it.
+  const size_t idat = png.find("IDAT") - 4;
+  cases.push_back({"PNG whose data chunk claims 2147483392 bytes",
+                   with(png, {{idat, 0x7f}, {idat + 1, 0xff}, {idat + 2, 0xff}, {idat + 3, 0x00}}),
+                   "a chunk of it claims 2147483392 bytes, more than the " + std::to_string(png.size() - idat - 8) +
+                       " after it"});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     preview::ImageRead read = preview::DecodeImage(c.bytes);
@@ -280,7 +287,7 @@ TEST_F(Preview, UnreadableImagesAreNamedWithTheirReasonAndTheOthersShown) {
   PressF3();
   EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{
                           {"Cannot show gone.tga: No such file or directory.\r\n"
-                           "Cannot show cut.png: outofdata.\r\n"  // the decoder's own word
+                           "Cannot show cut.png: a chunk of it claims 25 bytes, more than the 0 after it.\r\n"
                            "Cannot show cut.tga: its header claims 16x8 pixels, more than its 401 bytes can hold.\r\n"
                            "Cannot show cut.rle.tga: the file ends before the image does.\r\n"
                            "Cannot show cut.ppm: its header claims 16x8 pixels, more than its 402 bytes can hold.\r\n"
