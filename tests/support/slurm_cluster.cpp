@@ -109,6 +109,9 @@ SlurmCluster::SlurmCluster(int cpus) : cpus_(cpus) {
             "JobCompType=jobcomp/none\nMinJobAge=300\nSlurmctldTimeout=10\nSlurmdTimeout=10\n"
             // A job that could never run is refused at once, as clusters set it.
             "EnforcePartLimits=ALL\n"
+            // The node has the CPUs it is given whatever the machine has: a
+            // smaller machine would otherwise mark it invalid, never idle.
+            "SlurmdParameters=config_overrides\n"
             "NodeName=" + node_ + " NodeHostname=" + host + " NodeAddr=127.0.0.1 CPUs=" + std::to_string(cpus_) +
                 " State=UNKNOWN\n"
             "PartitionName=" + partition_ + " Nodes=" + node_ + " Default=YES MaxTime=INFINITE State=UP\n");
