@@ -1,7 +1,6 @@
 #include "platform/process/connected_child.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -10,8 +9,7 @@
 #include <cstring>
 
 #include "platform/process/command.h"
-
-extern char** environ;
+#include "platform/process/spawn_child.h"
 
 namespace plat {
 
@@ -21,9 +19,6 @@ ConnectedChild::ConnectedChild(const std::vector<std::string>& argv) : program_(
     startError_ = errno;
     return;
   }
-  std::vector<char*> args;
-  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-  args.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pair[1], STDIN_FILENO);
@@ -31,13 +26,8 @@ ConnectedChild::ConnectedChild(const std::vector<std::string>& argv) : program_(
   // Nothing of its may reach the screen the panel draws; elsewhere (a log,
   // a test's output) what it says of a fault is worth keeping.
   if (isatty(STDERR_FILENO)) posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setpgroup(&attributes, 0);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   pid_t pid;
-  int error = posix_spawn(&pid, args[0], &actions, &attributes, args.data(), environ);
-  posix_spawnattr_destroy(&attributes);
+  int error = SpawnChild(argv[0], argv, actions, pid);
   posix_spawn_file_actions_destroy(&actions);
   close(pair[1]);
   if (error != 0) {
