@@ -81,7 +81,7 @@ TEST_F(SlurmTerminal, TraceShowsTheJobAndEscOrCtrlCAskBeforeItIsCancelled) {
   auto ok = S().Find(" OK ");
   ASSERT_TRUE(ok) << S().Dump();
   Click({ok->row, ok->col + 1});
-  ASSERT_TRUE(S().WaitForText("scancel stopped Slurm job ", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("scancel stopped Slurm job ")) << S().Dump();
   EXPECT_TRUE(S().Find("SLOW.POV band 1 of 4 (CANCELLED on Slurm)")) << S().Dump();
   EXPECT_TRUE(S().Find("0 pending, 0 running, 0 done, 4 failed")) << S().Dump();
   // OK, the default, shows the log of the bands at its end.

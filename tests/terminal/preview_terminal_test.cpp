@@ -64,8 +64,7 @@ class PreviewTerminal : public TerminalTest {
     Click(kResArrow);
     Click({kResArrow.row + 1, kResArrow.col - 10});  // +w80 +h60
     Click(kTrace);
-    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && t.Find("Trace 2 Complete"); },
-                            30000))
+    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && t.Find("Trace 2 Complete"); }))
         << S().Dump();
   }
   bool WaitForCaption(const std::string& caption) {

@@ -613,7 +613,9 @@ void TmuxSession::SendMouse(const MouseMode& mode, const std::vector<MouseEvent>
 // on a later turn of its loop, so the queue is looked at after each of two
 // commands that follow it: after one, about 1 in 300 writes is still to come.
 void TmuxSession::WaitUntilInputTaken() const {
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  // A program that does not read (a stopped job, a tracer that ignores its
+  // input) is waited for no longer than a loaded machine needs to schedule one.
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   for (int turn = 0; turn < 2; ++turn) {
     std::string tty = Format("#{pane_tty}");
     if (paneTty_ < 0) paneTty_ = open(tty.c_str(), O_RDONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

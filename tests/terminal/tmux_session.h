@@ -38,6 +38,9 @@ struct Pos {
 // spaces instead when TERM has no bce, as tmux-256color has not.
 std::vector<std::vector<Cell>> ParseCapture(const std::string& capture, int rows, int cols);
 
+// How long a step may take before the test calls it a hang.
+constexpr int kHangMs = 90000;
+
 class TmuxSession {
  public:
   // Starts `command` (a /bin/sh script) in `workdir` on a tmux server of its
@@ -84,9 +87,11 @@ class TmuxSession {
   bool Drag(int fromRow, int fromCol, int toRow, int toCol) const;
   bool Wheel(int row, int col, bool up) const;
 
-  // Polls every 20 ms; true as soon as pred holds, false on timeout.
-  bool WaitFor(const std::function<bool(const TmuxSession&)>& pred, int timeoutMs = 5000) const;
-  bool WaitForText(const std::string& text, int timeoutMs = 5000) const;
+  // Polls every 20 ms; true as soon as pred holds, false on timeout. The
+  // timeout bounds a hang, not a speed: a machine loaded by other builds, a
+  // sanitizer build or a real povray run may take many seconds for a step.
+  bool WaitFor(const std::function<bool(const TmuxSession&)>& pred, int timeoutMs = kHangMs) const;
+  bool WaitForText(const std::string& text, int timeoutMs = kHangMs) const;
 
   // The program has ended; the screen, cursor included, stays as it left it.
   bool Exited() const;

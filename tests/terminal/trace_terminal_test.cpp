@@ -76,7 +76,7 @@ class TraceTerminal : public TerminalTest {
   }
   term::TmuxSession& S() { return *session_; }
   void Click(term::Pos p) { ASSERT_TRUE(S().Click(p.row, p.col)) << S().Dump(); }
-  bool WaitForPanel(int timeoutMs = 15000) { return S().WaitFor(IsPanel, timeoutMs); }
+  bool WaitForPanel(int timeoutMs = term::kHangMs) { return S().WaitFor(IsPanel, timeoutMs); }
 
   // Browse, add these files by their rows in the file list, return.
   void ChooseWorkFiles(const std::vector<int>& rows) {
@@ -108,7 +108,7 @@ class TraceTerminal : public TerminalTest {
     ChooseWorkFiles({1});  // ball.pov, broken.pov, ...
     ChooseItem(kResArrow, 0);
     Click(kTrace);
-    ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).", 30000)) << S().Dump();
+    ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).")) << S().Dump();
     S().Keys("Enter");
     ASSERT_TRUE(S().WaitForText(question)) << S().Dump();
   }
@@ -160,8 +160,11 @@ TEST_F(TraceTerminal, WholeRoadWithTheMouseAndTheFakeTracer) {
       << S().Dump();
   EXPECT_FALSE(S().Find("ORVALENT 1.2"));
   S().Keys("Enter");
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
-    return t.Find("povray -iglass scene.pov") && t.Find("fake povray is tracing");
+  // Run 1's line is still on the screen: the second run is known by its
+  // recorded arguments, written only once the terminal (and its flushed
+  // input) is its own.
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) {
+    return Recorded().size() == 2 && t.Find("povray -iglass scene.pov");
   })) << S().Dump();
   S().Keys("Enter");
   ASSERT_TRUE(WaitForPanel()) << S().Dump();
@@ -208,7 +211,7 @@ TEST_F(TraceTerminal, RealTracerWritesATargaOfTheChosenSize) {
   ChooseItem(kResArrow, 0);
   ChooseItem(kForArrow, 0);
   Click(kTrace);
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
   EXPECT_FALSE(S().Find("WARNING")) << S().Dump();
   ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
@@ -228,7 +231,7 @@ TEST_F(TraceTerminal, At80x24AWholeTraceByMouseAndKeysWithTheRealTracer) {
     return at && at->row == 12 && !t.Find("+w160");
   })) << S().Dump();
   Click(kTrace);
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
   ExpectTga(dir.path() + "/run/ball.tga", 80, 60);
   // The log in the Last run view, which fits the 24 rows, closed by its button.
@@ -278,7 +281,7 @@ TEST_F(TraceTerminal, RealTracerWithAntiAliasingLinesBufferAndQuality) {
            t.Find("│50");
   })) << S().Dump();
   Click(kTrace);
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
   EXPECT_FALSE(S().Find("WARNING")) << S().Dump();
   ExpectTga(dir.path() + "/run/glass scene.tga", 80, 60);
@@ -305,7 +308,7 @@ TEST_F(TraceTerminal, RealTracerDrawingInTheTerminalLeavesThePanelWorking) {
   ChooseItem(kForArrow, 0);
   Click({4, 53});  // Display Trace
   Click(kTrace);
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
   // The tracer left the terminal raw with the cursor hidden; the panel's
   // own settings are back: a click into a box shows the caret and typing works.
@@ -513,7 +516,7 @@ TEST_F(TraceTerminal, SigtermDuringARunEndsTheTracerFirstThenGivesTheTerminalBac
       ASSERT_GT(panel, 0);
       ASSERT_GT(tracer, 0);
       ASSERT_EQ(kill(panel, sig), 0);
-      ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }, 10000)) << S().Dump();
+      ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
       EXPECT_EQ(S().ExitStatus(), 128 + sig);
       EXPECT_NE(kill(tracer, 0), 0) << "the tracer has ended too";
       EXPECT_FALSE(S().AlternateScreenOn());
@@ -592,8 +595,7 @@ TEST_F(TraceTerminal, ACtrlCStormDuringAFailingBatchNeitherEndsThePanelNorLosesT
         while (storm) S().Keys("C-c");
       });
     Click(kTrace);
-    S().WaitFor([](const term::TmuxSession& t) { return t.Exited() || t.Find("The ray tracer failed on:"); },
-                30000);
+    S().WaitFor([](const term::TmuxSession& t) { return t.Exited() || t.Find("The ray tracer failed on:"); });
     storm = false;
     for (std::thread& hand : hands) hand.join();
     ASSERT_FALSE(S().Exited()) << S().Dump();
@@ -741,7 +743,7 @@ TEST_F(TraceTerminal, FixingAnErrorFromTheFailureBoxKeepsTheWorkList) {
     ChooseWorkFiles({0, 2});  // ball.pov, broken.inc, broken.pov, ...
     ChooseItem(kResArrow, 0);
     Click(kTrace);
-    ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).", 30000)) << S().Dump();
+    ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).")) << S().Dump();
     S().Keys("Enter");
     ASSERT_TRUE(S().WaitForText(c.question)) << S().Dump();
     S().Keys("Enter");
@@ -764,7 +766,7 @@ TEST_F(TraceTerminal, FixingAnErrorFromTheFailureBoxKeepsTheWorkList) {
     // The same two scenes again, and now both render.
     ChooseItem(kResArrow, 0);
     Click(kTrace);
-    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }, 30000))
+    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }))
         << S().Dump();
     EXPECT_FALSE(S().Find("WARNING")) << S().Dump();
     std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
@@ -829,7 +831,7 @@ TEST_F(TraceTerminal, F2AfterAGoodRenderShowsTheTracersStatistics) {
   ChooseWorkFiles({0});
   ChooseItem(kResArrow, 0);
   Click(kTrace);
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
   S().Keys("F2");
   ASSERT_TRUE(S().WaitForText("═ Last run ═")) << S().Dump();
@@ -849,12 +851,12 @@ TEST_F(TraceTerminal, CtrlCStopsALongRenderThroughItsTerminalAndTheBatchGoesOn) 
   ChooseItem(kResArrow, 0);
   ChooseItem(kForArrow, 0);
   Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("[Parsing...]", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("[Parsing...]")) << S().Dump();
   usleep(300 * 1000);
   S().Keys("C-c");
-  ASSERT_TRUE(S().WaitForText("The ray tracer failed on a-long.pov (exit status 2)", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on a-long.pov (exit status 2)")) << S().Dump();
   S().Keys("Enter");
-  ASSERT_TRUE(S().WaitForText("The ray tracer failed on:", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on:")) << S().Dump();
   EXPECT_FALSE(S().Find("ball.pov (")) << "the next scene rendered\n" << S().Dump();
   S().Keys("Escape");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }))
@@ -887,11 +889,11 @@ TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRender
     return std::regex_match(bottom, m, row) ? std::stoi(m[1]) : -1;
   };
   int first = -1;
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (first = percent(t)) >= 0 && first < 90; }, 30000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (first = percent(t)) >= 0 && first < 90; }))
       << S().Dump();
   EXPECT_TRUE(S().Find("Rendered ")) << "the tracer's own progress above the row\n" << S().Dump();
   for (int r = 0; r < 24; ++r) EXPECT_EQ(S().Screen()[static_cast<size_t>(r)].find("Scene 1 of 2"), std::string::npos);
-  EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return percent(t) > first; }, 30000))
+  EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return percent(t) > first; }))
       << "the percentage grows\n" << S().Dump();
   // The real render takes about 15 s alone and far longer on a loaded
   // machine: these are bounds on a hang, not on its speed.
@@ -935,7 +937,7 @@ TEST_F(TraceTerminal, AHostileSceneNameEchoedByTheRealTracerChangesNeitherTitleN
   ChooseWorkFiles({1});  // ball.pov, then the hostile name
   Click(kTrace);
   // povray takes no option "Click Arrow": it echoes its whole command line.
-  ASSERT_TRUE(S().WaitForText("Problem with option setting", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("Problem with option setting")) << S().Dump();
   ASSERT_TRUE(S().WaitForText("Press Enter to return to the panel.")) << S().Dump();
   EXPECT_EQ(S().Title(), title);
   S().Keys("Enter");
@@ -966,7 +968,7 @@ TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoM
   // the panel is left.
   ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
     return t.AlternateScreenOn() && t.Find("[Paused]") && !t.Find("ORVALENT");
-  }, 30000)) << S().Dump();
+  })) << S().Dump();
   // Its terminal has all 25 rows, none kept for the progress row.
   EXPECT_NE(ReadFile(viaPanel).find("\x1b[1;25r"), std::string::npos);
   // Its bytes as povray writes them to a terminal, and what the relay lets
@@ -977,9 +979,10 @@ TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoM
                                  "/incl' +L'" + dir.path() + "/scenes'",
                              dir.path() + "/run");
     direct.RecordOutput(raw);
-    ASSERT_TRUE(direct.WaitFor([](const term::TmuxSession& t) { return t.Find("[Paused]").has_value(); }, 30000))
-        << direct.Dump();
-    usleep(500 * 1000);
+    // The recording is written apart from the screen: it is whole once it holds the pause too.
+    ASSERT_TRUE(direct.WaitFor([&](const term::TmuxSession& t) {
+      return t.Find("[Paused]") && ReadFile(raw).find("[Paused]") != std::string::npos;
+    })) << direct.Dump();
   }
   std::string bytes = ReadFile(raw);
   ASSERT_NE(bytes.find("\x1b]0;"), std::string::npos) << "povray sets a title";
@@ -988,7 +991,7 @@ TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoM
   term::TmuxSession asWritten("cat display.raw; exec sleep 30", dir.path()),
       passed("cat display.passed; exec sleep 30", dir.path());
   ASSERT_TRUE(asWritten.WaitForText("[Paused]") && passed.WaitForText("[Paused]"));
-  usleep(200 * 1000);
+  passed.WaitFor([&](const term::TmuxSession& t) { return t.Screen() == asWritten.Screen(); });
   EXPECT_EQ(passed.Screen(), asWritten.Screen());
   auto want = asWritten.Cells(), got = passed.Cells();
   for (size_t r = 0; r < want.size(); ++r)
@@ -1002,7 +1005,7 @@ TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoM
   EXPECT_EQ(passed.AlternateScreenOn(), asWritten.AlternateScreenOn());
   EXPECT_EQ(passed.CursorVisible(), asWritten.CursorVisible());
   S().Keys("Enter");
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
   Click(kExit);
   ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
