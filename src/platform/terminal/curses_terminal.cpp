@@ -42,12 +42,14 @@ void WriteModesOn() {
 }
 
 look::Depth ColourDepth() {
-  if (!has_colors()) return look::Depth::None;
+  const char* noColor = std::getenv("NO_COLOR");
+  look::Depth depth = look::DepthFor(has_colors() ? NumberCapability("colors") : 0, noColor ? noColor : "");
+  if (depth == look::Depth::None) return depth;
   start_color();
   // The terminal's own colours between frames: curses then resets to them
   // with fewer bytes after each frame.
   use_default_colors();
-  return COLORS >= 16 ? look::Depth::Sixteen : look::Depth::Eight;
+  return depth;
 }
 
 }  // namespace
@@ -156,7 +158,7 @@ plat::TerminalKind CursesTerminal::PictureKind() {
   plat::TerminalKind kind;
   const char* colourTerm = std::getenv("COLORTERM");
   std::string_view direct = colourTerm ? colourTerm : "";
-  if (!has_colors()) kind.depth = plat::ColourDepth::None;
+  if (painter_->Depth() == look::Depth::None) kind.depth = plat::ColourDepth::None;
   else if (direct == "truecolor" || direct == "24bit") kind.depth = plat::ColourDepth::Direct;
   else if (COLORS >= 256) kind.depth = plat::ColourDepth::Indexed256;
   else if (COLORS >= 16) kind.depth = plat::ColourDepth::Sixteen;
