@@ -20,8 +20,9 @@ int Direct(int n) {
 
 // With more than 16 colours the true text-mode colours, whatever the
 // palette: direct RGB where the description says so, else the nearest of
-// xterm's fixed 256 (COLORTERM changes nothing curses can send); with 16 or
-// 8 the ANSI colours; with NO_COLOR none.
+// xterm's fixed 256, also where COLORTERM says the terminal takes 24-bit
+// colours and the description's 256-colour form is installed; with 16 or 8
+// the ANSI colours; with NO_COLOR (but an empty one) none.
 TEST_F(ColoursTerminal, ThePanelIsPaintedInTheTrueColoursWhereTheTerminalHasMoreThan16) {
   struct Case {
     const char* before;
@@ -33,8 +34,10 @@ TEST_F(ColoursTerminal, ThePanelIsPaintedInTheTrueColoursWhereTheTerminalHasMore
       {"", "xterm-256color", TrueColour(5), TrueColour(9), TrueColour(7)},
       {"COLORTERM=truecolor ", "tmux-256color", TrueColour(5), TrueColour(9), TrueColour(7)},
       {"", "xterm-direct", Direct(5), Direct(9), Direct(7)},
+      {"COLORTERM=truecolor ", "xterm", TrueColour(5), TrueColour(9), TrueColour(7)},
+      {"COLORTERM=24bit ", "screen", TrueColour(5), TrueColour(9), TrueColour(7)},
       {"COLORTERM=truecolor ", "xterm-16color", 5, 12, 7},
-      {"", "xterm", 5, 4, 7},
+      {"COLORTERM=rxvt-xpm ", "xterm", 5, 4, 7},
       {"NO_COLOR=1 ", "xterm-direct", none, none, none},
       {"NO_COLOR= ", "xterm-256color", TrueColour(5), TrueColour(9), TrueColour(7)},
   };
