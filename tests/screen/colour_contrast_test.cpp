@@ -26,14 +26,21 @@ using plat::SceneKind;
 
 constexpr uint8_t kBrown = 6;
 
+// xterm's default ANSI colours 0-15, as most terminals' palettes have them
+// near enough (kitty's 3 is (206,203,0)).
+constexpr Rgb kXterm16[16] = {{0, 0, 0},       {205, 0, 0},   {0, 205, 0},   {205, 205, 0},
+                              {0, 0, 238},     {205, 0, 205}, {0, 205, 205}, {229, 229, 229},
+                              {127, 127, 127}, {255, 0, 0},   {0, 255, 0},   {255, 255, 0},
+                              {92, 92, 255},   {255, 0, 255}, {0, 255, 255}, {255, 255, 255}};
+
 // How a terminal of the depth paints the text-mode colour n: with 8
 // colours, xterm shows bold text in the bright colour.
 Rgb Painted(int n, bool bold, Depth depth) {
   switch (depth) {
     case Depth::Direct: return look::TextModeRgb(n);
-    case Depth::Palette256: return look::Xterm256Rgb(look::Nearest256(look::TextModeRgb(n)));
-    case Depth::Sixteen: return look::Xterm256Rgb(look::AnsiNumber(n));
-    default: return look::Xterm256Rgb(look::AnsiNumber(n) + (bold ? 8 : 0));
+    case Depth::Palette256: return look::XtermFixedRgb(look::Nearest256(look::TextModeRgb(n)));
+    case Depth::Sixteen: return kXterm16[look::AnsiNumber(n)];
+    default: return kXterm16[look::AnsiNumber(n) + (bold ? 8 : 0)];
   }
 }
 

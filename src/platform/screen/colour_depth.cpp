@@ -1,5 +1,7 @@
 #include "platform/screen/colour_depth.h"
 
+#include <iterator>
+
 namespace look {
 
 namespace {
@@ -40,7 +42,7 @@ constexpr SceneLook kOnAnsiBrown[5] = {
 
 ShownLook SceneInDepth(const Cell& cell, Depth depth) {
   const SceneLook* looks = depth == Depth::Palette256 || depth == Depth::Direct ? kOnTrueBrown : kOnAnsiBrown;
-  const SceneLook& l = looks[(cell.fore - kFirstSceneColour) % 5];
+  const SceneLook& l = looks[static_cast<size_t>(cell.fore - kFirstSceneColour) % std::size(kOnTrueBrown)];
   return {l.fore, depth == Depth::Eight ? EightColourBack(cell.back) : cell.back, l.bold, false, l.underline};
 }
 

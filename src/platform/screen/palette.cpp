@@ -9,11 +9,6 @@ constexpr Rgb kTextMode[16] = {{0, 0, 0},       {0, 0, 170},     {0, 170, 0},   
                                {85, 85, 85},    {85, 85, 255},   {85, 255, 85},  {85, 255, 255},
                                {255, 85, 85},   {255, 85, 255},  {255, 255, 85}, {255, 255, 255}};
 
-constexpr Rgb kXterm16[16] = {{0, 0, 0},       {205, 0, 0},     {0, 205, 0},     {205, 205, 0},
-                              {0, 0, 238},     {205, 0, 205},   {0, 205, 205},   {229, 229, 229},
-                              {127, 127, 127}, {255, 0, 0},     {0, 255, 0},     {255, 255, 0},
-                              {92, 92, 255},   {255, 0, 255},   {0, 255, 255},   {255, 255, 255}};
-
 constexpr int kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
 
 constexpr uint8_t kCubeLevels[6] = {0, 95, 135, 175, 215, 255};
@@ -27,8 +22,7 @@ int DistanceSquared(Rgb a, Rgb b) {
 
 Rgb TextModeRgb(int n) { return kTextMode[n & 15]; }
 
-Rgb Xterm256Rgb(int index) {
-  if (index < 16) return kXterm16[index];
+Rgb XtermFixedRgb(int index) {
   if (index < 232) {
     int k = index - 16;
     return {kCubeLevels[k / 36], kCubeLevels[k / 6 % 6], kCubeLevels[k % 6]};
@@ -40,7 +34,7 @@ Rgb Xterm256Rgb(int index) {
 int Nearest256(Rgb colour) {
   int best = 16;
   for (int index = 17; index < 256; ++index)
-    if (DistanceSquared(Xterm256Rgb(index), colour) < DistanceSquared(Xterm256Rgb(best), colour)) best = index;
+    if (DistanceSquared(XtermFixedRgb(index), colour) < DistanceSquared(XtermFixedRgb(best), colour)) best = index;
   return best;
 }
 

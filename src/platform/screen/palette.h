@@ -1,6 +1,5 @@
 // The colours themselves: the 16 text-mode colours as the forms were drawn
-// in them, xterm's 256 colours, and the terminal colour that paints each
-// text-mode colour in a depth. Apart from the depths' choices of what a cell
+// in them, xterm's fixed 240 colours, and the ANSI numbers of the 16. Apart from the depths' choices of what a cell
 // shows, so that the painter and the contrast figures share one palette.
 #pragma once
 #include <cstdint>
@@ -15,9 +14,9 @@ struct Rgb {
 // The text-mode colour n (0-15) as the VGA's palette shows it: brown is
 // (170,85,0), not a dark yellow.
 Rgb TextModeRgb(int n);
-// Entry 0-255 of xterm's palette as it comes: 0-15 its own 16 colours
-// (colour 3 is (205,205,0)), 16-231 the 6x6x6 cube, 232-255 the grey ramp.
-Rgb Xterm256Rgb(int index);
+// Entry 16-255 of xterm's palette: 16-231 the 6x6x6 cube, 232-255 the
+// grey ramp.
+Rgb XtermFixedRgb(int index);
 // The entry of 16-255 nearest to the colour: those entries are the same in
 // every terminal, where a user's theme changes 0-15.
 int Nearest256(Rgb colour);
