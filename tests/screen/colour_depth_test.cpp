@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <stdio.h>
+
+#include <string>
 
 #include "platform/screen/colour_depth.h"
 #include "support/grid_cells.h"
@@ -22,6 +25,18 @@ TEST(ColourDepth, EachDepthShowsACellAsTheTerminalCan) {
   };
   const Case cases[] = {
       {"16 colours as they are", 0, 9, Cell::Plain, Depth::Sixteen, {0, 9}},
+      {"256 colours: the text-mode colours as they are", 0, 9, Cell::Plain, Depth::Palette256, {0, 9}},
+      {"direct colours too", 15, 6, Cell::Reversed, Depth::Direct, {15, 6}},
+      {"a keyword on the true brown: white, bold", look::SceneColour(plat::SceneKind::Keyword), 6, Cell::Plain,
+       Depth::Palette256, {15, 6, true}},
+      {"a number on the true brown: white", look::SceneColour(plat::SceneKind::Number), 6, Cell::Plain,
+       Depth::Direct, {15, 6}},
+      {"a string on the ANSI brown: red, underlined", look::SceneColour(plat::SceneKind::String), 6, Cell::Plain,
+       Depth::Sixteen, {4, 6, false, false, true}},
+      {"a comment with 8 colours: blue, never bold", look::SceneColour(plat::SceneKind::Comment), 6, Cell::Plain,
+       Depth::Eight, {1, 6}},
+      {"a scene kind without colours: plain", look::SceneColour(plat::SceneKind::Directive), 6, Cell::Plain,
+       Depth::None, {T, T}},
       {"standing out is colour alone with colours", 15, 1, Cell::Reversed, Depth::Sixteen, {15, 1}},
       {"a bright text turns bold", 15, 0, Cell::Plain, Depth::Eight, {7, 0, true}},
       {"a bright ground falls to its dark one", 0, 10, Cell::Plain, Depth::Eight, {0, 2}},
@@ -41,6 +56,37 @@ TEST(ColourDepth, EachDepthShowsACellAsTheTerminalCan) {
     Cell cell{U'x', static_cast<uint8_t>(c.fore), static_cast<uint8_t>(c.back), c.standout};
     EXPECT_EQ(look::InDepth(cell, c.depth), c.shown) << c.what;
   }
+}
+
+// The number of colours the terminal's description gives, as tput reads it
+// from the installed terminfo.
+int ColoursOf(const std::string& termName) {
+  FILE* out = popen(("tput -T " + termName + " colors 2>/dev/null").c_str(), "r");
+  int colours = -1;
+  if (out && fscanf(out, "%d", &colours) != 1) colours = -1;
+  if (out) pclose(out);
+  return colours;
+}
+
+// More than 256 colours is a direct-colour description; 256 the fixed
+// palette; NO_COLOR with any value but the empty one, none.
+TEST(ColourDepth, EachTerminalDescriptionAndNoColorGiveTheirDepth) {
+  struct Case {
+    const char* term;
+    const char* noColor;
+    Depth depth;
+  };
+  const Case cases[] = {
+      {"xterm-direct", "", Depth::Direct},       {"tmux-direct", "", Depth::Direct},
+      {"xterm-256color", "", Depth::Palette256}, {"tmux-256color", "", Depth::Palette256},
+      {"rxvt-unicode-256color", "", Depth::Palette256}, {"xterm-16color", "", Depth::Sixteen},
+      {"xterm", "", Depth::Eight},               {"mlterm", "", Depth::Eight},
+      {"linux", "", Depth::Eight},               {"vt100", "", Depth::None},
+      {"xterm-256color", "1", Depth::None},      {"xterm-direct", "0", Depth::None},
+      {"xterm", "anything", Depth::None},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(look::DepthFor(ColoursOf(c.term), c.noColor), c.depth) << c.term << " NO_COLOR=" << c.noColor;
 }
 
 }  // namespace

@@ -22,11 +22,11 @@ constexpr int kTextRow = 8, kTextCol = 2, kBrown = 6;
 // comment, 's' a string, 'd' a directive, 'k' a keyword, 'n' a number.
 int ForeOf(char kind) {
   switch (kind) {
-    case 'c': return 7;
-    case 's': return 10;
-    case 'd': return 13;
-    case 'k': return 15;
-    case 'n': return 11;
+    case 'c': return look::SceneColour(plat::SceneKind::Comment);
+    case 's': return look::SceneColour(plat::SceneKind::String);
+    case 'd': return look::SceneColour(plat::SceneKind::Directive);
+    case 'k': return look::SceneColour(plat::SceneKind::Keyword);
+    case 'n': return look::SceneColour(plat::SceneKind::Number);
     default: return 0;
   }
 }
@@ -108,21 +108,25 @@ TEST_F(SceneColours, FilesThatAreNoScenesArePlainAndEveryCaseOfTheEndingsIsAScen
   ExpectLines({{"// note", "......."}}, "renamed to a name that is no scene's");
 }
 
-TEST_F(SceneColours, EveryKindStandsApartFromTheOthersAndTheBrownIn8ColoursAndNoneShowsNoColour) {
+TEST_F(SceneColours, EveryKindStandsApartFromTheOthersAndTheTextInEachDepthAndNoneShowsNoColour) {
   OpenEditor("SCENE.POV", "#if \"s\" 1 box a // c\r\n");
   Send(Key::Tab);  // the caret out of the text: no bracket or caret on it
   Grid g = ui.Draw();
   const int cols[] = {0, 4, 8, 10, 14, 16};  // directive, string, number, keyword, text, comment
-  std::vector<look::ShownLook> seen;
-  for (int col : cols) {
-    const look::Cell& cell = g.At(kTextRow, kTextCol + col);
-    look::ShownLook eight = look::InDepth(cell, Depth::Eight);
-    EXPECT_NE(eight.fore, eight.back) << "column " << col;
-    for (const look::ShownLook& other : seen) EXPECT_FALSE(other == eight) << "column " << col;
-    seen.push_back(eight);
-    EXPECT_EQ(look::InDepth(cell, Depth::None), (look::ShownLook{look::kTerminalColour, look::kTerminalColour}))
-        << "column " << col;
+  for (Depth depth : {Depth::Eight, Depth::Sixteen, Depth::Palette256, Depth::Direct}) {
+    std::vector<look::ShownLook> seen;
+    for (int col : cols) {
+      look::ShownLook shown = look::InDepth(g.At(kTextRow, kTextCol + col), depth);
+      EXPECT_EQ(shown.back, kBrown) << "column " << col;
+      EXPECT_NE(shown.fore, shown.back) << "column " << col;
+      for (const look::ShownLook& other : seen) EXPECT_FALSE(other == shown) << "column " << col;
+      seen.push_back(shown);
+    }
   }
+  for (int col : cols)
+    EXPECT_EQ(look::InDepth(g.At(kTextRow, kTextCol + col), Depth::None),
+              (look::ShownLook{look::kTerminalColour, look::kTerminalColour}))
+        << "column " << col;
 }
 
 TEST_F(SceneColours, TheSelectionCoversTheColoursAndTheBracketMarksAsBefore) {

@@ -5,6 +5,7 @@
 namespace {
 
 using testing_support::TerminalTest;
+using testing_support::TrueColour;
 
 class AboutTerminal : public TerminalTest {
  protected:
@@ -24,15 +25,15 @@ TEST_F(AboutTerminal, CentredOverThePanelOn80x25AndClosedByOk) {
   EXPECT_EQ(s.CellAt(19, 70).ch, "┘");
   EXPECT_EQ(s.Find("About Orvalent 1.2"), (term::Pos{5, 30}));
   EXPECT_EQ(s.Find("Version 1.2 - 4/7/93"), (term::Pos{13, 27}));
-  EXPECT_EQ(s.CellAt(13, 28).fg, 4);
-  EXPECT_EQ(s.CellAt(13, 28).bg, 6);
+  EXPECT_EQ(s.CellAt(13, 28).fg, TrueColour(1));
+  EXPECT_EQ(s.CellAt(13, 28).bg, TrueColour(3));
   auto credit = s.Find("Orvalent, designed in C++ with ncurses");
   ASSERT_TRUE(credit);
   EXPECT_EQ(credit->row, 7);
-  EXPECT_EQ(s.CellAt(7, 9).bg, 7) << "the first credit line fills its 61 cells";
-  EXPECT_EQ(s.CellAt(7, 69).bg, 7);
-  EXPECT_EQ(s.CellAt(9, 18).bg, 2);
-  EXPECT_EQ(s.CellAt(11, 20).bg, 11);
+  EXPECT_EQ(s.CellAt(7, 9).bg, TrueColour(7)) << "the first credit line fills its 61 cells";
+  EXPECT_EQ(s.CellAt(7, 69).bg, TrueColour(7));
+  EXPECT_EQ(s.CellAt(9, 18).bg, TrueColour(2));
+  EXPECT_EQ(s.CellAt(11, 20).bg, TrueColour(14));
   EXPECT_EQ(s.Find("OK"), (term::Pos{17, 38}));
   EXPECT_EQ(s.Find("ORVALENT 1.2"), (term::Pos{0, 34})) << "the panel stays drawn beneath";
   EXPECT_EQ(s.Find("Exit"), (term::Pos{22, 37}));
@@ -40,7 +41,7 @@ TEST_F(AboutTerminal, CentredOverThePanelOn80x25AndClosedByOk) {
   ASSERT_TRUE(s.Click(17, 39));  // OK
   ASSERT_TRUE(WaitForBox(false)) << s.Dump();
   EXPECT_TRUE(s.Find(">>>  Library Paths   <<<"));
-  EXPECT_EQ(s.CellAt(0, 3).bg, 5) << "the panel is the active form again";
+  EXPECT_EQ(s.CellAt(0, 3).bg, TrueColour(5)) << "the panel is the active form again";
 }
 
 TEST_F(AboutTerminal, CentredOn80x50ByKeys) {

@@ -11,6 +11,7 @@
 namespace {
 
 using testing_support::TerminalTest;
+using testing_support::TrueColour;
 
 const std::string kScene =
     "camera { location <0, 2, -3> }\r\n"
@@ -26,9 +27,9 @@ class EditorTerminal : public TerminalTest {
  protected:
   // The panel, with the scenes in a directory of their own as the image directory.
   term::TmuxSession& StartWithScene(const std::string& name, const std::string& bytes,
-                                    const std::string& termName = "tmux-256color") {
+                                    const std::string& termName = "tmux-256color", const std::string& before = "") {
     WriteScene(name, bytes);
-    Launch("", dir.path(), 80, 25, termName);
+    Launch(before, dir.path(), 80, 25, termName);
     EXPECT_TRUE(session_->WaitForText("About")) << session_->Dump();
     return *session_;
   }
@@ -59,8 +60,8 @@ TEST_F(EditorTerminal, MouseSelectCutPasteSaveRenameAndReturn) {
   ASSERT_TRUE(WaitForLine(kTextRow + 1, "sphere { <0, 1, 2>, 2 }")) << s.Dump();
 
   ASSERT_TRUE(s.Drag(kTextRow + 1, kTextCol, kTextRow + 1, kTextCol + 6));  // "sphere"
-  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(9, 7).bg == 4; })) << s.Dump();
-  EXPECT_EQ(s.CellAt(kTextRow + 1, kTextCol + 6).bg, 3) << "selected up to the release";
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(9, 7).bg == TrueColour(1); })) << s.Dump();
+  EXPECT_EQ(s.CellAt(kTextRow + 1, kTextCol + 6).bg, TrueColour(6)) << "selected up to the release";
   ASSERT_TRUE(s.Click(kButtons, kCutCol));
   ASSERT_TRUE(WaitForLine(kTextRow + 1, " { <0, 1, 2>, 2 }")) << s.Dump();
   s.Keys("Down");  // the caret stood where the cut text began
@@ -246,15 +247,15 @@ TEST_F(EditorTerminal, AQuickDragSelectsAndAClickEndsIt) {
   ASSERT_TRUE(WaitForLine(kTextRow, "camera")) << s.Dump();
   s.Paste("\x1b[<0;3;9M\x1b[<32;9;9M", false);  // press at the text's first cell, on to "camera" end
   s.Paste("\x1b[<0;9;9m", false);
-  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(kTextRow, 7).bg == 4; })) << s.Dump();
-  EXPECT_NE(s.CellAt(kTextRow, 8).bg, 4);
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CellAt(kTextRow, 7).bg == TrueColour(1); })) << s.Dump();
+  EXPECT_NE(s.CellAt(kTextRow, 8).bg, TrueColour(1));
   s.Paste("\x1b[<0;3;10M\x1b[<0;3;10m", false);  // a click on the next line
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{kTextRow + 1, 2}; }))
       << s.Dump();
   s.Paste("\x1b[<32;12;11M", false);  // a motion after it selects nothing
   s.Type("Q");
   ASSERT_TRUE(WaitForLine(kTextRow + 1, "Qsphere")) << s.Dump();
-  EXPECT_NE(s.CellAt(kTextRow + 1, 4).bg, 4);
+  EXPECT_NE(s.CellAt(kTextRow + 1, 4).bg, TrueColour(1));
   EXPECT_TRUE(WaitForLine(kTextRow, "camera {")) << "the first line whole\n" << s.Dump();
 }
 
@@ -267,10 +268,10 @@ TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutPasteAndCancel) {
   s.Type("sphere");
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
-    return !t.Find("Find (a capital letter matches case): ") && t.CellAt(kTextRow + 1, 2).bg == 4 &&
-           t.CellAt(kTextRow + 1, 7).bg == 4;
+    return !t.Find("Find (a capital letter matches case): ") && t.CellAt(kTextRow + 1, 2).bg == TrueColour(1) &&
+           t.CellAt(kTextRow + 1, 7).bg == TrueColour(1);
   })) << s.Dump();
-  EXPECT_NE(s.CellAt(kTextRow + 1, 8).bg, 4);
+  EXPECT_NE(s.CellAt(kTextRow + 1, 8).bg, TrueColour(1));
   s.Keys("C-g");
   ASSERT_TRUE(s.WaitForText("Line: ")) << s.Dump();
   s.Type("3");
@@ -328,7 +329,7 @@ TEST_F(EditorTerminal, CtrlZAfterSaveFileTheFindBoxAndTheReturnQuestionNeverStop
   EXPECT_TRUE(s.Find("│qcamera")) << "nothing undone under the box\n" << s.Dump();
   s.Keys("Enter");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) {
-    return !t.Find("Find (a capital letter matches case): ") && t.CellAt(kTextRow + 1, 2).bg == 4;
+    return !t.Find("Find (a capital letter matches case): ") && t.CellAt(kTextRow + 1, 2).bg == TrueColour(1);
   })) << "sph found\n" << s.Dump();
   s.Keys("C-z");
   ASSERT_TRUE(WaitForLine(kTextRow, "camera {")) << "Ctrl+Z after Find undoes in the text\n" << s.Dump();
@@ -443,8 +444,8 @@ TEST_F(EditorTerminal, ReplaceANameThroughoutSaveWithCtrlSAndUndoItInOneStep) {
   s.Keys("Enter");  // No: ask at each one
   auto selected = [](int row, int col) {
     return [=](const term::TmuxSession& t) {
-      return t.Find("Replace this one?") && t.CellAt(row, col).bg == 4 && t.CellAt(row, col + 3).bg == 4 &&
-             t.CellAt(row, col + 4).bg != 4;
+      return t.Find("Replace this one?") && t.CellAt(row, col).bg == TrueColour(1) && t.CellAt(row, col + 3).bg == TrueColour(1) &&
+             t.CellAt(row, col + 4).bg != TrueColour(1);
     };
   };
   ASSERT_TRUE(s.WaitFor(selected(kTextRow, 11))) << s.Dump();
@@ -502,30 +503,46 @@ TEST_F(EditorTerminal, UndosBudgetIsToldOnceWhenItFirstDropsAChange) {
 
 namespace {
 
-// The scene's colours as each kind of terminal paints them: the 16 colours,
-// the 8 with bold for the bright ones, and none at all; a brace without a
-// mate beside the caret stands out in each. tmux numbers colours as ANSI
-// does: the editor's brown is its 3, red its 1.
-TEST_F(EditorTerminal, SceneColoursAndAnUnmatchedBraceIn16And8AndNoColours) {
-  struct Look { int fg; bool bold; };
+// The scene's colours as each kind of terminal paints them: with 256 or
+// direct colours the true text-mode colours on the true brown, with 8 the
+// dark ANSI ones (underlined where they run out) on the ANSI brown, which
+// is a yellow; with NO_COLOR none at all. A brace without a mate beside the
+// caret stands out in each.
+TEST_F(EditorTerminal, SceneColoursAndAnUnmatchedBraceInEveryDepth) {
+  struct Look { int fg; bool bold, underline; };
   struct Case {
     const char* term;
+    const char* before;
     Look directive, string, number, keyword, comment, text;
     int ground, braceGround;
     bool braceReversed;
   };
   const int none = term::kDefaultColour;
+  auto direct = [](int n) {
+    look::Rgb c = look::TextModeRgb(n);
+    return term::kRgbColour | c.r << 16 | (c.g + (n == 0)) << 8 | c.b;  // black goes as (0,1,0)
+  };
   const Case cases[] = {
-      {"tmux-256color", {13, false}, {10, false}, {14, false}, {15, false}, {7, false}, {0, false}, 3, 1, false},
-      {"xterm", {5, true}, {2, true}, {6, true}, {7, true}, {7, false}, {0, false}, 3, 1, false},
-      {"vt100", {none, false}, {none, false}, {none, false}, {none, false}, {none, false}, {none, false}, none, none,
-       true},
+      {"tmux-256color", "",
+       {TrueColour(14), false, false}, {TrueColour(10), false, false}, {TrueColour(15), false, false},
+       {TrueColour(15), true, false}, {TrueColour(11), false, false}, {TrueColour(0), false, false},
+       TrueColour(6), TrueColour(4), false},
+      {"xterm-direct", "",
+       {direct(14), false, false}, {direct(10), false, false}, {direct(15), false, false},
+       {direct(15), true, false}, {direct(11), false, false}, {direct(0), false, false},
+       direct(6), direct(4), false},
+      {"xterm", "",
+       {4, false, true}, {1, false, true}, {0, false, true}, {1, false, false}, {4, false, false},
+       {0, false, false}, 3, 1, false},
+      {"tmux-256color", "NO_COLOR=1 ",
+       {none, false, false}, {none, false, false}, {none, false, false}, {none, false, false},
+       {none, false, false}, {none, false, false}, none, none, true},
   };
   // Columns of the line: #declare 0, "s" 13, 1 17, box 19, A 23, // 25.
   const std::string line = "#declare A = \"s\" 1 box A // c";
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.term);
-    term::TmuxSession& s = StartWithScene("KINDS.POV", line + "\r\nunion {\r\n", c.term);
+    SCOPED_TRACE(std::string(c.before) + c.term);
+    term::TmuxSession& s = StartWithScene("KINDS.POV", line + "\r\nunion {\r\n", c.term, c.before);
     ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "KINDS.POV"));
     s.Keys("Down End");
     ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return t.CursorPos().row == kTextRow + 1; })) << s.Dump();
@@ -536,6 +553,7 @@ TEST_F(EditorTerminal, SceneColoursAndAnUnmatchedBraceIn16And8AndNoColours) {
       term::Cell cell = s.CellAt(kTextRow, kTextCol + at.col);
       EXPECT_EQ(cell.fg, at.look.fg) << at.what << "\n" << s.Dump();
       EXPECT_EQ(cell.bold, at.look.bold) << at.what;
+      EXPECT_EQ(cell.underline, at.look.underline) << at.what;
       EXPECT_EQ(cell.bg, c.ground) << at.what;
       EXPECT_FALSE(cell.reverse) << at.what;
     }

@@ -8,6 +8,7 @@
 namespace {
 
 using testing_support::TerminalTest;
+using testing_support::TrueColour;
 
 class LibraryPathsTerminal : public TerminalTest {
  protected:
@@ -49,7 +50,7 @@ TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByMouse) {
   ASSERT_TRUE(s.WaitForText("LIBRARY PATHS")) << s.Dump();
   EXPECT_TRUE(s.Find("(•) Include"));
   EXPECT_FALSE(s.Find(".hidden"));
-  EXPECT_EQ(s.CellAt(3, 34).bg, 5) << "the active title bar is magenta";
+  EXPECT_EQ(s.CellAt(3, 34).bg, TrueColour(5)) << "the active title bar is magenta";
 
   DoubleClickOn(HereRow() + 2, "my includes");
   ASSERT_TRUE(WaitForRowWith(8, "│" + dir.RealPath().substr(0, 20))) << s.Dump();

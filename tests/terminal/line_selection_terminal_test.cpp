@@ -9,23 +9,25 @@
 namespace {
 
 using testing_support::TerminalTest;
+using testing_support::TrueColour;
 
 class LineSelectionTerminal : public TerminalTest {};
 
 // Dis_Cmb's text starts at row 4, column 29; "Click Arrow" is 11 cells.
 constexpr int kDisRow = 4, kDisCol = 29;
 
-// With colours the selection is white on blue (palette 4); without them it
-// is in reverse video. Either way the cells after it are not.
+// With colours the selection is white on blue (true blue with 256 colours,
+// ANSI blue with 8); without them it is in reverse video. Either way the cells after it are not.
 TEST_F(LineSelectionTerminal, ShiftHomeSelectsAComboTextAndTypingReplacesItInEveryColourDepth) {
   for (const char* termName : {"tmux-256color", "xterm", "vt100"}) {
     SCOPED_TRACE(termName);
     term::TmuxSession& s = Launch("", dir.path(), 80, 25, termName);
     ASSERT_TRUE(s.WaitForText("About")) << s.Dump();
     bool colours = std::string(termName) != "vt100";
+    int blue = std::string(termName) == "xterm" ? 4 : TrueColour(1);
     auto selected = [&](const term::TmuxSession& t, int col) {
       term::Cell c = t.CellAt(kDisRow, col);
-      return colours ? c.bg == 4 : c.reverse;
+      return colours ? c.bg == blue : c.reverse;
     };
     s.Keys("Tab Tab Tab Tab Tab Tab End S-Home");  // to Dis_Cmb, its text selected back from the end
     ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) {

@@ -9,27 +9,28 @@
 namespace {
 
 using testing_support::TerminalTest;
+using testing_support::TrueColour;
 
 class PanelTerminal : public TerminalTest {};
 
-// tmux reads colours back as the terminal's palette: the panel's light grey
-// is 7, yellow 11, white 15, magenta 5, light cyan 14, red 1.
+// tmux-256color has 256 colours: each of the panel's colours is painted in
+// the nearest of xterm's fixed 256 to its true text-mode colour.
 TEST_F(PanelTerminal, CaptionsStandAtTheirCellsInTheirColours) {
   term::TmuxSession& s = StartPanel();
   struct Expect { const char* text; int row, col; int fg, bg; };
   const Expect expected[] = {
       {"ORVALENT 1.2", 0, 34, 15, 5},
-      {">>>  Library Paths   <<<", 2, 1, 0, 11},
-      {">> Display Card <<", 2, 29, 0, 11},
-      {">  Trace Options  <", 2, 53, 0, 11},
+      {">>>  Library Paths   <<<", 2, 1, 0, 14},
+      {">> Display Card <<", 2, 29, 0, 14},
+      {">  Trace Options  <", 2, 53, 0, 14},
       {"Click Arrow", 4, 29, 0, 15},
       {"[ ] Display Trace", 4, 53, 0, 7},
-      {"Quality", 11, 52, 0, 11},
-      {"MESSAGE:", 18, 3, 0, 3},
-      {" 0", 18, 19, 1, 14},
-      {"Complete.", 18, 22, 0, 14},
+      {"Quality", 11, 52, 0, 14},
+      {"MESSAGE:", 18, 3, 0, 6},
+      {" 0", 18, 19, 4, 11},
+      {"Complete.", 18, 22, 0, 11},
       {"TRACE", 22, 21, 0, 2},
-      {"Help", 22, 60, 0, 3},
+      {"Help", 22, 60, 0, 6},
   };
   for (const Expect& e : expected) {
     auto pos = s.Find(e.text);
@@ -37,11 +38,11 @@ TEST_F(PanelTerminal, CaptionsStandAtTheirCellsInTheirColours) {
     EXPECT_EQ(pos->row, e.row) << e.text;
     EXPECT_EQ(pos->col, e.col) << e.text;
     term::Cell cell = s.CellAt(e.row, e.col + 1);
-    EXPECT_EQ(cell.fg, e.fg) << e.text;
-    EXPECT_EQ(cell.bg, e.bg) << e.text;
+    EXPECT_EQ(cell.fg, TrueColour(e.fg)) << e.text;
+    EXPECT_EQ(cell.bg, TrueColour(e.bg)) << e.text;
   }
-  EXPECT_EQ(s.CellAt(0, 3).bg, 5) << "the whole title bar is magenta";
-  EXPECT_EQ(s.CellAt(4, 40).bg, 15) << "the combo is white to its end";
+  EXPECT_EQ(s.CellAt(0, 3).bg, TrueColour(5)) << "the whole title bar is magenta";
+  EXPECT_EQ(s.CellAt(4, 40).bg, TrueColour(15)) << "the combo is white to its end";
 }
 
 TEST_F(PanelTerminal, HelpBoxByKeysAndClosedByEnter) {

@@ -7,6 +7,7 @@
 namespace {
 
 using testing_support::TerminalTest;
+using testing_support::TrueColour;
 
 class TerminalKinds : public TerminalTest {
  protected:
@@ -61,7 +62,7 @@ TEST_F(TerminalKinds, FieldsAndTheFocusStayVisibleWithFewColours) {
 }
 
 // Focused and unfocused, a blue and a light grey button can be told apart
-// and read in 16, 8 and no colours: with 8 the caption on blue turns light.
+// and read in 256, 8 and no colours: with 8 the caption on blue turns light.
 TEST_F(TerminalKinds, TheFocusOnButtonsOfEveryFaceCanBeSeenInEachDepth) {
   struct Want {
     int fg, bg;
@@ -73,7 +74,8 @@ TEST_F(TerminalKinds, TheFocusOnButtonsOfEveryFaceCanBeSeenInEachDepth) {
     Want browse, focusedBrowse, cancel, focusedCancel;
   };
   const Case cases[] = {
-      {"xterm-256color", {0, 12, false, false}, {15, 0, false, false}, {0, 7, false, false}, {15, 0, false, false}},
+      {"xterm-256color", {TrueColour(0), TrueColour(9), false, false}, {TrueColour(15), TrueColour(0), false, false},
+       {TrueColour(0), TrueColour(7), false, false}, {TrueColour(15), TrueColour(0), false, false}},
       {"xterm", {7, 4, false, false}, {7, 0, true, false}, {0, 7, false, false}, {7, 0, true, false}},
       {"vt100", {D, D, false, false}, {D, D, false, true}, {D, D, false, false}, {D, D, false, true}},
   };

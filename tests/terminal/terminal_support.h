@@ -6,10 +6,15 @@
 #include <memory>
 #include <string>
 
+#include "platform/screen/palette.h"
 #include "support/temp_dir.h"
 #include "tmux_session.h"
 
 namespace testing_support {
+
+// The colour tmux reads back for the text-mode colour n where TERM has 256
+// colours, as the tests' tmux-256color has: the nearest of xterm's fixed 256.
+inline int TrueColour(int n) { return look::Nearest256(look::TextModeRgb(n)); }
 
 class TerminalTest : public ::testing::Test {
  protected:

@@ -280,6 +280,11 @@ void ApplySgr(const std::string& text, Cell& pen) {
       pen.bold = true;
     } else if (code == 22) {
       pen.bold = false;
+    } else if (code == 4) {
+      // 4:0 is no underline; 4:1 to 4:5 are its styles.
+      pen.underline = params[i].size() < 2 || params[i][1] != 0;
+    } else if (code == 24) {
+      pen.underline = false;
     } else if (code == 7) {
       pen.reverse = true;
     } else if (code == 27) {

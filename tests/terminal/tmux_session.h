@@ -23,6 +23,7 @@ struct Cell {
   int bg = kDefaultColour;
   bool bold = false;     // tmux keeps bold apart: bold yellow is fg 3 with bold
   bool reverse = false;  // fg and bg are as set, not swapped
+  bool underline = false;
 };
 
 struct Pos {

@@ -18,12 +18,12 @@ const char kWorkdir[] = "/tmp";
 
 std::string Describe(const Cell& c) {
   return "'" + c.ch + "' fg " + std::to_string(c.fg) + " bg " + std::to_string(c.bg) +
-         (c.bold ? " bold" : "") + (c.reverse ? " reverse" : "");
+         (c.bold ? " bold" : "") + (c.reverse ? " reverse" : "") + (c.underline ? " underline" : "");
 }
 
 Cell Make(std::string ch, int fg = kDefaultColour, int bg = kDefaultColour, bool bold = false,
-          bool reverse = false) {
-  return Cell{std::move(ch), fg, bg, bold, reverse};
+          bool reverse = false, bool underline = false) {
+  return Cell{std::move(ch), fg, bg, bold, reverse, underline};
 }
 
 struct CellCase {
@@ -48,6 +48,9 @@ TEST(CaptureParsing, ReadsEachCellWithTheAttributesInForce) {
       {"default colours", "\x1b[31;42m\x1b[39m\x1b[49mx", {0, 0}, Make("x")},
       {"carried past the line end", "\x1b[44m\n  x", {1, 0}, Make(" ", kDefaultColour, 4)},
       {"underline colour is not blink or bold", "\x1b[58;5;1mV", {0, 0}, Make("V")},
+      {"underline", "\x1b[4mU", {0, 0}, Make("U", kDefaultColour, kDefaultColour, false, false, true)},
+      {"underline off", "\x1b[4mU\x1b[24mV", {0, 1}, Make("V")},
+      {"an underline style of none", "\x1b[4:0mV", {0, 0}, Make("V")},
       {"line drawing set", "\x0elqk\x0fq", {0, 1}, Make("─")},
       {"letters after line drawing", "\x0elqk\x0fq", {0, 3}, Make("q")},
       {"after a wide character", "漢字Z", {0, 4}, Make("Z")},

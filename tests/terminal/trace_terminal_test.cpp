@@ -21,6 +21,7 @@ namespace {
 
 using testing_support::RecordedRuns;
 using testing_support::TerminalTest;
+using testing_support::TrueColour;
 using V = std::vector<std::string>;
 
 // Screen cells of the controls that the road goes through.
@@ -412,10 +413,12 @@ TEST_F(TraceTerminal, WorkFilesFormHelpAndRemove) {
     return p && q && q->col < 30 && t.Screen()[kWorkRow].find("notes.txt") != std::string::npos;
   })) << S().Dump();
   // The file list's and the edit field's cells in their colours.
-  EXPECT_EQ(S().CellAt(6, 48).bg, 15) << "the edit field is white";
-  EXPECT_EQ(S().CellAt(kFileRow + 2, kFileCol).bg, 8) << "the marked file, dark grey without the focus";
+  EXPECT_EQ(S().CellAt(6, 48).bg, TrueColour(15)) << "the edit field is white";
+  EXPECT_EQ(S().CellAt(kFileRow + 2, kFileCol).bg, TrueColour(8)) << "the marked file, dark grey without the focus";
   Click({kFileRow + 1, kFileCol});
-  EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.CellAt(kFileRow + 1, kFileCol).bg == 4; }))
+  EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.CellAt(kFileRow + 1, kFileCol).bg == TrueColour(1);
+  }))
       << "blue with the focus";
 }
 
@@ -698,21 +701,23 @@ TEST_F(TraceTerminal, AMissingBraceFromTheFailureBoxIsMarkedAndItsMateFoundWithC
   auto sphere = S().Find("│sphere { 0, 1 pigment { rgb 1 }");
   ASSERT_TRUE(sphere) << S().Dump();
   const int row = sphere->row, brace = sphere->col + 8;  // the text starts a cell after the frame
-  // tmux numbers the colours as ANSI does: red 1, yellow (the brown) 3, cyan 6.
-  EXPECT_EQ(S().CellAt(row, brace).bg, 3) << "no mark while the caret is elsewhere\n" << S().Dump();
-  EXPECT_EQ(S().CellAt(row, sphere->col + 1).fg, 15) << "a keyword stands bright white\n" << S().Dump();
+  // tmux-256color paints the true colours: each the nearest of xterm's fixed 256.
+  EXPECT_EQ(S().CellAt(row, brace).bg, TrueColour(6)) << "no mark while the caret is elsewhere\n" << S().Dump();
+  EXPECT_EQ(S().CellAt(row, sphere->col + 1).fg, TrueColour(15)) << "a keyword stands white\n" << S().Dump();
+  EXPECT_TRUE(S().CellAt(row, sphere->col + 1).bold) << "and bold";
   auto comment = S().Find("// the tracer stops here");
   ASSERT_TRUE(comment);
-  EXPECT_EQ(S().CellAt(comment->row, comment->col + 3).fg, 7) << "a comment is grey\n" << S().Dump();
+  EXPECT_EQ(S().CellAt(comment->row, comment->col + 3).fg, TrueColour(11)) << "a comment is light cyan\n"
+                                                                            << S().Dump();
   S().Keys("Up Up Right Right Right Right Right Right Right");
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return t.CellAt(row, brace).bg == 1; })) << S().Dump();
-  EXPECT_EQ(S().CellAt(row, brace).fg, 15);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return t.CellAt(row, brace).bg == TrueColour(4); })) << S().Dump();
+  EXPECT_EQ(S().CellAt(row, brace).fg, TrueColour(15));
   EXPECT_EQ(S().CursorPos(), (term::Pos{row, brace})) << "the caret before the brace";
   S().Keys("End");
   S().Type(" }");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) {
-    return t.Find("│sphere { 0, 1 pigment { rgb 1 } }") && t.CellAt(row, brace).bg == 6 &&
-           t.CellAt(row, sphere->col + 33).bg == 6;
+    return t.Find("│sphere { 0, 1 pigment { rgb 1 } }") && t.CellAt(row, brace).bg == TrueColour(3) &&
+           t.CellAt(row, sphere->col + 33).bg == TrueColour(3);
   })) << S().Dump();
   S().Keys("C-]");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return t.CursorPos() == term::Pos{row, brace + 1}; }))

@@ -13,6 +13,7 @@
 namespace {
 
 using testing_support::TerminalTest;
+using testing_support::TrueColour;
 
 class TypeToFindTerminal : public TerminalTest {
  protected:
@@ -25,7 +26,7 @@ class TypeToFindTerminal : public TerminalTest {
   bool WaitForMarked(int row, int col, const std::string& shown) const {
     return session_->WaitFor([&](const term::TmuxSession& s) {
       return s.Screen()[static_cast<size_t>(row)].find(shown) != std::string::npos &&
-             s.CellAt(row, col).bg == 4;
+             s.CellAt(row, col).bg == TrueColour(1);
     });
   }
   void OpenLibraryPaths() {
@@ -46,7 +47,7 @@ TEST_F(TypeToFindTerminal, LettersInTheDirectoryListReachADirectoryAndEnterOpens
   ASSERT_TRUE(WaitForMarked(first, 5, "Scenes")) << s.Dump();
   s.Type("t");  // soon after: the prefix "st"
   ASSERT_TRUE(WaitForMarked(first + 2, 5, "stones")) << s.Dump();
-  EXPECT_NE(s.CellAt(first, 5).bg, 4) << s.Dump();
+  EXPECT_NE(s.CellAt(first, 5).bg, TrueColour(1)) << s.Dump();
   EXPECT_TRUE(WaitForRowWith(8, "│                           │")) << "a find opens nothing\n" << s.Dump();
   s.Keys("Enter");
   ASSERT_TRUE(WaitForRowWith(8, "│" + (here + "/stones").substr(0, 27) + "│")) << s.Dump();

@@ -1,4 +1,6 @@
-// A grid of character cells in the 16 text-mode colours: what a frame shows.
+// A grid of character cells in the 16 text-mode colours, and past them the
+// look's own colours for the scene's kinds (colour_depth.h): what a frame
+// shows.
 #pragma once
 #include <cstdint>
 #include <cstring>
@@ -81,7 +83,7 @@ class Grid {
   }
   void Put(int row, int col, char32_t ch, int fore, int back) {
     if (!Drawable(row, col)) return;
-    cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 15), static_cast<uint8_t>(back & 15), Cell::Plain};
+    cells_[Index(row, col)] = Cell{ch, static_cast<uint8_t>(fore & 31), static_cast<uint8_t>(back & 15), Cell::Plain};
   }
   void Put(int row, int col, const Cell& cell) {
     if (Drawable(row, col)) cells_[Index(row, col)] = cell;

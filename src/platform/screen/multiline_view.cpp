@@ -6,6 +6,7 @@
 
 #include "platform/forms/frontend.h"
 #include "platform/forms/text_brackets.h"
+#include "platform/screen/colour_depth.h"
 #include "platform/screen/dispatch.h"
 #include "platform/screen/draw.h"
 #include "platform/screen/kind_look.h"
@@ -56,19 +57,10 @@ void DrawChar(Grid& grid, const MultiLineText& t, size_t pos, int cell, int widt
   }
 }
 
-// The scene language on the editor's brown: each colour stays apart from
-// the others and from the ground in 8 colours too, where the bright ones
-// become bold and brown stays brown.
+// The scene language's kinds in colours of their own, which each depth
+// shows as it best can (colour_depth.*).
 int SceneFore(plat::SceneKind kind, int plain) {
-  switch (kind) {
-    case plat::SceneKind::Comment: return 7;
-    case plat::SceneKind::String: return 10;
-    case plat::SceneKind::Directive: return 13;
-    case plat::SceneKind::Keyword: return 15;
-    case plat::SceneKind::Number: return 11;
-    case plat::SceneKind::Text: break;
-  }
-  return plain;
+  return kind == plat::SceneKind::Text ? plain : SceneColour(kind);
 }
 
 // A bracket and its mate stand black on cyan, one without a mate white on

@@ -45,6 +45,8 @@ const char* Capability(const char* name) {
   return at->second ? at->second->c_str() : nullptr;
 }
 
+int NumberCapability(const char* name) { return tigetnum(name); }
+
 void WriteAll(std::string_view bytes) { plat::WriteAll(STDOUT_FILENO, bytes); }
 
 void WriteCapability(const char* name) {

@@ -2,6 +2,7 @@
 
 #include <curses.h>
 #include <signal.h>
+#include <term.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -41,13 +42,36 @@ void WriteModesOn() {
   WriteAll(kModesOn);
 }
 
+// COLORTERM=truecolor or 24bit: the terminal takes 24-bit colours.
+bool TakesDirectColour() {
+  const char* colourTerm = std::getenv("COLORTERM");
+  std::string_view says = colourTerm ? colourTerm : "";
+  return says == "truecolor" || says == "24bit";
+}
+
+// A terminal of 24-bit colours has xterm's 256 too: where TERM's
+// description has fewer, its 256-colour form, where one is installed,
+// lets curses send them.
+void StartCurses() {
+  const char* type = std::getenv("TERM");
+  int err;
+  if (type && TakesDirectColour() && setupterm(type, STDOUT_FILENO, &err) == OK &&
+      NumberCapability("colors") < 256) {
+    std::string wider = std::string(type) + "-256color";
+    if (newterm(wider.c_str(), stdout, stdin)) return;
+  }
+  initscr();
+}
+
 look::Depth ColourDepth() {
-  if (!has_colors()) return look::Depth::None;
+  const char* noColor = std::getenv("NO_COLOR");
+  look::Depth depth = look::DepthFor(has_colors() ? NumberCapability("colors") : 0, noColor ? noColor : "");
+  if (depth == look::Depth::None) return depth;
   start_color();
   // The terminal's own colours between frames: curses then resets to them
   // with fewer bytes after each frame.
   use_default_colors();
-  return COLORS >= 16 ? look::Depth::Sixteen : look::Depth::Eight;
+  return depth;
 }
 
 }  // namespace
@@ -58,7 +82,7 @@ CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), input_(utf8_) {
   // SIGTSTP alone, where it would otherwise swap it out and back around
   // every frame it sends.
   InstallSignalHandlers();
-  initscr();
+  StartCurses();
   // raw() also turns the terminal's XON/XOFF flow control (IXON) off, so
   // Ctrl-S and Ctrl-Q come as keys instead of stopping the output.
   raw();
@@ -154,10 +178,8 @@ std::vector<look::Input> CursesTerminal::ReadBatch(int timeoutMs) {
 
 plat::TerminalKind CursesTerminal::PictureKind() {
   plat::TerminalKind kind;
-  const char* colourTerm = std::getenv("COLORTERM");
-  std::string_view direct = colourTerm ? colourTerm : "";
-  if (!has_colors()) kind.depth = plat::ColourDepth::None;
-  else if (direct == "truecolor" || direct == "24bit") kind.depth = plat::ColourDepth::Direct;
+  if (painter_->Depth() == look::Depth::None) kind.depth = plat::ColourDepth::None;
+  else if (TakesDirectColour()) kind.depth = plat::ColourDepth::Direct;
   else if (COLORS >= 256) kind.depth = plat::ColourDepth::Indexed256;
   else if (COLORS >= 16) kind.depth = plat::ColourDepth::Sixteen;
   else kind.depth = plat::ColourDepth::Eight;

@@ -2,14 +2,29 @@
 
 #include <curses.h>
 
+#include "platform/screen/palette.h"
 #include "platform/terminal/locale_text.h"
 
 namespace terminal {
 
 namespace {
 
-// Text-mode colour numbers to the terminal's colours.
-constexpr short kAnsi[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+// The terminal's colour for the text-mode colour n: with 16 or 8 its own
+// ANSI colour, else the true colour, in the nearest of xterm's fixed 256 or
+// as it is.
+int TerminalColour(int n, look::Depth depth) {
+  look::Rgb rgb = look::TextModeRgb(n);
+  switch (depth) {
+    case look::Depth::Direct: {
+      // The direct entries send a value below 8 as the palette's ANSI
+      // colour: black goes as the nearest value past them, (0,1,0).
+      int value = rgb.r << 16 | rgb.g << 8 | rgb.b;
+      return value < 8 ? 1 << 8 : value;
+    }
+    case look::Depth::Palette256: return look::Nearest256(rgb);
+    default: return look::AnsiNumber(n);
+  }
+}
 
 // The line-drawing characters of the look in the terminal's own line-drawing
 // set, for locales without them; 0 for any other character.
@@ -36,12 +51,13 @@ chtype LineDrawing(char32_t ch) {
 
 int ScreenPainter::PairFor(const look::ShownLook& look) {
   if (depth_ == look::Depth::None) return 0;
-  int colours = depth_ == look::Depth::Sixteen ? 16 : 8;
-  short f = kAnsi[look.fore], b = kAnsi[look.back];
-  int pair = f * colours + b + 1;
+  // One pair for each of the depth's colours on each: 64 with 8 colours,
+  // as many as the 8-colour entries have.
+  int colours = depth_ == look::Depth::Eight ? 8 : 16;
+  int pair = look.fore * colours + look.back + 1;
   if (pair >= COLOR_PAIRS || pair >= static_cast<int>(pairsMade_.size())) return 0;
   if (!pairsMade_[static_cast<size_t>(pair)]) {
-    init_pair(static_cast<short>(pair), f, b);
+    init_extended_pair(pair, TerminalColour(look.fore, depth_), TerminalColour(look.back, depth_));
     pairsMade_[static_cast<size_t>(pair)] = true;
   }
   return pair;

@@ -23,6 +23,7 @@ class ScreenPainter {
   // the next Paint is whole.
   void Forget();
   void HideCursor() { ShowCursor(false); }
+  look::Depth Depth() const { return depth_; }
 
  private:
   int PairFor(const look::ShownLook& look);
