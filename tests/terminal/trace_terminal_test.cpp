@@ -1022,6 +1022,36 @@ TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoM
   EXPECT_EQ(title.find("caca"), std::string::npos) << title;
 }
 
+// A title that never ends and a byte 0x9D (OSC as an 8-bit C1 control)
+// take none of the tracer's lines after them, on the screen or in the log.
+TEST_F(TraceTerminal, AStringSequenceThatNeverEndsAndAStrayC1ByteLoseNoLineOfTheLog) {
+  std::string say = "before\\n\\033]0;never ended\\n", lines;
+  for (int i = 1; i <= 53; ++i) {
+    say += "line " + std::to_string(i) + "\\n";
+    lines += "line " + std::to_string(i) + "\r\n";
+  }
+  say += "a stray \\0235 byte\\n";
+  Start(true, "FAKE_POVRAY_SAY='" + say + "'");
+  const std::string raw = dir.path() + "/raw.out";
+  S().RecordOutput(raw);
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; })) << S().Dump();
+  std::string shown = ReadFile(raw);
+  EXPECT_NE(shown.find("line 53\r\na stray \xEF\xBF\xBD byte"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("never ended"), std::string::npos) << shown;
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("Output:\r\nbefore\r\n[an unterminated terminal sequence of 15 bytes was left out]\r\n" + lines +
+                     "a stray \xEF\xBF\xBD byte\r\nEnded: exit status 0"),
+            std::string::npos)
+      << log;
+  S().Keys("F2");
+  ASSERT_TRUE(S().WaitForText("a stray \xEF\xBF\xBD byte")) << S().Dump();
+  EXPECT_TRUE(S().Find("line 53")) << S().Dump();
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
 TEST_F(TraceTerminal, F2OnALongLogOpensAtItsEndAndCtrlHomeReachesItsStart) {
   std::string log = "Run 1 of 1\r\nCommand line: povray -iFIRST.POV\r\n";
   for (int i = 0; log.size() < 200 * 1024; ++i) log += "Rendered " + std::to_string(i) + " of 64000 pixels\r\n";

@@ -1,6 +1,7 @@
 #include "platform/process/command.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -383,7 +384,8 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   }
   close(report[0]);
   if (user) MakeRaw(relay.terminal, *user, true);
-  RelayFilter filter(relay.KeepsBottomRow() && size.ws_row > 1 ? size.ws_row + 1 : 0);
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  RelayFilter filter(relay.KeepsBottomRow() && size.ws_row > 1 ? size.ws_row + 1 : 0, utf8);
   int status = Relayed(master.get(), pid, relay, user, result.output, filter, startedAt, result.seconds);
   if (relay.output >= 0) WriteAll(relay.output, filter.Finish() + filter.Restore() + filter.EndRow());
   if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
