@@ -1052,6 +1052,43 @@ TEST_F(TraceTerminal, AStringSequenceThatNeverEndsAndAStrayC1ByteLoseNoLineOfThe
   EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
 }
 
+// Under valgrind, a run of the fake tracer, the Last run view and Exit:
+// nothing lost, not even possibly, no error, and no descriptor open at
+// exit but the standard three and valgrind's own report.
+TEST_F(TraceTerminal, UnderValgrindARunAndExitLoseNoMemoryAndLeaveNoDescriptorOpen) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
+#endif
+  if (std::system("command -v valgrind >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "valgrind is not installed (scripts/setup-tests installs it)";
+  const std::string report = dir.path() + "/valgrind.txt";
+  session_ = std::make_unique<term::TmuxSession>(
+      PathTo(true) + "exec valgrind --leak-check=full --show-possibly-lost=yes --track-fds=yes --log-file='" +
+          report + "' '" + ORVALENT_BINARY + "'",
+      dir.path() + "/run");
+  ASSERT_TRUE(S().WaitFor(IsPanel, 120000)) << S().Dump();
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 120000))
+      << S().Dump();
+  S().Keys("F2");
+  ASSERT_TRUE(S().WaitForText("Ended: exit status 0", 60000)) << S().Dump();
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("Last run ═"); }, 60000))
+      << S().Dump();
+  Click(kExit);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }, 120000)) << S().Dump();
+  const std::string text = ReadFile(report);
+  ASSERT_NE(text.find("ERROR SUMMARY:"), std::string::npos) << text;
+  EXPECT_NE(text.find("ERROR SUMMARY: 0 errors"), std::string::npos) << text;
+  EXPECT_FALSE(std::regex_search(text, std::regex("(definitely|indirectly|possibly) lost: [1-9]"))) << text;
+  const std::regex open("Open [^\\n]*?(\\d+):[ ]*([^\\n]*)");
+  for (std::sregex_iterator m(text.begin(), text.end(), open), end; m != end; ++m)
+    if (std::stoi((*m)[1]) > 2) {
+      EXPECT_EQ((*m)[2].str(), report) << text;
+    }
+}
+
 TEST_F(TraceTerminal, F2OnALongLogOpensAtItsEndAndCtrlHomeReachesItsStart) {
   std::string log = "Run 1 of 1\r\nCommand line: povray -iFIRST.POV\r\n";
   for (int i = 0; log.size() < 200 * 1024; ++i) log += "Rendered " + std::to_string(i) + " of 64000 pixels\r\n";

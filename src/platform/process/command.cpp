@@ -90,6 +90,21 @@ void Wake(int sig) {
   errno = saved;
 }
 
+// The wake pipe for one run: nothing an earlier run left in it is this
+// run's, and none is left open when the program ends.
+class WakePipeWhileAlive {
+ public:
+  WakePipeWhileAlive() { (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK); }
+  ~WakePipeWhileAlive() {
+    for (int& end : wakePipe) {
+      if (end >= 0) close(end);
+      end = -1;
+    }
+  }
+  WakePipeWhileAlive(const WakePipeWhileAlive&) = delete;
+  WakePipeWhileAlive& operator=(const WakePipeWhileAlive&) = delete;
+};
+
 // After the program has ended, its terminal quiet this long ends the relay,
 // and this long in all: what it left running may keep the terminal open.
 constexpr int kQuietMs = 100, kDrainMs = 1000;
@@ -354,10 +369,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
     return result;
   }
   ActionsWhileAlive ignored({SIGINT, SIGQUIT}, SIG_IGN);
-  if (wakePipe[0] < 0) (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK);
-  // What a run before left unread (a stop as it ended) is not this run's.
-  for (unsigned char b; read(wakePipe[0], &b, 1) == 1;) {
-  }
+  WakePipeWhileAlive wakePipeOpen;  // before the signals that write to it, so after them at the end
   ActionsWhileAlive wakes({SIGCHLD, SIGWINCH}, Wake, SA_RESTART);
   std::optional<ActionsWhileAlive> stops;
   if (relay.stopped) stops.emplace(std::initializer_list<int>{SIGTSTP}, Wake, SA_RESTART);

@@ -5,6 +5,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -41,6 +42,10 @@ void WriteModesOn() {
   WriteAll(kModesOn);
 }
 
+// Curses' one screen, freed at the end with its caches: leak checkers then
+// see nothing of curses left.
+SCREEN* screen = nullptr;
+
 look::Depth ColourDepth() {
   if (!has_colors()) return look::Depth::None;
   start_color();
@@ -58,7 +63,12 @@ CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), input_(utf8_) {
   // SIGTSTP alone, where it would otherwise swap it out and back around
   // every frame it sends.
   InstallSignalHandlers();
-  initscr();
+  // As initscr() does, keeping the screen to free at the end.
+  screen = newterm(nullptr, stdout, stdin);
+  if (!screen) {
+    std::fprintf(stderr, "orvalent: cannot start curses on this terminal.\n");
+    std::exit(EXIT_FAILURE);
+  }
   // raw() also turns the terminal's XON/XOFF flow control (IXON) off, so
   // Ctrl-S and Ctrl-Q come as keys instead of stopping the output.
   raw();
@@ -86,6 +96,8 @@ CursesTerminal::~CursesTerminal() {
   curs_set(1);
   endwin();
   RestoreShellFlags();
+  delscreen(screen);
+  CloseSignalPipe();
 }
 
 plat::ScreenSize CursesTerminal::Size() const { return {COLS, LINES}; }
