@@ -1036,7 +1036,8 @@ TEST_F(TraceTerminal, AStringSequenceThatNeverEndsAndAStrayC1ByteLoseNoLineOfThe
   S().RecordOutput(raw);
   ChooseWorkFiles({0});
   Click(kTrace);
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; })) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && t.Find("Trace 1 Complete."); }))
+      << S().Dump();
   std::string shown = ReadFile(raw);
   EXPECT_NE(shown.find("line 53\r\na stray \xEF\xBF\xBD byte"), std::string::npos) << shown;
   EXPECT_EQ(shown.find("never ended"), std::string::npos) << shown;
@@ -1069,7 +1070,9 @@ TEST_F(TraceTerminal, UnderValgrindARunAndExitLoseNoMemoryAndLeaveNoDescriptorOp
   ASSERT_TRUE(S().WaitFor(IsPanel, 120000)) << S().Dump();
   ChooseWorkFiles({0});
   Click(kTrace);
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 120000))
+  // The run's end as one screen shows it: the panel is slow under valgrind.
+  ASSERT_TRUE(
+      S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && t.Find("Trace 1 Complete."); }, 120000))
       << S().Dump();
   S().Keys("F2");
   ASSERT_TRUE(S().WaitForText("Ended: exit status 0", 60000)) << S().Dump();
