@@ -101,8 +101,8 @@ std::string HeaderLies(std::string_view bytes, int width, int height) {
     at += 8 + length + 4;
   }
   ImageFormat format = FormatOf(bytes);
-  if (format == ImageFormat::None || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= MostPixels(bytes, format))
-    return std::string();
+  uint64_t claimed = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+  if (format == ImageFormat::None || claimed <= MostPixels(bytes, format)) return std::string();
   return "its header claims " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than its " +
          std::to_string(bytes.size()) + " bytes can hold";
 }

@@ -111,7 +111,7 @@ TEST(ImageHeader, ALyingHeaderIsRefusedBeforeDecodingAndATightFileIsNot) {
   EXPECT_EQ(read.image->rgb[3 * 4095 + 1], 255) << "green to its last pixel";
 }
 
-// The decoder would show these, whatever their name; povray writes none of them.
+// Debian's decoder would show these, whatever their name; povray writes none of them.
 TEST(ImageFile, OnlyTheFormatsPovrayWritesReachTheDecoder) {
   const std::string tga = TgaImage(4, 2, HalfRedHalfBlue(4), false);
   auto tgaWith = [&](size_t at, char value) {

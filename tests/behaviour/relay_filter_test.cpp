@@ -185,7 +185,8 @@ TEST(PlainText, AStringThatNeverEndsIsCutWithANoteAndTheLinesAfterItAreKept) {
        "[an unterminated terminal sequence of 4096 bytes was left out]AAAAAA\r\n"},
       {"a PM at the output's end", "x\x1b^abc", "x[an unterminated terminal sequence of 5 bytes was left out]"},
       {"an ended string leaves no note", "a\x1b]0;t\x07" "b\x1bPx\x1b\\c\x1bXs\xC2\x9c" "d\n", "abcd\r\n"},
-      {"each stray C1 byte is the stand-in, the line kept", "a\x90" "b\x98" "c\x9d" "d\x9e" "e\x9f" "f\x9b" "1m\x9c\r\nnext\n",
+      {"each stray C1 byte is the stand-in, the line kept",
+       "a\x90" "b\x98" "c\x9d" "d\x9e" "e\x9f" "f\x9b" "1m\x9c\r\nnext\n",
        "a" + fffd + "b" + fffd + "c" + fffd + "d" + fffd + "e" + fffd + "f" + fffd + "1m" + fffd + "\r\nnext\r\n"},
       {"a UTF-8 character cut short: a stand-in a byte", "\xE2\x94x\xE2\x94", fffd + fffd + "x" + fffd + fffd},
   };

@@ -1,6 +1,6 @@
 // Small images of known colours, written as the ray tracer's formats write
-// them (and a few formats it does not write): each pixel is red in the left half and blue in the right half
-// unless `colour` says otherwise.
+// them, and in a few formats it does not write: each pixel is red in the
+// left half and blue in the right half unless `colour` says otherwise.
 #pragma once
 #include <cstdint>
 #include <functional>

@@ -2,9 +2,9 @@
 // it: text, control bytes, and escape, CSI and string (OSC, DCS, SOS, PM,
 // APC) sequences, whether they come in 7-bit form or as C1 characters in
 // UTF-8; as 8-bit C1 bytes only where the output is not UTF-8, since a UTF-8
-// terminal reads those bytes as no character at all. A small state machine of its own, kept apart from
-// the relay and the log that use it so that both read the bytes alike, and
-// so that it can be fuzzed on its own.
+// terminal reads those bytes as no character at all. A small state machine
+// of its own, kept apart from the relay and the log that use it so that both
+// read the bytes alike, and so that it can be fuzzed on its own.
 #pragma once
 #include <cstddef>
 #include <functional>
