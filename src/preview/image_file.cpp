@@ -67,6 +67,8 @@ std::vector<unsigned char> RgbOf(const stbi_uc* pixels, size_t count, int channe
 
 ImageRead Fault(std::string why) { return {std::nullopt, std::move(why)}; }
 
+constexpr const char* kNotPovrays = "it is not an image povray writes (PNG, TGA or PPM)";
+
 // The decoder gives up on some damaged files without saying why.
 ImageRead DecoderFault() {
   const char* why = stbi_failure_reason();
@@ -77,6 +79,10 @@ ImageRead DecoderFault() {
 
 ImageRead DecodeImage(std::string_view bytes) {
   if (bytes.size() > static_cast<size_t>(INT32_MAX)) return Fault("the file is too large");
+  // The decoder's own entry tries every format it was built with, which in
+  // Debian's library is far more than povray writes: only a file of one of
+  // those, by its own marks, meets it.
+  if (FormatOf(bytes) == ImageFormat::None) return Fault(kNotPovrays);
   if (PnmNumberTooLong(bytes)) return Fault("a number in its header is too long");
   const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
   int len = static_cast<int>(bytes.size());

@@ -1,5 +1,6 @@
 // Reading the images the ray tracer writes (TGA plain and run-length coded,
-// PNG, PPM) into RGB pixels, with a reason for any file that cannot be read.
+// PNG, PPM) into RGB pixels, with a reason for any file that cannot be read;
+// a file of any other format is refused before the decoder sees it.
 #pragma once
 #include <cstdint>
 #include <optional>

@@ -41,10 +41,6 @@ std::optional<PnmHeader> ReadPnmHeader(std::string_view b) {
   return h;
 }
 
-unsigned U16(std::string_view b, size_t at) {
-  return static_cast<unsigned char>(b[at]) | static_cast<unsigned>(static_cast<unsigned char>(b[at + 1])) << 8;
-}
-
 const std::string_view kPng("\x89PNG\r\n\x1a\n", 8);
 
 uint64_t BigEndian32(std::string_view b, size_t at) {
@@ -53,9 +49,11 @@ uint64_t BigEndian32(std::string_view b, size_t at) {
   return n;
 }
 
-// The most pixels the bytes can hold; none for a file of no kind known here.
-std::optional<uint64_t> MostPixels(std::string_view b) {
-  if (b.substr(0, 8) == kPng) {
+constexpr size_t kTgaHeader = 18;
+
+// The most pixels the bytes can hold.
+uint64_t MostPixels(std::string_view b, ImageFormat format) {
+  if (format == ImageFormat::Png) {
     if (b.size() < 29) return 0;
     int depth = static_cast<unsigned char>(b[24]), type = b[25];
     int channels = type == 2 ? 3 : type == 4 ? 2 : type == 6 ? 4 : 1;
@@ -67,20 +65,25 @@ std::optional<uint64_t> MostPixels(std::string_view b) {
     uint64_t left = b.size() > h->pixelsAt ? b.size() - h->pixelsAt : 0;
     return left / (sample * static_cast<uint64_t>(h->channels));
   }
-  // No other kind is read here but TGA, which has no mark of its own.
-  size_t at = 18;
-  if (b.size() >= 18) {
-    at += static_cast<unsigned char>(b[0]);
-    if (b[1] == 1) at += U16(b, 5) * ((static_cast<unsigned>(static_cast<unsigned char>(b[7])) + 7) / 8);
-  }
-  uint64_t pixelBytes = b.size() >= 18 ? (static_cast<unsigned char>(b[16]) + 7u) / 8 : 1;
-  if (pixelBytes == 0) pixelBytes = 1;
+  // A TGA: its header, its identification field, then the pixels.
+  size_t at = kTgaHeader + static_cast<unsigned char>(b[0]);
+  uint64_t pixelBytes = static_cast<unsigned char>(b[16]) / 8;
   uint64_t left = b.size() > at ? b.size() - at : 0;
-  bool runLength = b.size() >= 3 && b[2] >= 9;
-  return runLength ? left / (1 + pixelBytes) * 128 : left / pixelBytes;
+  return b[2] == 10 ? left / (1 + pixelBytes) * 128 : left / pixelBytes;
 }
 
 }  // namespace
+
+ImageFormat FormatOf(std::string_view b) {
+  if (b.substr(0, 8) == kPng) return ImageFormat::Png;
+  if (ReadPnmHeader(b)) return ImageFormat::Pnm;
+  // TGA has no mark of its own. Every other format the decoder knows has a
+  // mark whose second byte is not 0, the TGA's colour map type here, so no
+  // other decoder takes the file.
+  if (b.size() >= kTgaHeader && b[1] == 0 && (b[2] == 2 || b[2] == 10) && (b[16] == 24 || b[16] == 32))
+    return ImageFormat::Tga;
+  return ImageFormat::None;
+}
 
 bool PnmNumberTooLong(std::string_view bytes) {
   std::optional<PnmHeader> h = ReadPnmHeader(bytes);
@@ -97,8 +100,9 @@ std::string HeaderLies(std::string_view bytes, int width, int height) {
     if (left - length < 4) break;
     at += 8 + length + 4;
   }
-  std::optional<uint64_t> most = MostPixels(bytes);
-  if (!most || static_cast<uint64_t>(width) * static_cast<uint64_t>(height) <= *most) return std::string();
+  ImageFormat format = FormatOf(bytes);
+  uint64_t claimed = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+  if (format == ImageFormat::None || claimed <= MostPixels(bytes, format)) return std::string();
   return "its header claims " + std::to_string(width) + "x" + std::to_string(height) + " pixels, more than its " +
          std::to_string(bytes.size()) + " bytes can hold";
 }

@@ -1,11 +1,19 @@
-// What an image file's header claims, weighed against the bytes that
-// follow it: a header that claims more pixels than they can hold is refused
-// before the decoder allocates and fills them.
+// What an image file's header claims: which of the formats povray writes it
+// is, if any, and whether the bytes that follow can hold it; a file of
+// another format, or a header that claims more pixels than its bytes can
+// hold, is refused before the decoder meets it.
 #pragma once
 #include <string>
 #include <string_view>
 
 namespace preview {
+
+enum class ImageFormat { None, Png, Pnm, Tga };
+
+// The format by its own marks, as povray writes it: PNG's signature, a
+// binary PGM or PPM (P5, P6), or a TGA of true colour (image type 2, or 10
+// run-length coded), with no colour map and 24 or 32 bits a pixel.
+ImageFormat FormatOf(std::string_view bytes);
 
 // A number in a PPM or PGM header too long for the decoder, which reads it
 // into an int with no bound (a signed overflow).

@@ -81,9 +81,9 @@ TEST(ImageHeader, ALyingHeaderIsRefusedBeforeDecodingAndATightFileIsNot) {
     std::string bytes, fault;
   };
   std::vector<Case> cases = {
-      {"17 bytes of run-length TGA that claim 255x65535",
-       with(rle.substr(0, 17), {{12, 255}, {13, 0}, {14, 255}, {15, 255}}),
-       "its header claims 255x65535 pixels, more than its 17 bytes can hold"},
+      {"a run-length TGA header alone that claims 255x65535",
+       with(rle.substr(0, 18), {{12, 255}, {13, 0}, {14, 255}, {15, 255}}),
+       "its header claims 255x65535 pixels, more than its 18 bytes can hold"},
       {"run-length TGA that claims 4096x4096", with(rle, {{12, 0}, {13, 16}, {14, 0}, {15, 16}}),
        "its header claims 4096x4096 pixels, more than its " + std::to_string(rle.size()) + " bytes can hold"},
       {"plain TGA that claims 4x3", with(tga, {{14, 3}}),
@@ -109,6 +109,35 @@ TEST(ImageHeader, ALyingHeaderIsRefusedBeforeDecodingAndATightFileIsNot) {
   ASSERT_TRUE(read.image) << read.fault;
   EXPECT_EQ(read.image->width, 4096);
   EXPECT_EQ(read.image->rgb[3 * 4095 + 1], 255) << "green to its last pixel";
+}
+
+// Debian's decoder would show these, whatever their name; povray writes none of them.
+TEST(ImageFile, OnlyTheFormatsPovrayWritesReachTheDecoder) {
+  const std::string tga = TgaImage(4, 2, HalfRedHalfBlue(4), false);
+  auto tgaWith = [&](size_t at, char value) {
+    std::string bytes = tga;
+    bytes[at] = value;
+    return bytes;
+  };
+  const struct {
+    const char* what;
+    std::string bytes;
+  } cases[] = {
+      {"BMP", BmpImage(4, 2, HalfRedHalfBlue(4))},
+      {"GIF", GifImage()},
+      {"JPEG", JpegImage(8, 8, HalfRedHalfBlue(8))},
+      {"grey TGA", tgaWith(2, 3)},
+      {"colour-mapped TGA", tgaWith(1, 1)},
+      {"TGA of 16 bits a pixel", tgaWith(16, 16)},
+      {"text", "#version 3.7;\n"},
+      {"nothing", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    preview::ImageRead read = preview::DecodeImage(c.bytes);
+    EXPECT_FALSE(read.image);
+    EXPECT_EQ(read.fault, "it is not an image povray writes (PNG, TGA or PPM)");
+  }
 }
 
 // 16-bit and grey files come out as 8-bit RGB: the decoder's own change of
@@ -291,7 +320,7 @@ TEST_F(Preview, UnreadableImagesAreNamedWithTheirReasonAndTheOthersShown) {
                            "Cannot show cut.tga: its header claims 16x8 pixels, more than its 401 bytes can hold.\r\n"
                            "Cannot show cut.rle.tga: the file ends before the image does.\r\n"
                            "Cannot show cut.ppm: its header claims 16x8 pixels, more than its 402 bytes can hold.\r\n"
-                           "Cannot show notes.tga: unknown image type.\r\n"
+                           "Cannot show notes.tga: it is not an image povray writes (PNG, TGA or PPM).\r\n"
                            "Cannot show huge.tga: the image is 65535x65535 pixels, more than 16777216 (4096x4096).\r\n"
                            "Cannot show long.ppm: a number in its header is too long.",
                            0, "WARNING", true}}));

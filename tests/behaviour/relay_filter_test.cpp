@@ -28,6 +28,15 @@ std::string PassedByteByByte(const std::string& in) {
   return out;
 }
 
+// The log's plain text of the bytes, whole and cut at every place.
+void ExpectPlainText(const Case& c) {
+  SCOPED_TRACE(c.what);
+  EXPECT_EQ(plat::PlainTextOf(c.in), c.out);
+  plat::PlainText cut;
+  for (char b : c.in) cut.Feed(std::string(1, b));
+  EXPECT_EQ(cut.Break(), c.out);
+}
+
 TEST(RelayFilter, PassesTheScreenAndDropsWhatMakesTheTerminalAnswerRunOrKeepSomething) {
   const Case cases[] = {
       {"text and UTF-8", "Rendered 5 of 9 \xC3\xA9\xE2\x94\x80", "Rendered 5 of 9 \xC3\xA9\xE2\x94\x80"},
@@ -48,11 +57,15 @@ TEST(RelayFilter, PassesTheScreenAndDropsWhatMakesTheTerminalAnswerRunOrKeepSome
       {"window operations, title stack, mode queries", "\x1b[22;0;0t\x1b[8;50;100t\x1b[14t\x1b[?25$p", ""},
       {"answerback, full reset, identity, 8-bit answers", "\x05\x1b" "c\x1bZ\x1b G", ""},
       {"keyboard modes and printing", "\x1b[>4;2m\x1b[>1u\x1b[?u\x1b[5i", ""},
-      {"8-bit C1: OSC, CSI", "\x9d" "0;PWNED\x07ok\x9b" "1m", "ok\x1b[1m"},
+      {"8-bit C1 bytes are no characters in UTF-8", "\x9d" "0;x\x07ok\x9b" "1m", "\xEF\xBF\xBD" "0;x\x07ok\xEF\xBF\xBD" "1m"},
       {"C1 in UTF-8: OSC, CSI", "\xC2\x9d" "0;PWNED\x07ok\xC2\x9b" "2J", "ok\x1b[2J"},
       {"a string cut by ESC begins a new sequence", "\x1b]0;PWN\x1b[1mx", "\x1b[1mx"},
       {"CAN breaks off a sequence", "\x1b[1\x18m", "m"},
-      {"bytes that are no UTF-8 pass as they are", "\xff\xC3(", "\xff\xC3("},
+      {"bytes that are no UTF-8 are the stand-in", "\xff\xC3(", "\xEF\xBF\xBD\xEF\xBF\xBD("},
+      {"a string that never ends is cut at the line's end", "\x1b]0;PWNED\r\nline 1\r\nline 2", "\r\nline 1\r\nline 2"},
+      {"a string is cut at its bound", "\x1bP" + std::string(plat::TerminalParser::kLongestString, 'x'), "xx"},
+      {"ST ends a string as the character U+009C, not as a byte of another",
+       "\x1b]0;\xE2\x9C\x9C\xC2\x9Cok", "ok"},
       {"a sequence too long to keep is dropped", "\x1b[" + std::string(300, '1') + "mx", "x"},
       {"screen's window name shows as text", "\x1bkname\x1b\\", "name"},
   };
@@ -60,6 +73,19 @@ TEST(RelayFilter, PassesTheScreenAndDropsWhatMakesTheTerminalAnswerRunOrKeepSome
     SCOPED_TRACE(c.what);
     EXPECT_EQ(PassedWhole(c.in), c.out);
     EXPECT_EQ(PassedByteByByte(c.in), c.out);
+  }
+}
+
+TEST(RelayFilter, InEightBitOutputTheBytes0x80To0x9FAreC1Controls) {
+  const Case cases[] = {
+      {"OSC, CSI", "\x9d" "0;PWNED\x07ok\x9b" "1m", "ok\x1b[1m"},
+      {"DCS ended by ST", "\x90q#0\x9cok", "ok"},
+      {"bytes that are no UTF-8 pass as they are", "\xff\xC3(", "\xff\xC3("},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::RelayFilter filter(0, false);
+    EXPECT_EQ(filter.Pass(c.in) + filter.Finish(), c.out);
   }
 }
 
@@ -134,26 +160,42 @@ TEST(PlainText, EveryControlSequenceRemovedAndEachLineAsItWasLastShown) {
       {"a shorter count leaves the longer's end, as on the screen", "10%\r9\r\n", "90%\r\n"},
       {"colours, title, clipboard, modes", "\x1b[1mbold\x1b[0m\x1b]0;T\x07\x1b]52;c;eA==\x07\x1b[?1049h\x1b[?25l ok\n",
        "bold ok\r\n"},
-      {"control bytes and C1 go", "a\x01\x7f\x9b" "1mb\xC2\x9d" "0;x\x07" "c\n", "abc\r\n"},
-      {"bytes that are no UTF-8 stay", "\xff\xC3(\xC3\xA9\n", "\xff\xC3(\xC3\xA9\r\n"},
+      {"control bytes and C1 characters go", "a\x01\x7f" "b\xC2\x9d" "0;x\x07" "c\n", "abc\r\n"},
+      {"bytes that are no UTF-8 are the stand-in", "\xff\xC3(\xC3\xA9\n", "\xEF\xBF\xBD\xEF\xBF\xBD(\xC3\xA9\r\n"},
       {"a move to another row ends the line", "row one\x1b[2;1Hrow two\r\x1b[3drow three", "row one\r\nrow two\r\nrow three"},
       {"a move on the row, erase to its end", "abcdef\x1b[3G\x1b[KX\x1b[2CY", "abX  Y"},
       {"back space and tab", "ab\bc\td\n", "ac      d\r\n"},
       {"a column far away pads at most so much", "\x1b[99999Gx", std::string(1024, ' ') + "x"},
       {"empty", "", ""},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    EXPECT_EQ(plat::PlainTextOf(c.in), c.out);
-    plat::PlainText cut;
-    for (char b : c.in) cut.Feed(std::string(1, b));
-    EXPECT_EQ(cut.Break(), c.out);
-  }
+  for (const Case& c : cases) ExpectPlainText(c);
 }
 
-TEST(ControlsShown, EveryControlCharacterIsTheStandIn) {
+TEST(PlainText, AStringThatNeverEndsIsCutWithANoteAndTheLinesAfterItAreKept) {
+  const std::string note9 = "[an unterminated terminal sequence of 9 bytes was left out]";
+  const std::string fffd = "\xEF\xBF\xBD";
+  const Case cases[] = {
+      {"an OSC cut at the line's end", "before\r\n\x1b]0;title\r\nline 1\r\nline 2\r\n",
+       "before\r\n" + note9 + "\r\nline 1\r\nline 2\r\n"},
+      {"a DCS in the middle of a line, cut at a carriage return", "ab\x1bPq#0;2;0\rcd\n",
+       "cd[an unterminated terminal sequence of 9 bytes was left out]\r\n"},
+      {"a DCS as the C1 character in UTF-8", "\xC2\x90q#0\r\nok\n",
+       "[an unterminated terminal sequence of 5 bytes was left out]\r\nok\r\n"},
+      {"an APC cut at its bound, the rest is text", "\x1b_" + std::string(4100, 'A') + "\n",
+       "[an unterminated terminal sequence of 4096 bytes was left out]AAAAAA\r\n"},
+      {"a PM at the output's end", "x\x1b^abc", "x[an unterminated terminal sequence of 5 bytes was left out]"},
+      {"an ended string leaves no note", "a\x1b]0;t\x07" "b\x1bPx\x1b\\c\x1bXs\xC2\x9c" "d\n", "abcd\r\n"},
+      {"each stray C1 byte is the stand-in, the line kept",
+       "a\x90" "b\x98" "c\x9d" "d\x9e" "e\x9f" "f\x9b" "1m\x9c\r\nnext\n",
+       "a" + fffd + "b" + fffd + "c" + fffd + "d" + fffd + "e" + fffd + "f" + fffd + "1m" + fffd + "\r\nnext\r\n"},
+      {"a UTF-8 character cut short: a stand-in a byte", "\xE2\x94x\xE2\x94", fffd + fffd + "x" + fffd + fffd},
+  };
+  for (const Case& c : cases) ExpectPlainText(c);
+}
+
+TEST(ControlsShown, EveryControlCharacterAndByteThatIsNoUtf8IsTheStandIn) {
   EXPECT_EQ(plat::ControlsShown("esc\x1b]0;T\x07.pov\x9b\xC2\x9d\xC3\xA9\xff"),
-            "esc\xEF\xBF\xBD]0;T\xEF\xBF\xBD.pov\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9\xff");
+            "esc\xEF\xBF\xBD]0;T\xEF\xBF\xBD.pov\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD");
 }
 
 TEST(RenderProgress, ThePercentOfTheTracersOwnRenderedLines) {

@@ -48,12 +48,12 @@ void ExpectPlainText(const std::string& log) {
 }
 
 TEST_F(RunLog, EachRunWithItsCommandsItsOutputAsPlainTextAndHowItEnded) {
-  // Colours, a control byte, a title, a clipboard write, the alternate
+  // Colours, a control byte, a byte that is no UTF-8, a title, a clipboard write, the alternate
   // screen, the mouse, a hidden cursor, and a progress counter.
   tracer.Say("Parsing \\033[1mbold\\033[0m \\001\\0377\\033]0;PWN\\007\\033]52;c;eA==\\033\\\\"
              "\\033[?1049h\\033[?1000h\\033[?25l\\nRendered 1 of 2\\rRendered 2 of 2\\r\\n");
   TraceOnce({"A.POV", "B.POV"});
-  const std::string output = "Parsing bold \xff\r\nRendered 2 of 2\r\n";
+  const std::string output = "Parsing bold \xEF\xBF\xBD\r\nRendered 2 of 2\r\n";
   EXPECT_EQ(Log(),
             "Batch started: D\r\n\r\n"
             "Run 1 of 2\r\n"

@@ -6,6 +6,24 @@
 
 namespace testing_support {
 
+namespace {
+
+std::vector<unsigned char> RgbRows(int width, int height, const Colouring& colour) {
+  std::vector<unsigned char> pixels;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      Rgb p = colour(x, y);
+      pixels.insert(pixels.end(), {p.r, p.g, p.b});
+    }
+  return pixels;
+}
+
+void AppendTo(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+}  // namespace
+
 Colouring HalfRedHalfBlue(int width) {
   return [width](int x, int) { return x < width / 2 ? kRed : kBlue; };
 }
@@ -39,19 +57,29 @@ std::string TgaImage(int width, int height, const Colouring& colour, bool runLen
 }
 
 std::string PngImage(int width, int height, const Colouring& colour) {
-  std::vector<unsigned char> pixels;
-  for (int y = 0; y < height; ++y)
-    for (int x = 0; x < width; ++x) {
-      Rgb p = colour(x, y);
-      pixels.insert(pixels.end(), {p.r, p.g, p.b});
-    }
   std::string out;
-  stbi_write_png_to_func(
-      [](void* context, void* data, int size) {
-        static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
-      },
-      &out, width, height, 3, pixels.data(), width * 3);
+  stbi_write_png_to_func(AppendTo, &out, width, height, 3, RgbRows(width, height, colour).data(), width * 3);
   return out;
+}
+
+std::string BmpImage(int width, int height, const Colouring& colour) {
+  std::string out;
+  stbi_write_bmp_to_func(AppendTo, &out, width, height, 3, RgbRows(width, height, colour).data());
+  return out;
+}
+
+std::string JpegImage(int width, int height, const Colouring& colour) {
+  std::string out;
+  stbi_write_jpg_to_func(AppendTo, &out, width, height, 3, RgbRows(width, height, colour).data(), 90);
+  return out;
+}
+
+std::string GifImage() {
+  // GIF89a, 1x1, a global table of two colours (red, black), one image of
+  // LZW code size 2: clear, index 0, end.
+  return std::string("GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\x00\x00\x00\x00\x00"
+                     "\x2c\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00\x3b",
+                     35);
 }
 
 }  // namespace testing_support

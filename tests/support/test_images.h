@@ -1,6 +1,6 @@
 // Small images of known colours, written as the ray tracer's formats write
-// them: each pixel is red in the left half and blue in the right half
-// unless `colour` says otherwise.
+// them, and in a few formats it does not write: each pixel is red in the
+// left half and blue in the right half unless `colour` says otherwise.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -21,5 +21,9 @@ std::string PpmImage(int width, int height, const Colouring& colour);
 // Uncompressed, or run-length coded as "+fc" writes it; rows bottom up.
 std::string TgaImage(int width, int height, const Colouring& colour, bool runLength);
 std::string PngImage(int width, int height, const Colouring& colour);
+// Formats povray does not write, which the preview must refuse.
+std::string BmpImage(int width, int height, const Colouring& colour);
+std::string JpegImage(int width, int height, const Colouring& colour);
+std::string GifImage();  // 1x1, red
 
 }  // namespace testing_support

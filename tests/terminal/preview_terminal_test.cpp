@@ -137,16 +137,20 @@ TEST_F(PreviewTerminal, ATerminalThatSaysItHasGraphicsGetsTheImageAsSixelsOrKitt
   }
 }
 
-// Text in place of an image, and 17 bytes of run-length TGA whose header
-// claims 255x65535 pixels, refused at once.
+// Text, a BMP, a GIF and a JPEG in place of the TGA, and a run-length TGA
+// header alone that claims 255x65535 pixels, refused at once.
 TEST_F(PreviewTerminal, AnUnreadableImageIsNamedAndTheOthersStillShow) {
   TraceBoth("tmux-256color");
-  std::string lying(17, '\0');
+  std::string lying(18, '\0');
   lying[2] = 10, lying[12] = lying[14] = lying[15] = '\xff', lying[16] = 24;
+  const std::string notPovrays = "Cannot show ball.tga: it is not an image povray writes (PNG, TGA or PPM).";
   struct Case {
     std::string bytes, shown, wrapped;  // the box's text, its second line
-  } cases[] = {{"not an image\n", "Cannot show ball.tga: unknown image type.", ""},
-               {lying, "Cannot show ball.tga: its header claims 255x65535 pixels, more than its 17",
+  } cases[] = {{"not an image\n", notPovrays, ""},
+               {testing_support::BmpImage(8, 4, testing_support::HalfRedHalfBlue(8)), notPovrays, ""},
+               {testing_support::GifImage(), notPovrays, ""},
+               {testing_support::JpegImage(8, 8, testing_support::HalfRedHalfBlue(8)), notPovrays, ""},
+               {lying, "Cannot show ball.tga: its header claims 255x65535 pixels, more than its 18",
                 "bytes can hold."}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.shown);

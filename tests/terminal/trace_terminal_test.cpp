@@ -1030,6 +1030,76 @@ TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoM
   EXPECT_EQ(title.find("caca"), std::string::npos) << title;
 }
 
+// A title that never ends and a byte 0x9D (OSC as an 8-bit C1 control)
+// take none of the tracer's lines after them, on the screen or in the log.
+TEST_F(TraceTerminal, AStringSequenceThatNeverEndsAndAStrayC1ByteLoseNoLineOfTheLog) {
+  std::string say = "before\\n\\033]0;never ended\\n", lines;
+  for (int i = 1; i <= 53; ++i) {
+    say += "line " + std::to_string(i) + "\\n";
+    lines += "line " + std::to_string(i) + "\r\n";
+  }
+  say += "a stray \\0235 byte\\n";
+  Start(true, "FAKE_POVRAY_SAY='" + say + "'");
+  const std::string raw = dir.path() + "/raw.out";
+  S().RecordOutput(raw);
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && t.Find("Trace 1 Complete."); }))
+      << S().Dump();
+  std::string shown = ReadFile(raw);
+  EXPECT_NE(shown.find("line 53\r\na stray \xEF\xBF\xBD byte"), std::string::npos) << shown;
+  EXPECT_EQ(shown.find("never ended"), std::string::npos) << shown;
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_NE(log.find("Output:\r\nbefore\r\n[an unterminated terminal sequence of 15 bytes was left out]\r\n" + lines +
+                     "a stray \xEF\xBF\xBD byte\r\nEnded: exit status 0"),
+            std::string::npos)
+      << log;
+  S().Keys("F2");
+  ASSERT_TRUE(S().WaitForText("a stray \xEF\xBF\xBD byte")) << S().Dump();
+  EXPECT_TRUE(S().Find("line 53")) << S().Dump();
+  S().Keys("Escape");
+  EXPECT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+}
+
+// Under valgrind, a run of the fake tracer, the Last run view and Exit:
+// nothing lost, not even possibly, no error, and no descriptor open at
+// exit but the standard three and valgrind's own report.
+TEST_F(TraceTerminal, UnderValgrindARunAndExitLoseNoMemoryAndLeaveNoDescriptorOpen) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "valgrind cannot run a program built with AddressSanitizer";
+#endif
+  if (std::system("command -v valgrind >/dev/null 2>&1") != 0)
+    GTEST_SKIP() << "valgrind is not installed (scripts/setup-tests installs it)";
+  const std::string report = dir.path() + "/valgrind.txt";
+  session_ = std::make_unique<term::TmuxSession>(
+      PathTo(true) + "exec valgrind --leak-check=full --show-possibly-lost=yes --track-fds=yes --log-file='" +
+          report + "' '" + ORVALENT_BINARY + "'",
+      dir.path() + "/run");
+  ASSERT_TRUE(S().WaitFor(IsPanel, 120000)) << S().Dump();
+  ChooseWorkFiles({0});
+  Click(kTrace);
+  // The run's end as one screen shows it: the panel is slow under valgrind.
+  ASSERT_TRUE(
+      S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && t.Find("Trace 1 Complete."); }, 120000))
+      << S().Dump();
+  S().Keys("F2");
+  ASSERT_TRUE(S().WaitForText("Ended: exit status 0", 60000)) << S().Dump();
+  S().Keys("Escape");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("Last run ═"); }, 60000))
+      << S().Dump();
+  Click(kExit);
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }, 120000)) << S().Dump();
+  const std::string text = ReadFile(report);
+  ASSERT_NE(text.find("ERROR SUMMARY:"), std::string::npos) << text;
+  EXPECT_NE(text.find("ERROR SUMMARY: 0 errors"), std::string::npos) << text;
+  EXPECT_FALSE(std::regex_search(text, std::regex("(definitely|indirectly|possibly) lost: [1-9]"))) << text;
+  const std::regex open("Open [^\\n]*?(\\d+):[ ]*([^\\n]*)");
+  for (std::sregex_iterator m(text.begin(), text.end(), open), end; m != end; ++m)
+    if (std::stoi((*m)[1]) > 2) {
+      EXPECT_EQ((*m)[2].str(), report) << text;
+    }
+}
+
 TEST_F(TraceTerminal, F2OnALongLogOpensAtItsEndAndCtrlHomeReachesItsStart) {
   std::string log = "Run 1 of 1\r\nCommand line: povray -iFIRST.POV\r\n";
   for (int i = 0; log.size() < 200 * 1024; ++i) log += "Rendered " + std::to_string(i) + " of 64000 pixels\r\n";

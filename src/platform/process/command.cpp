@@ -1,6 +1,7 @@
 #include "platform/process/command.h"
 
 #include <fcntl.h>
+#include <langinfo.h>
 #include <poll.h>
 #include <pty.h>
 #include <signal.h>
@@ -88,6 +89,21 @@ void Wake(int sig) {
   (void)!write(wakePipe[1], &b, 1);
   errno = saved;
 }
+
+// The wake pipe for one run: nothing an earlier run left in it is this
+// run's, and none is left open when the program ends.
+class WakePipeWhileAlive {
+ public:
+  WakePipeWhileAlive() { (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK); }
+  ~WakePipeWhileAlive() {
+    for (int& end : wakePipe) {
+      if (end >= 0) close(end);
+      end = -1;
+    }
+  }
+  WakePipeWhileAlive(const WakePipeWhileAlive&) = delete;
+  WakePipeWhileAlive& operator=(const WakePipeWhileAlive&) = delete;
+};
 
 // After the program has ended, its terminal quiet this long ends the relay,
 // and this long in all: what it left running may keep the terminal open.
@@ -353,10 +369,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
     return result;
   }
   ActionsWhileAlive ignored({SIGINT, SIGQUIT}, SIG_IGN);
-  if (wakePipe[0] < 0) (void)!pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK);
-  // What a run before left unread (a stop as it ended) is not this run's.
-  for (unsigned char b; read(wakePipe[0], &b, 1) == 1;) {
-  }
+  WakePipeWhileAlive wakePipeOpen;  // before the signals that write to it, so after them at the end
   ActionsWhileAlive wakes({SIGCHLD, SIGWINCH}, Wake, SA_RESTART);
   std::optional<ActionsWhileAlive> stops;
   if (relay.stopped) stops.emplace(std::initializer_list<int>{SIGTSTP}, Wake, SA_RESTART);
@@ -383,7 +396,8 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   }
   close(report[0]);
   if (user) MakeRaw(relay.terminal, *user, true);
-  RelayFilter filter(relay.KeepsBottomRow() && size.ws_row > 1 ? size.ws_row + 1 : 0);
+  bool utf8 = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  RelayFilter filter(relay.KeepsBottomRow() && size.ws_row > 1 ? size.ws_row + 1 : 0, utf8);
   int status = Relayed(master.get(), pid, relay, user, result.output, filter, startedAt, result.seconds);
   if (relay.output >= 0) WriteAll(relay.output, filter.Finish() + filter.Restore() + filter.EndRow());
   if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);

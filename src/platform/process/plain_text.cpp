@@ -9,15 +9,17 @@ namespace plat {
 
 namespace {
 
-constexpr char32_t kRawByte = 0xDC00;
 constexpr size_t kTabCells = 8;
 // A move far past the line's end pads it this much at most.
 constexpr size_t kMostPadding = 1024;
 
 void AppendUtf8(std::string& out, char32_t ch) {
-  if (ch >= kRawByte && ch < kRawByte + 0x100) out += static_cast<char>(ch - kRawByte);
-  else if (ch < 0x80) out += static_cast<char>(ch);
+  if (ch < 0x80) out += static_cast<char>(ch);
   else out += EncodeUtf8(ch);
+}
+
+std::string CutNote(size_t bytes) {
+  return "[an unterminated terminal sequence of " + std::to_string(bytes) + " bytes was left out]";
 }
 
 // The cursor moves that leave the row, and those that stay on it.
@@ -41,6 +43,14 @@ std::string PlainText::Break() {
   return std::exchange(text_, {});
 }
 
+void PlainText::PutText(std::string_view utf8) {
+  for (size_t i = 0; i < utf8.size();) {
+    size_t n = Utf8SequenceLength(utf8, i);
+    Put(n ? DecodeUtf8(utf8, i, n) : U'\uFFFD');
+    i += n ? n : 1;
+  }
+}
+
 void PlainText::Put(char32_t ch) {
   col_ = std::min(col_, line_.size() + kMostPadding);
   if (col_ > line_.size()) line_.resize(col_, U' ');
@@ -61,15 +71,8 @@ void PlainText::EndLine() {
 
 void PlainText::Piece(const TerminalPiece& p) {
   using Kind = TerminalPiece::Kind;
-  if (p.kind == Kind::Text) {
-    for (size_t i = 0; i < p.text.size();) {
-      size_t n = Utf8SequenceLength(p.text, i);
-      if (n == 0) Put(kRawByte + static_cast<unsigned char>(p.text[i]));
-      else Put(DecodeUtf8(p.text, i, n));
-      i += n ? n : 1;
-    }
-    return;
-  }
+  if (p.kind == Kind::Text) return PutText(p.text);
+  if (p.kind == Kind::String && p.cutLength > 0) return PutText(CutNote(p.cutLength));
   if (p.kind == Kind::Control) {
     switch (p.control) {
       case '\r': col_ = 0; break;

@@ -1,7 +1,9 @@
 // A program's terminal output as plain text, for a log that cat, less and an
 // editor show as text: every control sequence removed, and each line as the
 // terminal last showed it (a progress counter that a carriage return went
-// back over leaves its last count). A move to another row ends the line.
+// back over leaves its last count). A move to another row ends the line. A
+// string sequence that never ended is cut at the line's end and named by a
+// note in its place, so that the lines after it are kept.
 #pragma once
 #include <string>
 #include <string_view>
@@ -21,12 +23,13 @@ class PlainText {
  private:
   void Piece(const TerminalPiece& piece);
   void Put(char32_t ch);
+  void PutText(std::string_view utf8);
   // The line so far onto the text, without a line end.
   void TakeLine();
   void EndLine();
   TerminalParser parser_;
   std::string text_;
-  // The line so far, a character a cell; a byte that is no UTF-8 as 0xDC00 + byte.
+  // The line so far, a character a cell.
   std::u32string line_;
   size_t col_ = 0;
 };

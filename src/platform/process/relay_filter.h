@@ -46,8 +46,9 @@ extern const std::vector<ModeRule> kModeRules;
 class RelayFilter {
  public:
   // reservedRow: the user's terminal row (1-based) kept for the panel's own
-  // line under the program's terminal, 0 for none.
-  explicit RelayFilter(int reservedRow = 0) : reservedRow_(reservedRow) {}
+  // line under the program's terminal, 0 for none; utf8: the terminal reads
+  // UTF-8 (else bytes 0x80-0x9F are C1 controls to it).
+  explicit RelayFilter(int reservedRow = 0, bool utf8 = true) : parser_(utf8), reservedRow_(reservedRow) {}
 
   // The bytes that reach the terminal of what the program wrote.
   std::string Pass(std::string_view bytes);

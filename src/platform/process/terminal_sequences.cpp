@@ -63,16 +63,17 @@ void TerminalParser::Finish(const Sink& sink) {
   std::string cut = std::move(pendingUtf8_);
   pendingUtf8_.clear();
   if (!cut.empty()) {
-    text_ += cut[0];
+    NoCharacter(static_cast<unsigned char>(cut[0]));
     for (size_t k = 1; k < cut.size(); ++k) GroundByte(static_cast<unsigned char>(cut[k]), sink);
   }
+  if (state_ == State::String || state_ == State::StringEscape) CutString(sink);
   FlushText(sink);
   Start(State::Ground);
 }
 
 void TerminalParser::Start(State state) {
   state_ = state;
-  if (state == State::Escape) intermediates_.clear();
+  if (state == State::Escape) intermediates_.clear(), sequenceBytes_ = 1;
   if (state == State::Csi || state == State::String) params_.clear(), overlong_ = false;
 }
 
@@ -130,19 +131,24 @@ void TerminalParser::GroundByte(unsigned char b, const Sink& sink) {
     text_ += static_cast<char>(b);
     return;
   }
-  if (b < 0xA0) return C1(b, sink);
+  if (b < 0xA0 && !utf8_) return C1(b, 1, sink);
   if (size_t n = Utf8Length(b)) {
     pendingUtf8_.assign(1, static_cast<char>(b));
     utf8Length_ = n;
     return;
   }
-  text_ += static_cast<char>(b);  // no UTF-8: a byte that the terminal shows as it will
+  NoCharacter(b);
+}
+
+void TerminalParser::NoCharacter(unsigned char b) {
+  if (utf8_) text_ += kStandIn;
+  else text_ += static_cast<char>(b);  // a byte that the terminal shows as it will
 }
 
 void TerminalParser::Utf8Byte(unsigned char b, const Sink& sink) {
   if ((b & 0xC0) != 0x80) {
-    // Cut short: the lead byte alone is text, the rest is read anew.
-    text_ += pendingUtf8_[0];
+    // Cut short: the lead byte alone is no character, the rest is read anew.
+    NoCharacter(static_cast<unsigned char>(pendingUtf8_[0]));
     std::string rest = pendingUtf8_.substr(1);
     pendingUtf8_.clear();
     for (char c : rest) GroundByte(static_cast<unsigned char>(c), sink);
@@ -153,18 +159,19 @@ void TerminalParser::Utf8Byte(unsigned char b, const Sink& sink) {
   std::string whole = std::move(pendingUtf8_);
   pendingUtf8_.clear();
   if (Utf8SequenceLength(whole, 0) != whole.size()) {
-    text_ += whole[0];
+    NoCharacter(static_cast<unsigned char>(whole[0]));
     for (size_t k = 1; k < whole.size(); ++k) GroundByte(static_cast<unsigned char>(whole[k]), sink);
     return;
   }
   char32_t cp = DecodeUtf8(whole, 0, whole.size());
-  if (cp >= 0x80 && cp < 0xA0) return C1(static_cast<unsigned char>(cp), sink);
+  if (cp >= 0x80 && cp < 0xA0) return C1(static_cast<unsigned char>(cp), whole.size(), sink);
   text_ += whole;
 }
 
-void TerminalParser::C1(unsigned char b, const Sink& sink) {
+void TerminalParser::C1(unsigned char b, size_t length, const Sink& sink) {
   FlushText(sink);
   Start(State::Escape);
+  sequenceBytes_ = length - 1;  // EscapeByte counts the introducer's own byte
   EscapeByte(static_cast<unsigned char>(b - 0x40), sink);
 }
 
@@ -209,6 +216,8 @@ void TerminalParser::EscapeByte(unsigned char b, const Sink& sink) {
       case '[': return Start(State::Csi), intermediates_.clear();
       case ']': case 'P': case 'X': case '^': case '_':
         introducer_ = static_cast<char>(b);
+        ++sequenceBytes_;
+        lastStringByte_ = 0;
         return Start(State::String);
       case 'N': case 'O':
         introducer_ = static_cast<char>(b);
@@ -253,7 +262,9 @@ void TerminalParser::StringByte(unsigned char b, const Sink& sink) {
   piece.kind = TerminalPiece::Kind::String;
   piece.final = introducer_;
   bool escaped = state_ == State::StringEscape;
-  bool ends = (b == kBel && introducer_ == ']') || b == kSt || (escaped && b == '\\');
+  // In UTF-8 output ST is the character U+009C: a byte 0x9C alone may be part of another.
+  bool st = b == kSt && (!utf8_ || lastStringByte_ == 0xC2);
+  bool ends = (b == kBel && introducer_ == ']') || st || (escaped && b == '\\');
   if (ends || escaped || b == kCan || b == kSub) {
     piece.params = params_;
     piece.overlong = overlong_;
@@ -270,7 +281,25 @@ void TerminalParser::StringByte(unsigned char b, const Sink& sink) {
     state_ = State::StringEscape;
     return;
   }
+  if (b == '\r' || b == '\n') {
+    // A terminal would read on to its end; the lines after it are the program's output.
+    CutString(sink);
+    return GroundByte(b, sink);
+  }
   Keep(params_, b);
+  lastStringByte_ = b;
+  if (++sequenceBytes_ >= kLongestString) CutString(sink);
+}
+
+void TerminalParser::CutString(const Sink& sink) {
+  TerminalPiece piece;
+  piece.kind = TerminalPiece::Kind::String;
+  piece.final = introducer_;
+  piece.params = params_;
+  piece.overlong = overlong_;
+  piece.cutLength = sequenceBytes_ + (state_ == State::StringEscape);
+  state_ = State::Ground;
+  Emit(piece, sink);
 }
 
 std::string ControlsShown(std::string_view text) {
@@ -279,7 +308,7 @@ std::string ControlsShown(std::string_view text) {
   for (size_t i = 0; i < text.size();) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     size_t n = c < 0x80 ? 1 : Utf8SequenceLength(text, i);
-    bool control = c < 0x20 || c == kDel || (n == 0 && c < 0xA0) ||
+    bool control = c < 0x20 || c == kDel || n == 0 ||
                    (n == 2 && DecodeUtf8(text, i, 2) < 0xA0);
     if (control) out += kStandIn;
     else out.append(text, i, n ? n : 1);

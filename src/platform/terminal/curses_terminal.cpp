@@ -6,6 +6,7 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <string_view>
@@ -42,6 +43,10 @@ void WriteModesOn() {
   WriteAll(kModesOn);
 }
 
+// Curses' one screen, freed at the end with its caches: leak checkers then
+// see nothing of curses left.
+SCREEN* screen = nullptr;
+
 // COLORTERM=truecolor or 24bit: the terminal takes 24-bit colours.
 bool TakesDirectColour() {
   const char* colourTerm = std::getenv("COLORTERM");
@@ -52,15 +57,18 @@ bool TakesDirectColour() {
 // A terminal of 24-bit colours has xterm's 256 too: where TERM's
 // description has fewer, its 256-colour form, where one is installed,
 // lets curses send them.
-void StartCurses() {
+SCREEN* StartCurses() {
   const char* type = std::getenv("TERM");
   int err;
-  if (type && TakesDirectColour() && setupterm(type, STDOUT_FILENO, &err) == OK &&
-      NumberCapability("colors") < 256) {
-    std::string wider = std::string(type) + "-256color";
-    if (newterm(wider.c_str(), stdout, stdin)) return;
+  if (type && TakesDirectColour() && setupterm(type, STDOUT_FILENO, &err) == OK) {
+    bool fewer = NumberCapability("colors") < 256;
+    del_curterm(cur_term);
+    if (fewer) {
+      std::string wider = std::string(type) + "-256color";
+      if (SCREEN* s = newterm(wider.c_str(), stdout, stdin)) return s;
+    }
   }
-  initscr();
+  return newterm(nullptr, stdout, stdin);
 }
 
 look::Depth ColourDepth() {
@@ -82,7 +90,11 @@ CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), input_(utf8_) {
   // SIGTSTP alone, where it would otherwise swap it out and back around
   // every frame it sends.
   InstallSignalHandlers();
-  StartCurses();
+  screen = StartCurses();
+  if (!screen) {
+    std::fprintf(stderr, "orvalent: cannot start curses on this terminal.\n");
+    std::exit(EXIT_FAILURE);
+  }
   // raw() also turns the terminal's XON/XOFF flow control (IXON) off, so
   // Ctrl-S and Ctrl-Q come as keys instead of stopping the output.
   raw();
@@ -110,6 +122,8 @@ CursesTerminal::~CursesTerminal() {
   curs_set(1);
   endwin();
   RestoreShellFlags();
+  delscreen(screen);
+  CloseSignalPipe();
 }
 
 plat::ScreenSize CursesTerminal::Size() const { return {COLS, LINES}; }

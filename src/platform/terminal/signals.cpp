@@ -151,6 +151,14 @@ void InstallSignalHandlers() {
   for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) Handle(sig, NoteSignal);
 }
 
+void CloseSignalPipe() {
+  for (int sig : {SIGWINCH, SIGTSTP, SIGCONT}) signal(sig, SIG_DFL);
+  for (int& end : signalPipe) {
+    if (end >= 0) close(end);
+    end = -1;
+  }
+}
+
 int SignalDescriptor() { return signalPipe[0]; }
 
 std::optional<int> TakeSignal() {

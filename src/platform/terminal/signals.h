@@ -32,6 +32,8 @@ void InstallSignalHandlers();
 // one noted, if any.
 int SignalDescriptor();
 std::optional<int> TakeSignal();
+// At the end: the noted signals as the system has them, the pipe closed.
+void CloseSignalPipe();
 
 // The whole job stops, as Ctrl-Z stops it in the shell, and goes on when
 // the shell continues it with its own settings on the terminal, which are
