@@ -95,11 +95,13 @@ class TraceTerminal : public TerminalTest {
     Click(arrow);
     Click({arrow.row + 1 + item, arrow.col - 10});
   }
+  // Read off one capture of the screen: a run may draw between two.
   std::string Counter() {
-    auto p = S().Find("MESSAGE:   Trace");
-    if (!p) return "";
-    std::string row = S().Screen()[static_cast<size_t>(p->row)];
-    return row.substr(row.find("Trace") + 5, 3);
+    for (const std::string& row : S().Screen()) {
+      size_t at = row.find("MESSAGE:   Trace");
+      if (at != std::string::npos) return row.substr(at + 16, 3);
+    }
+    return "";
   }
   std::vector<V> Recorded() { return RecordedRuns(dir.path() + "/run/povray-args.txt"); }
   // The real tracer on broken.pov, alone on the work list, up to the
