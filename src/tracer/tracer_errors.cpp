@@ -9,19 +9,33 @@ namespace plat {
 
 namespace {
 
-// What begins or marks an error line; warnings and statistics carry none.
+// povray 3.7's errors, as its runs write them: the messages that name their
+// stage, found anywhere in a line, ...
 constexpr std::string_view kMarks[] = {
-    "Parse Error:",  // also "Possible Parse Error:", as a missing file gives it
+    "Parse Error:",   // also "Possible Parse Error:", as a missing file gives it; radiosity's too
+    "Photon Error:",  // a photon map that cannot be loaded
     "Problem with option setting",
     "Failed to parse command-line option",
-    "Fatal error",
+    // its end on an exception it did not catch: a state file that finds the
+    // disk full ('pov_base::Exception'), memory that runs out
+    "terminate called after throwing an instance of '",
 };
 
-bool HasAny(std::string_view line, const std::string_view* pieces, size_t count) {
-  for (size_t k = 0; k < count; ++k)
-    if (line.find(pieces[k]) != std::string_view::npos) return true;
-  return false;
-}
+// ... and the render's and the files' messages that stand alone on a line.
+constexpr std::string_view kPlainErrors[] = {
+    "Cannot open file.",                        // the output file, a directory of that name
+    "Cannot create render state output file.",  // a directory povray may not write
+    // the state file's other faults, in the words povray's binary holds
+    "Cannot append to state output file.",
+    "Cannot create state output file stream.",
+    "Cannot write header to render state output file.",
+    "Cannot open state file from previous render.",
+    "Cannot read header from render state file.",
+};
+
+// What povray writes after the error that stopped it, saying only that the
+// parser or the render failed: the error only where no other is found.
+constexpr std::string_view kGeneralStarts[] = {"Fatal error in ", "Render failed"};
 
 // Marked lines that povray 3.7 writes before the error that stops a run, or
 // in a run that goes on: notices, never the error.
@@ -35,16 +49,42 @@ constexpr std::string_view kNotices[] = {
     "Possible Parse Error: Cannot find file '",
 };
 
+bool HasAny(std::string_view line, const std::string_view* pieces, size_t count) {
+  for (size_t k = 0; k < count; ++k)
+    if (line.find(pieces[k]) != std::string_view::npos) return true;
+  return false;
+}
+
+bool StartsWithAny(std::string_view line, const std::string_view* starts, size_t count) {
+  for (size_t k = 0; k < count; ++k)
+    if (line.substr(0, starts[k].size()) == starts[k]) return true;
+  return false;
+}
+
+bool IsPlainError(std::string_view line) {
+  const std::string message = TrimRight(line);
+  for (std::string_view plain : kPlainErrors)
+    if (message == plain) return true;
+  return false;
+}
+
+enum class Weight { None, General, Specific };
+
+Weight WeightOf(std::string_view message) {
+  if (HasAny(message, kNotices, std::size(kNotices))) return Weight::None;
+  if (HasAny(message, kMarks, std::size(kMarks)) || IsPlainError(message)) return Weight::Specific;
+  if (StartsWithAny(message, kGeneralStarts, std::size(kGeneralStarts))) return Weight::General;
+  return Weight::None;
+}
+
 // povray wraps a long message at 80 columns, whatever the terminal's width:
 // at a blank, which then begins the next line, or within a word too long to
 // move, which leaves a line of exactly 80 bytes (a long file name is cut so
 // too). A line that begins as a message does is one of its own.
 constexpr size_t kWrapColumns = 80;
 bool BeginsMessage(std::string_view line) {
-  if (line.substr(0, 6) == "File '") return true;
-  for (std::string_view mark : kMarks)
-    if (line.substr(0, mark.size()) == mark) return true;
-  return false;
+  return line.substr(0, 6) == "File '" || StartsWithAny(line, kMarks, std::size(kMarks)) ||
+         StartsWithAny(line, kGeneralStarts, std::size(kGeneralStarts)) || IsPlainError(line);
 }
 bool Continues(std::string_view line, std::string_view next) {
   if (line.size() == kWrapColumns && !next.empty()) return !BeginsMessage(next);
@@ -66,26 +106,40 @@ void PlaceOf(TracerError& e) {
   e.line = line;
 }
 
+// The first specific error and the first general one, of one or more texts
+// searched in their order.
+struct ErrorsFound {
+  std::optional<TracerError> specific, general;
+
+  void Search(std::string_view output) {
+    std::vector<std::string_view> lines = ShownLines(output);
+    for (size_t i = 0; i < lines.size() && !specific; ++i) {
+      std::string message(lines[i]);
+      for (; i + 1 < lines.size() && Continues(lines[i], lines[i + 1]); ++i) message += lines[i + 1];
+      Weight weight = WeightOf(message);
+      std::optional<TracerError>& found = weight == Weight::Specific ? specific : general;
+      if (weight == Weight::None || found) continue;
+      found = TracerError{TrimRight(message), "", 0};
+      PlaceOf(*found);
+    }
+  }
+  std::optional<TracerError> First() const { return specific ? specific : general; }
+};
+
 }  // namespace
 
 std::optional<TracerError> FirstTracerError(std::string_view output) {
-  std::vector<std::string_view> lines = ShownLines(output);
-  for (size_t i = 0; i < lines.size(); ++i) {
-    std::string message(lines[i]);
-    for (; i + 1 < lines.size() && Continues(lines[i], lines[i + 1]); ++i) message += lines[i + 1];
-    if (!HasAny(message, kMarks, std::size(kMarks)) || HasAny(message, kNotices, std::size(kNotices)))
-      continue;
-    TracerError e{std::move(message), "", 0};
-    PlaceOf(e);
-    return e;
-  }
-  return std::nullopt;
+  ErrorsFound found;
+  found.Search(output);
+  return found.First();
 }
 
 std::optional<TracerError> FirstTracerError(const KeptOutput& output) {
   if (output.LeftOut() == 0) return FirstTracerError(output.Head() + std::string(output.Tail()));
-  if (auto error = FirstTracerError(output.Head())) return error;
-  return FirstTracerError(output.Tail());
+  ErrorsFound found;
+  found.Search(output.Head());
+  found.Search(output.Tail());
+  return found.First();
 }
 
 }  // namespace plat

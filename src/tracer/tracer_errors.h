@@ -16,9 +16,12 @@ struct TracerError {
 };
 
 // The first error line of the output (parse errors, files not found, option
-// errors, fatal errors), joined again where the tracer wrapped it; none when
-// there is none. The notices that the tracer writes before an error or in a
-// run that goes on (warnings, the search for a file, the gamma note) are none.
+// errors, the render's errors: photon maps, the output and state files, a
+// full disk), joined again where the tracer wrapped it; else the first of
+// the general lines that only say that the parser or the render failed
+// ("Fatal error in renderer: ...", "Render failed"); none when there is none.
+// The notices that the tracer writes before an error or in a run that goes
+// on (warnings, the search for a file, the gamma note) are none.
 std::optional<TracerError> FirstTracerError(std::string_view output);
 // The same in what was kept of the output: where bytes were left out
 // between its head and its tail, no line is made of both.

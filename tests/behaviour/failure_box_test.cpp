@@ -1,14 +1,20 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <iostream>
 
 #include "lastrun/lastrun.h"
 #include "platform/screen/message_box.h"
+#include "support/ordinary_user.h"
 #include "support/panel_fixture.h"
+#include "support/scratch_mount.h"
 #include "workfiles/filexxx.h"
 
 namespace {
 
 using headless::BoxRecord;
+using testing_support::AsUser;
 using testing_support::PanelTest;
 
 // The real tracer on scenes of an image directory, with an include
@@ -29,11 +35,15 @@ class FailureBox : public PanelTest {
     dir.Write("scenes/USEBAD.POV", "#include \"bad.inc\"\nsphere { 0, 1 }\n");
   }
   void Trace(const char* scene) { TraceList({scene}); }
+  // At 80x60, in Targa (the output of A.POV is A.tga), at quality 9, which
+  // photons need.
   void TraceList(const std::vector<std::string>& scenes) {
     RAY::Work_Count = 0;
     for (const std::string& s : scenes) RAY::Work_Files[static_cast<size_t>(RAY::Work_Count++)] = s;
     StartPanel();
     Ray1("Res_Cmb").Choose(0);
+    Ray1("For_Cmb").Choose(0);
+    Ray1("Qual_Scroll").ScrollTo(9);
     Ray1("Tr_Cmd").Click();
   }
   // The scenes that the runs since `from` were started on, by their input option.
@@ -153,6 +163,68 @@ TEST_F(FailureBox, TheRealCauseIsShownWholeAfterTheTracersNotices) {
                                     "F2 on the panel shows the last run.\r\n"
                                     "Open PNG.POV at line 2 in the editor?",
                                     plat::kOkCancel, "WARNING", true}));
+}
+
+// povray's errors of the render and of its files, from real runs: the box
+// shows the line povray wrote for the cause, never the general "Fatal error
+// in renderer: Uncategorized error." or "Render failed" after it.
+TEST_F(FailureBox, ARenderErrorIsShownByTheTracersLineForItsCause) {
+  dir.Write("scenes/PHOTON.POV",
+            "#version 3.7;\nglobal_settings { assumed_gamma 1 photons { count 100 load_file \"nothere.ph\" } }\n"
+            "camera { location <0, 2, -5> look_at 0 }\n"
+            "light_source { <2, 4, -3> color rgb 1 }\n"
+            "sphere { 0, 1 pigment { color rgb 1 } photons { target } }\n");
+  dir.Write("scenes/OUTPUT.POV", kGoodScene);
+  mkdir((dir.path() + "/OUTPUT.tga").c_str(), 0755);
+  ui.Answer(plat::kResultCancel);
+  TraceList({"PHOTON.POV", "OUTPUT.POV"});
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"The ray tracer failed on:\r\n"
+                                               "PHOTON.POV (exit status 1)\r\n"
+                                               "  Photon Error: Could not load photon map (nothere.ph)\r\n"
+                                               "OUTPUT.POV (exit status 1)\r\n"
+                                               "  Cannot open file.\r\n"
+                                               "Show the last run?",
+                                               plat::kOkCancel, "WARNING", true}}));
+}
+
+// A directory that povray may not write: the state file it makes first
+// cannot be made there (nor the panel's log).
+TEST_F(FailureBox, ADirectoryTheTracerMayNotWriteIsNamedByTheTracersLine) {
+  dir.Write("scenes/GOOD.POV", kGoodScene);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  const BoxRecord expected{"The ray tracer failed on:\r\nGOOD.POV (exit status 1)\r\n"
+                           "  Cannot create render state output file.\r\n"
+                           "ORVALENT.LOG could not be written: Permission denied",
+                           0, "WARNING", true};
+  AsUser result = testing_support::RunAsOrdinaryUser([&] {
+    ui.Answer(plat::kResultOk);
+    Trace("GOOD.POV");
+    if (ui.boxes == std::vector<BoxRecord>{expected}) return true;
+    for (const BoxRecord& box : ui.boxes) std::cerr << "box: " << box.text << "\n";
+    return false;
+  });
+  if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+  EXPECT_EQ(result, AsUser::Held);
+}
+
+// povray ends on its own uncaught exception when its state file finds the
+// disk full: that line is all it says of the cause.
+TEST_F(FailureBox, AFullDiskIsNamedByTheTracersLastLine) {
+  const std::string full = dir.path() + "/full";
+  mkdir(full.c_str(), 0755);
+  auto disk = testing_support::ScratchMount::Tmpfs(full, 32 * 1024);
+  if (!disk.ok()) GTEST_SKIP() << disk.error();
+  dir.Write("full/POVRAY.DEF", "+l" + dir.path() + "/incl \r\n+l" + dir.path() + "/scenes \r\n");
+  dir.Write("scenes/GOOD.POV", kGoodScene);
+  ASSERT_EQ(chdir(full.c_str()), 0);
+  ui.Answer(plat::kResultOk);
+  Trace("GOOD.POV");
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"The ray tracer failed on:\r\nGOOD.POV (signal SIGABRT)\r\n"
+                                               "  terminate called after throwing an instance of "
+                                               "'pov_base::Exception'\r\n"
+                                               "ORVALENT.LOG could not be written: No space left on device",
+                                               0, "WARNING", true}}));
 }
 
 // Five failing scenes in a long image directory fill more rows than the

@@ -128,6 +128,49 @@ TEST(TracerErrors, NoticesBeforeTheErrorAreNoErrors) {
   EXPECT_EQ(plat::FirstTracerError(eighty + "\r\nFile 'A.POV' line 4: Parse Error: next\r\n")->message, eighty);
 }
 
+// Real output of povray 3.7 in a terminal, from the banner before the error
+// on (the statistics between left out): its errors of the render and of its
+// files come before the general lines that only say that it failed.
+TEST(TracerErrors, TheRendersErrorsAreFoundBeforeTheGeneralLinesAfterThem) {
+  const std::string parsing = "==== [Parsing...] ==========================================================\r\n";
+  const std::string rendering = "==== [Rendering...] ========================================================\r\n";
+  const std::string statistics = "Parser Statistics\r\nFinite Objects:            1\r\nRender Options\r\n";
+  struct Case { const char* what; std::string output; const char* message; };
+  const Case cases[] = {
+      {"a photon map that is not there",
+       statistics + rendering +
+           "Photon Warning: Starting the load of photon file nothere.ph \r\n"
+           "Photon Error: Could not load photon map (nothere.ph)\r\n"
+           "Fatal error in renderer: Uncategorized error.\r\nRender failed\r\n\r\n",
+       "Photon Error: Could not load photon map (nothere.ph)"},
+      {"an output name that is a directory",
+       statistics + rendering +
+           "Rendered 960 of 1200 pixels (80%)\rRendered 1200 of 1200 pixels (100%)\r\r\n"
+           "Cannot open file.\r\nCannot open file.\r\r\nRender Statistics\r\nImage Resolution 40 x 30\r\n"
+           "Render Time:\r\nRender failed\r\n\r\n",
+       "Cannot open file."},
+      {"a directory povray may not write",
+       parsing + "Cannot create render state output file.\r\nCannot create render state output file.\r\r\n" +
+           statistics + "Parser Time\r\nRender failed\r\n\r\n",
+       "Cannot create render state output file."},
+      {"a full disk", statistics + rendering + "terminate called after throwing an instance of 'pov_base::Exception'\r\n",
+       "terminate called after throwing an instance of 'pov_base::Exception'"},
+      {"radiosity's settings, with no place and a blank at its end",
+       parsing + "Parse Error: Radiosity maximum_reuse must be larger than minimum_reuse. \r\n"
+                 "Fatal error in parser: Cannot parse input.\r\nRender failed\r\n\r\n",
+       "Parse Error: Radiosity maximum_reuse must be larger than minimum_reuse."},
+      {"a general line alone", statistics + rendering + "Render failed\r\n", "Render failed"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    auto e = plat::FirstTracerError(c.output);
+    ASSERT_TRUE(e.has_value());
+    EXPECT_EQ(e->message, c.message);
+  }
+  // Only alone on its line is a plain message the error.
+  EXPECT_FALSE(plat::FirstTracerError("#debug says: Cannot open file.\r\n").has_value());
+}
+
 TEST(TracerErrors, WarningsStatisticsAndLookAlikesAreNoErrors) {
   const char* outputs[] = {
       "",
@@ -161,13 +204,18 @@ TEST(TracerErrors, AKeptOutputIsSearchedWithoutJoiningItsHeadToItsTail) {
   ASSERT_TRUE(e.has_value());
   EXPECT_EQ(e->message, ": Parse Error: no");
   EXPECT_EQ(e->line, 0);
-  // An error in the head is found before one in the tail.
-  plat::KeptOutput both(40, 18);
-  both.Append("Fatal error in parser: first\n");
-  both.Append(std::string(50, 'y') + "\n");
-  both.Append(": Parse Error: no\n");
-  ASSERT_GT(both.LeftOut(), 0u);
-  EXPECT_EQ(plat::FirstTracerError(both)->message, "Fatal error in parser: first");
+  // An error in the head is found before one in the tail; a general line in
+  // the head gives way to an error in the tail.
+  struct Case { const char* head; const char* found; };
+  for (const Case& c : {Case{"Photon Error: first", "Photon Error: first"},
+                        Case{"Fatal error in parser: first", ": Parse Error: no"}}) {
+    plat::KeptOutput both(40, 18);
+    both.Append(std::string(c.head) + "\n");
+    both.Append(std::string(50, 'y') + "\n");
+    both.Append(": Parse Error: no\n");
+    ASSERT_GT(both.LeftOut(), 0u);
+    EXPECT_EQ(plat::FirstTracerError(both)->message, c.found);
+  }
 }
 
 }  // namespace

@@ -683,6 +683,33 @@ TEST_F(TraceTerminal, AParseErrorEndsInTheFailureBoxWhoseOkOpensTheEditorOnItsLi
   EXPECT_TRUE(S().Find("broken.pov")) << "the editor's caption names the scene\n" << S().Dump();
 }
 
+// A render that fails after parsing: the failure box gives povray's line for
+// the cause, not the general "Fatal error in renderer" that follows it.
+TEST_F(TraceTerminal, AMissingPhotonMapIsNamedInTheFailureBoxByPovraysOwnLine) {
+  dir.Write("scenes/photon.pov",
+            "#version 3.7;\nglobal_settings { assumed_gamma 1 photons { count 100 load_file \"nothere.ph\" } }\n"
+            "camera { location <0, 2, -5> look_at 0 }\n"
+            "light_source { <2, 4, -3> color rgb 1 }\n"
+            "sphere { 0, 1 pigment { color rgb 1 } photons { target } }\n");
+  Start(false);
+  ChooseWorkFiles({3});  // ball.pov, glass scene.pov, notes.txt, photon.pov
+  ChooseItem(kResArrow, 0);
+  for (int i = 0; i < 9; ++i) Click(kQualRight);  // photons are shot at quality 9
+  ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on photon.pov (exit status 1).", 30000)) << S().Dump();
+  EXPECT_TRUE(S().Find("Fatal error in renderer: Uncategorized error.")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("Show the last run?")) << S().Dump();
+  auto failed = S().Find("photon.pov (exit status 1)");
+  ASSERT_TRUE(failed) << S().Dump();
+  EXPECT_NE(S().Screen()[static_cast<size_t>(failed->row + 1)].find(
+                "║   Photon Error: Could not load photon map (nothere.ph)"),
+            std::string::npos)
+      << S().Dump();
+  EXPECT_FALSE(S().Find("Uncategorized")) << S().Dump();
+}
+
 // A missing brace found by sight: the failure box opens the scene at the
 // error's line, the caret put beside the sphere's brace marks it white on
 // red, and the brace typed where it belongs marks the pair black on cyan;
