@@ -170,9 +170,13 @@ void Finish(const ClusterBatch& batch, const JobState& state, bool cancelled) {
     if (failed) {
       const BandTask& t = batch.tasks[*failed];
       outputs[*failed] = OutputOf(batch.jobId, *failed);
+      // A band Slurm ended (cancelled, timed out, its node lost) failed by
+      // Slurm's word: what povray said as it was stopped ("Frontend halted
+      // render") is no error of its scene.
+      const bool ranToEnd = state.tasks[*failed].ranToEnd;
       failures.push_back({name + " band " + std::to_string(t.band + 1) + " of " + std::to_string(t.bands) + " (" +
                               cluster::EndingText(state.tasks[*failed]) + ")",
-                          &outputs[*failed]});
+                          ranToEnd ? &outputs[*failed] : nullptr});
       continue;
     }
     const std::string& image = bands.front()->image;
