@@ -702,6 +702,11 @@ Pos TmuxSession::CursorPos() const {
 
 bool TmuxSession::AlternateScreenOn() const { return Format("#{alternate_on}") == "1"; }
 
+std::string TmuxSession::TerminalModes() const {
+  return Format("#{alternate_on} #{cursor_flag} #{insert_flag} #{wrap_flag} #{origin_flag} #{scroll_region_upper} "
+                "#{scroll_region_lower}");
+}
+
 bool TmuxSession::MouseReportsOn() const { return RequestedMouseMode().has_value(); }
 
 bool TmuxSession::BracketedPasteOn() const { return Format("#{bracketed_paste}") == "1"; }

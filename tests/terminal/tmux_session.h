@@ -96,6 +96,10 @@ class TmuxSession {
   bool CursorVisible() const;
   Pos CursorPos() const;
   bool AlternateScreenOn() const;
+  // The modes a program may leave behind, as tmux keeps them: "alternate
+  // screen, cursor shown, insert, wrap, origin, scroll region's top and
+  // bottom row", "0 1 0 1 0 0 24" in a fresh pane of 25 rows.
+  std::string TerminalModes() const;
   // Whether the program has asked for mouse reports or marked pastes.
   bool MouseReportsOn() const;
   bool BracketedPasteOn() const;
