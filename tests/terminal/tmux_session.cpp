@@ -631,6 +631,14 @@ bool TmuxSession::Click(int row, int col) const {
   return true;
 }
 
+bool TmuxSession::ClickInTwoWrites(int row, int col) const {
+  std::optional<MouseMode> mode = RequestedMouseMode();
+  if (!mode) return false;
+  SendMouse(*mode, {{MouseAction::kPress, {row, col}}});
+  SendMouse(*mode, {{MouseAction::kRelease, {row, col}}});
+  return true;
+}
+
 bool TmuxSession::DoubleClick(int row, int col) const {
   std::optional<MouseMode> mode = RequestedMouseMode();
   if (!mode) return false;

@@ -80,6 +80,9 @@ class TmuxSession {
   // asked for motion reports, and waits between press and release so that
   // the two are not taken for a click.
   bool Click(int row, int col) const;
+  // A click whose release comes once the program has read the press, as a
+  // quick hand's click often comes to a program that acts on the press.
+  bool ClickInTwoWrites(int row, int col) const;
   bool DoubleClick(int row, int col) const;
   bool Drag(int fromRow, int fromCol, int toRow, int toCol) const;
   bool Wheel(int row, int col, bool up) const;

@@ -1192,7 +1192,7 @@ TEST_F(WayOutTerminal, AQuickClickOnExitLeavesNothingInTheShellsInput) {
   for (int i = 0; i < 3; ++i) {
     StartFromShell(dir.path() + "/run", "orvalent.pid");
     ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
-    Click(kExit);
+    ASSERT_TRUE(S().ClickInTwoWrites(kExit.row, kExit.col));
     ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("ORVALENT"); })) << S().Dump();
     S().Type("echo said-$((20 + 3))\r");
     ASSERT_TRUE(S().WaitForText("said-23")) << S().Dump();
