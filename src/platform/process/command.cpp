@@ -208,6 +208,7 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
   bool keepRow = relay.KeepsBottomRow();
   BottomRow row(relay, filter);
   auto undo = [&] { return filter.Restore() + filter.EndRow(); };
+  // The undo is made ready before what it undoes reaches the terminal.
   auto noteUndo = [&] {
     if (relay.undoChanged && filter.TakeRestoreChanged()) relay.undoChanged(undo());
   };
@@ -217,10 +218,11 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
     int kept = CopySize(relay.terminal, master, keepRow);
     if (!keepRow) return;
     filter.SetReservedRow(kept);
+    noteUndo();
     row.Resized();
   };
-  if (keepRow) row.Resized();
   noteUndo();
+  if (keepRow) row.Resized();
   int status = 0;
   bool reaped = false, masterOpen = true, inputOpen = user.has_value();
   long endedAt = 0, stoppedFor = 0;
@@ -244,7 +246,6 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
         }
         resize();
         if (relay.output >= 0) WriteAll(relay.output, filter.Reapply());
-        noteUndo();
         SignalProgram(master, pid, SIGCONT);
         // Stops asked for before we went on were this stop: a storm of
         // them must not stop us again once the shell has continued us.
@@ -271,14 +272,12 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
     // A stop sent to us stops the program first; its stop then stops us
     // once, above, and nothing is left to stop us again after the run.
     if ((fds[1].revents & POLLIN) && ReadWakes(resize) && !reaped) SignalProgram(master, pid, SIGSTOP);
-    noteUndo();
     if (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) {
       ssize_t n = read(master, buf, sizeof buf);
       if (n > 0) {
         std::string_view bytes(buf, static_cast<size_t>(n));
         kept.Append(bytes);
         if (relay.output >= 0) {
-          // The undo is ready before what it undoes reaches the terminal.
           std::string passed = filter.Pass(bytes);
           noteUndo();
           WriteAll(relay.output, passed);
