@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -144,6 +145,8 @@ void PrepareChildRestore(std::string_view bytes) {
   if (bytes.size() > sizeof childRestore[next]) return;
   std::memcpy(childRestore[next], bytes.data(), bytes.size());
   childLength[next] = bytes.size();
+  // A handler that comes after the switch finds the bytes in place.
+  std::atomic_signal_fence(std::memory_order_release);
   childCurrent = next;
 }
 
