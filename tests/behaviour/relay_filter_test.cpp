@@ -125,6 +125,43 @@ TEST(RelayFilter, TheModesTheProgramTurnedOnAreTurnedOffAtItsEnd) {
   }
 }
 
+// After a stop the program goes on in the terminal it had set up.
+TEST(RelayFilter, WhatTheProgramLeftOnIsSetAgainAfterAStop) {
+  struct Case {
+    const char* what;
+    int reservedRow;
+    std::string in, reapply;
+  } cases[] = {
+      {"nothing used, nothing to set", 0, "plain text\r\n", ""},
+      {"the alternate screen first, then the modes and the region",
+       0, "\x1b[4h\x1b[?7l\x1b[?6h\x1b[3;10r\x1b[?1049h\x1b[?25l",
+       "\x1b[?1049h\x1b[4h\x1b[?6h\x1b[?7l\x1b[?25l\x1b" "7\x1b[3;10r\x1b" "8"},
+      {"modes turned back are left alone", 0, "\x1b[?1049h\x1b[?25l\x1b[?1049l\x1b[?25h", ""},
+      {"line drawing and shift out", 0, "\x1b(0\x0e", "\x1b(0\x0e"},
+      {"the region as it was passed, above the kept row", 25, "\x1b[3;40r", "\x1b" "7\x1b[3;24r\x1b" "8"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    plat::RelayFilter filter(c.reservedRow);
+    filter.Pass(c.in);
+    EXPECT_EQ(filter.Reapply(), c.reapply);
+  }
+  // What undoes it is given anew only when it may have changed.
+  plat::RelayFilter filter(25);
+  EXPECT_TRUE(filter.TakeRestoreChanged()) << "at first";
+  EXPECT_FALSE(filter.TakeRestoreChanged());
+  filter.Pass("text\x1b[1;1H");
+  EXPECT_FALSE(filter.TakeRestoreChanged()) << "text and a cursor move";
+  filter.Pass("\x1b[?25l");
+  EXPECT_TRUE(filter.TakeRestoreChanged()) << "a mode";
+  filter.Pass("\x1b[?25h\x1b[?25l");
+  EXPECT_FALSE(filter.TakeRestoreChanged()) << "the same mode again";
+  filter.Pass("\x1b[31m");
+  EXPECT_TRUE(filter.TakeRestoreChanged()) << "a colour";
+  filter.SetReservedRow(30);
+  EXPECT_TRUE(filter.TakeRestoreChanged()) << "the kept row moved";
+}
+
 TEST(RelayFilter, AReservedRowStaysUnderTheProgramsRegionAndIsDrawnOnlyWhereItIsSafe) {
   plat::RelayFilter filter(25);
   EXPECT_EQ(filter.BeginRow(), "\n\x1b[A\x1b" "7\x1b[1;24r\x1b" "8");

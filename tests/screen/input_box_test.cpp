@@ -4,6 +4,7 @@
 #include "platform/forms/frontend.h"
 #include "platform/headless/headless_frontend.h"
 #include "platform/screen/message_box.h"
+#include "support/box_click.h"
 #include "support/grid_cells.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(InputBox, EnterTakesTheTextEscapeAndCancelDoNot) {
   MessageBoxView clicked = MessageBoxView::InputBox("New Name: ", "File Name");
   look::Rect f = clicked.Frame(80, 25);
   int ok = f.col + (f.width - 18) / 2 + 1;  // inside "[ OK ]", the buttons' row centred
-  EXPECT_EQ(clicked.Handle(Input::At(Mouse::Press, f.row + 6, ok), 80, 25), plat::kResultOk);
+  EXPECT_EQ(testing_support::ClickBox(clicked, f.row + 6, ok), plat::kResultOk);
 }
 
 }  // namespace

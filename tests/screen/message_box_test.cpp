@@ -6,6 +6,7 @@
 
 #include "platform/forms/frontend.h"
 #include "platform/screen/message_box.h"
+#include "support/box_click.h"
 #include "support/grid_cells.h"
 
 namespace {
@@ -71,7 +72,7 @@ TEST(MessageBox, KeysAndClicksGiveTheResults) {
   };
   for (const Case& c : cases) {
     MessageBoxView box("Overwrite?", c.style, "WARNING");
-    EXPECT_EQ(box.Handle(c.in, 80, 25), c.result) << c.style;
+    EXPECT_EQ(testing_support::Answer(box, c.in), c.result) << c.style;
   }
   MessageBoxView box("Overwrite?", plat::kOkCancelDefaultCancel, "WARNING");
   EXPECT_EQ(box.FocusedButton(), 1);
@@ -79,6 +80,15 @@ TEST(MessageBox, KeysAndClicksGiveTheResults) {
   EXPECT_EQ(box.Handle(Input::Press(Key::Enter), 80, 25), plat::kResultOk);
   EXPECT_EQ(box.Handle(Input::At(look::Mouse::Press, 0, 0), 80, 25), std::nullopt);
   EXPECT_EQ(box.Handle(Input::Typed("x"), 80, 25), std::nullopt);
+
+  // A button acts when released over where it was pressed, as in every toolkit.
+  MessageBoxView moved("Overwrite?", plat::kOkCancelDefaultCancel, "WARNING");
+  auto at = [&](look::Mouse m, const char* button) { return Input::At(m, buttons, colOf(button)); };
+  EXPECT_EQ(moved.Handle(at(look::Mouse::Press, "[ OK ]"), 80, 25), std::nullopt) << "a press alone";
+  EXPECT_EQ(moved.FocusedButton(), 0) << "the pressed button has the focus";
+  EXPECT_EQ(moved.Handle(at(look::Mouse::Release, "[ Cancel ]"), 80, 25), std::nullopt) << "released over Cancel";
+  EXPECT_EQ(moved.Handle(at(look::Mouse::Release, "[ OK ]"), 80, 25), std::nullopt) << "a release with no press";
+  EXPECT_EQ(testing_support::ClickBox(moved, buttons, colOf("[ Cancel ]")), plat::kResultCancel);
 }
 
 // Yes, No and Cancel in a row, Yes the default; Esc is Cancel.
@@ -103,7 +113,7 @@ TEST(MessageBox, YesNoCancelOffersThreeAnswers) {
   };
   for (const Case& c : cases) {
     MessageBoxView fresh("Replace this one?", plat::kYesNoCancel, "Replace");
-    EXPECT_EQ(fresh.Handle(c.in, 80, 25), c.result) << c.result;
+    EXPECT_EQ(testing_support::Answer(fresh, c.in), c.result) << c.result;
   }
   EXPECT_EQ(box.Handle(Input::Press(Key::Tab), 80, 25), std::nullopt);
   EXPECT_EQ(box.Handle(Input::Press(Key::Enter), 80, 25), plat::kResultNo) << "Tab moves to No";
@@ -181,7 +191,7 @@ TEST(MessageBox, TextTooLargeForTheScreenIsFittedInsideIt) {
     EXPECT_NE(g.RowText(f.row).find(" " + c.titleShown + " "), std::string::npos) << c.what;
     look::Rect ok = OkButton(box, g);
     ASSERT_EQ(ok.width, 6) << c.what << ": OK is not on the screen";
-    EXPECT_EQ(box.Handle(Input::At(look::Mouse::Press, ok.row, ok.col + 2), 80, 25), plat::kResultOk) << c.what;
+    EXPECT_EQ(testing_support::ClickBox(box, ok.row, ok.col + 2), plat::kResultOk) << c.what;
     EXPECT_EQ(box.Lines().size(), static_cast<size_t>(std::count(c.text.begin(), c.text.end(), '\n') + 1))
         << c.what << ": the box keeps its whole text";
   }
@@ -208,9 +218,9 @@ TEST(MessageBox, AResizeFitsTheBoxAnew) {
   look::Rect ok = OkButton(box, narrow);
   ASSERT_EQ(ok.width, 6);
   EXPECT_NE(ok.row, wideOk.row);
-  EXPECT_EQ(box.Handle(Input::At(look::Mouse::Press, wideOk.row, wideOk.col + 2), 80, 25), std::nullopt)
+  EXPECT_EQ(testing_support::ClickBox(box, wideOk.row, wideOk.col + 2), std::nullopt)
       << "where OK stood before the resize";
-  EXPECT_EQ(box.Handle(Input::At(look::Mouse::Press, ok.row, ok.col + 2), 80, 25), plat::kResultOk);
+  EXPECT_EQ(testing_support::ClickBox(box, ok.row, ok.col + 2), plat::kResultOk);
 }
 
 TEST(MessageBox, BoxLargerThanTheScreenIsClippedNotCrashed) {

@@ -154,6 +154,35 @@ TEST_F(PanelInput, HelpByKeysAndCheckBoxByClick) {
   EXPECT_EQ(ui.boxes.size(), 2u);
 }
 
+// As in every toolkit: a button or a check box acts when the mouse is
+// released over the control it was pressed on; moved off first, nothing.
+TEST_F(PanelInput, ButtonsAndCheckBoxesActOnTheReleaseOverThem) {
+  StartPanel();
+  auto mouse = [&](Mouse m, int row, int col) { ui.Send(Input::At(m, row, col)); };
+  mouse(Mouse::Press, 5, 55);
+  EXPECT_EQ(Ray1("Verb_Chk").Value(), 0) << "a press alone";
+  EXPECT_EQ(Focused(), "Verb_Chk") << "the press takes the focus";
+  mouse(Mouse::Release, 5, 70);
+  EXPECT_EQ(Ray1("Verb_Chk").Value(), 1) << "released over another cell of it";
+  mouse(Mouse::Press, 5, 55);
+  mouse(Mouse::Drag, 12, 30);
+  mouse(Mouse::Release, 12, 30);
+  EXPECT_EQ(Ray1("Verb_Chk").Value(), 1) << "moved off onto Res_Cmb and released";
+  mouse(Mouse::Press, 22, 60);  // Help
+  mouse(Mouse::Release, 21, 45);
+  mouse(Mouse::Release, 22, 60);
+  EXPECT_TRUE(ui.boxes.empty()) << "released off it, then a release with no press";
+  mouse(Mouse::Press, 12, 30);
+  mouse(Mouse::Release, 22, 60);
+  EXPECT_TRUE(ui.boxes.empty()) << "pressed elsewhere, released over Help";
+  ui.Answer(plat::kResultOk);
+  mouse(Mouse::Press, 22, 60);
+  EXPECT_TRUE(ui.boxes.empty());
+  mouse(Mouse::Release, 22, 60);
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.boxes[0].title, "Orvalent Help");
+}
+
 TEST_F(PanelInput, ClicksAndKeysThatMeanNothingChangeNothing) {
   ui.size = {100, 30};
   StartPanel();

@@ -67,6 +67,20 @@ TEST_F(InputTerminal, EscBeforeASequenceIsThatSequenceWithAlt) {
   EXPECT_TRUE(s.WaitForText("0 Autodetect")) << "the list opens\n" << s.Dump();
 }
 
+// Two Esc presses soon one after another come from tmux in one write: each
+// is an Esc, the first closing the Keys box, the second the Last run form.
+TEST_F(InputTerminal, EscEscIsTwoEscPresses) {
+  dir.Write("ORVALENT.LOG", "Run 1 of 1\r\nEnded: exit status 0, after 1.00 s\r\n");
+  term::TmuxSession& s = StartPanel();
+  s.Keys("F2");
+  ASSERT_TRUE(s.WaitForText("F1 Keys  Esc Close")) << s.Dump();
+  s.Keys("F1");
+  ASSERT_TRUE(s.WaitForText("[ OK ]")) << s.Dump();
+  s.Type("\x1b\x1b");
+  ASSERT_TRUE(s.WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("Esc Close"); })) << s.Dump();
+  EXPECT_FALSE(s.Find("[ OK ]")) << s.Dump();
+}
+
 TEST_F(InputTerminal, CtrlLRepaintsWhatAnotherProgramWroteOver) {
   term::TmuxSession& s = StartPanel();
   int tty = open(s.Tty().c_str(), O_WRONLY | O_NOCTTY);

@@ -638,6 +638,14 @@ bool TmuxSession::Click(int row, int col) const {
   return true;
 }
 
+bool TmuxSession::ClickInTwoWrites(int row, int col) const {
+  std::optional<MouseMode> mode = RequestedMouseMode();
+  if (!mode) return false;
+  SendMouse(*mode, {{MouseAction::kPress, {row, col}}});
+  SendMouse(*mode, {{MouseAction::kRelease, {row, col}}});
+  return true;
+}
+
 bool TmuxSession::DoubleClick(int row, int col) const {
   std::optional<MouseMode> mode = RequestedMouseMode();
   if (!mode) return false;
@@ -708,6 +716,11 @@ Pos TmuxSession::CursorPos() const {
 }
 
 bool TmuxSession::AlternateScreenOn() const { return Format("#{alternate_on}") == "1"; }
+
+std::string TmuxSession::TerminalModes() const {
+  return Format("#{alternate_on} #{cursor_flag} #{insert_flag} #{wrap_flag} #{origin_flag} #{scroll_region_upper} "
+                "#{scroll_region_lower}");
+}
 
 bool TmuxSession::MouseReportsOn() const { return RequestedMouseMode().has_value(); }
 

@@ -84,6 +84,9 @@ class TmuxSession {
   // asked for motion reports, and waits between press and release so that
   // the two are not taken for a click.
   bool Click(int row, int col) const;
+  // A click whose release comes once the program has read the press, as a
+  // quick hand's click often comes to a program that acts on the press.
+  bool ClickInTwoWrites(int row, int col) const;
   bool DoubleClick(int row, int col) const;
   bool Drag(int fromRow, int fromCol, int toRow, int toCol) const;
   bool Wheel(int row, int col, bool up) const;
@@ -102,6 +105,10 @@ class TmuxSession {
   bool CursorVisible() const;
   Pos CursorPos() const;
   bool AlternateScreenOn() const;
+  // The modes a program may leave behind, as tmux keeps them: "alternate
+  // screen, cursor shown, insert, wrap, origin, scroll region's top and
+  // bottom row", "0 1 0 1 0 0 24" in a fresh pane of 25 rows.
+  std::string TerminalModes() const;
   // Whether the program has asked for mouse reports or marked pastes.
   bool MouseReportsOn() const;
   bool BracketedPasteOn() const;

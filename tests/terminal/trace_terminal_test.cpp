@@ -7,7 +7,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <regex>
 #include <sstream>
@@ -1164,6 +1166,148 @@ TEST_F(TraceTerminal, TheTracersTerminalIsARowShorterAndFollowsAResizeUnderThePr
   ASSERT_TRUE(S().WaitForText("size: 29 100")) << S().Dump();
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; })) << S().Dump();
+}
+
+// Every way out of the panel during a run gives the shell its terminal as it
+// had it: the tracer's modes off, no alternate screen, the cursor shown, the
+// scroll region whole and no progress row pinned under it.
+class WayOutTerminal : public TraceTerminal {
+ protected:
+  enum class Tracer { Slow, DisplayTrace, Modes };
+  // As a fresh pane of 25 rows has them, and the shell before the panel.
+  static constexpr const char* kShellModes = "0 1 0 1 0 0 24";
+
+  // The panel started from an interactive shell, a run of the tracer begun
+  // and its terminal set up: the progress row drawn, povray's picture on
+  // the alternate screen, or the fake tracer's modes set.
+  void StartARun(Tracer tracer) {
+    // Slow to render at any size, so that the run is still going whatever is done to it.
+    dir.Write("scenes/slow.pov",
+              "#version 3.7;\nglobal_settings { assumed_gamma 1 }\n"
+              "camera { location <0, 0, -4> look_at 0 }\nlight_source { <2, 4, -3> color rgb 1 }\n"
+              "isosurface { function { x*x + y*y + z*z - 1 + 0.2 * sin(30*x) * sin(30*y) * sin(30*z) }\n"
+              "  max_gradient 200000 accuracy 0.0000001 contained_by { box { -2, 2 } } pigment { rgb 1 } }\n");
+    std::string env = tracer == Tracer::Modes
+                          ? PathTo(true) + "FAKE_POVRAY_DO=wait FAKE_POVRAY_SAY='\\033[4h\\033[?7l\\033[?6h\\033[3;10r"
+                                           "\\033[?1049h\\033[?25l' "
+                          : "";
+    StartFromShell(dir.path() + "/run", "orvalent.pid", env);
+    ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+    ChooseWorkFiles({3});  // slow.pov
+    ChooseItem(kResArrow, 0);
+    if (tracer == Tracer::DisplayTrace) Click({4, 53});
+    Click(kTrace);
+    std::function<bool(const term::TmuxSession&)> runsSetUp;
+    switch (tracer) {
+      case Tracer::Slow:
+        runsSetUp = [](const term::TmuxSession& t) {
+          return t.Screen()[24].rfind("Scene 1 of 1: slow.pov", 0) == 0 && t.TerminalModes() == "0 1 0 1 0 0 23";
+        };
+        break;
+      case Tracer::DisplayTrace:
+        runsSetUp = [](const term::TmuxSession& t) { return t.AlternateScreenOn() && !t.Find("ORVALENT"); };
+        break;
+      case Tracer::Modes:
+        runsSetUp = [](const term::TmuxSession& t) {
+          return t.Find("fake povray is tracing") && t.TerminalModes() == "1 0 1 0 1 2 9";
+        };
+        break;
+    }
+    ASSERT_TRUE(S().WaitFor(runsSetUp, 60000)) << S().Dump();
+  }
+  // At the shell's prompt: its modes as before the panel, and what a
+  // command writes scrolls the whole screen, nothing pinned below it.
+  void ExpectTheShellsTerminal(const std::string& what) {
+    auto atPrompt = [](const term::TmuxSession& t) {
+      return t.Screen()[static_cast<size_t>(t.CursorPos().row)].rfind("$", 0) == 0 && t.CursorPos().col == 2;
+    };
+    ASSERT_TRUE(S().WaitFor(atPrompt, 20000)) << what << "\n" << S().Dump();
+    EXPECT_EQ(S().TerminalModes(), kShellModes) << what;
+    EXPECT_FALSE(S().MouseReportsOn()) << what;
+    S().Type("seq 1 40\r");
+    EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+      return t.Screen()[23] == "40" && t.Screen()[24].rfind("$", 0) == 0 && t.CursorPos().row == 24;
+    })) << what << "\n" << S().Dump();
+  }
+  static const char* Name(Tracer tracer) {
+    switch (tracer) {
+      case Tracer::Slow: return "povray";
+      case Tracer::DisplayTrace: return "povray with Display Trace";
+      case Tracer::Modes: return "a tracer that sets modes";
+    }
+    return "";
+  }
+};
+
+TEST_F(WayOutTerminal, EveryEndingSignalDuringARunGivesTheShellItsWholeTerminal) {
+  for (Tracer tracer : {Tracer::Slow, Tracer::DisplayTrace, Tracer::Modes})
+    for (int sig : {SIGTERM, SIGHUP, SIGSEGV}) {
+      std::string what = std::string(Name(tracer)) + ", " + sigabbrev_np(sig);
+      SCOPED_TRACE(what);
+      StartARun(tracer);
+      if (HasFatalFailure()) return;
+      ASSERT_EQ(kill(PidIn("orvalent.pid"), sig), 0);
+      ExpectTheShellsTerminal(what);
+    }
+}
+
+// SIGINT and SIGQUIT sent by kill are the tracer's during a run, as system()
+// leaves them; at the panel they end it.
+TEST_F(WayOutTerminal, InterruptAndQuitByKillEndThePanelOnlyBetweenRuns) {
+  for (int sig : {SIGINT, SIGQUIT}) {
+    std::string what = sigabbrev_np(sig);
+    SCOPED_TRACE(what);
+    StartARun(Tracer::Modes);
+    if (HasFatalFailure()) return;
+    pid_t panel = PidIn("orvalent.pid");
+    ASSERT_EQ(kill(panel, sig), 0);
+    usleep(300 * 1000);
+    EXPECT_EQ(S().TerminalModes(), "1 0 1 0 1 2 9") << "the run goes on\n" << S().Dump();
+    S().Keys("Enter");
+    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
+        << S().Dump();
+    ASSERT_EQ(kill(panel, sig), 0);
+    ExpectTheShellsTerminal(what);
+  }
+}
+
+// The shell has its whole terminal while the job is stopped; on fg the run's
+// terminal is as it was, its progress row and modes set up again. povray's
+// picture makes its terminal raw, where Ctrl-Z is a key of its own, as it is
+// in the shell: that job is stopped by a SIGTSTP.
+TEST_F(WayOutTerminal, CtrlZDuringARunGivesTheShellItsWholeTerminalUntilFg) {
+  for (Tracer tracer : {Tracer::Slow, Tracer::DisplayTrace, Tracer::Modes}) {
+    SCOPED_TRACE(Name(tracer));
+    StartARun(tracer);
+    if (HasFatalFailure()) return;
+    std::string during = S().TerminalModes();
+    if (tracer == Tracer::DisplayTrace) ASSERT_EQ(kill(PidIn("orvalent.pid"), SIGTSTP), 0);
+    else S().Keys("C-z");
+    ExpectTheShellsTerminal(std::string(Name(tracer)) + ", stopped");
+    S().Type("fg\r");
+    ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) {
+      return t.TerminalModes() == during &&
+             (tracer != Tracer::Slow || t.Screen()[24].rfind("Scene 1 of 1: slow.pov", 0) == 0);
+    }, 20000)) << during << "\n" << S().Dump();
+    ASSERT_EQ(kill(PidIn("orvalent.pid"), SIGTERM), 0);
+    ExpectTheShellsTerminal(std::string(Name(tracer)) + ", ended after fg");
+  }
+}
+
+// The release of a quick click on Exit is the panel's, never left for the shell to read.
+TEST_F(WayOutTerminal, AQuickClickOnExitLeavesNothingInTheShellsInput) {
+  for (int i = 0; i < 3; ++i) {
+    StartFromShell(dir.path() + "/run", "orvalent.pid");
+    ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
+    ASSERT_TRUE(S().ClickInTwoWrites(kExit.row, kExit.col));
+    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("ORVALENT"); })) << S().Dump();
+    S().Type("echo said-$((20 + 3))\r");
+    ASSERT_TRUE(S().WaitForText("said-23")) << S().Dump();
+    auto typed = S().Find("echo said-");
+    ASSERT_TRUE(typed);
+    EXPECT_EQ(S().Screen()[static_cast<size_t>(typed->row)], "$ echo said-$((20 + 3))") << S().Dump();
+    EXPECT_EQ(S().TerminalModes(), kShellModes);
+  }
 }
 
 }  // namespace

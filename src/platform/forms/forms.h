@@ -270,6 +270,9 @@ struct Desktop {
   bool repaintAll = false;  // the next frame is painted whole
   // Changes whenever a form or a modal box comes, goes or comes to the front.
   uint64_t generation = 0;
+  // The button a press armed, as what was in front then: a release over it clicks it.
+  const void* armed = nullptr;
+  uint64_t armedFront = 0;
   static Desktop Initial();
   Form* Active() const { return shown.empty() ? nullptr : shown.back(); }
   void BringToFront(Form& form);

@@ -223,14 +223,21 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   bool keepRow = relay.KeepsBottomRow();
   BottomRow row(relay, filter);
+  auto undo = [&] { return filter.Restore() + filter.EndRow(); };
+  // The undo is made ready before what it undoes reaches the terminal.
+  auto noteUndo = [&] {
+    if (relay.undoChanged && filter.TakeRestoreChanged()) relay.undoChanged(undo());
+  };
   // The size is given anew after a stop or a change of size.
   auto resize = [&] {
     if (!user) return;
     int kept = CopySize(relay.terminal, master, keepRow);
     if (!keepRow) return;
     filter.SetReservedRow(kept);
+    noteUndo();
     row.Resized();
   };
+  noteUndo();
   if (keepRow) row.Resized();
   int status = 0;
   bool reaped = false, masterOpen = true, inputOpen = user.has_value();
@@ -242,6 +249,9 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
       pid_t w = waitpid(pid, &status, WNOHANG | WUNTRACED);
       if (w == pid && WIFSTOPPED(status)) {
         long stoppedAt = NowMs();
+        // The shell gets its terminal whole: no mode of the program's, no
+        // region, no row of ours; all of it comes back when we go on.
+        if (relay.output >= 0) WriteAll(relay.output, undo());
         if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
         if (relay.stopped) relay.stopped();
         if (user) {
@@ -251,6 +261,7 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
           MakeRaw(relay.terminal, *user, false);
         }
         resize();
+        if (relay.output >= 0) WriteAll(relay.output, filter.Reapply());
         SignalProgram(master, pid, SIGCONT);
         // Stops asked for before we went on were this stop: a storm of
         // them must not stop us again once the shell has continued us.
@@ -282,7 +293,11 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
       if (n > 0) {
         std::string_view bytes(buf, static_cast<size_t>(n));
         kept.Append(bytes);
-        if (relay.output >= 0) WriteAll(relay.output, filter.Pass(bytes));
+        if (relay.output >= 0) {
+          std::string passed = filter.Pass(bytes);
+          noteUndo();
+          WriteAll(relay.output, passed);
+        }
         row.Update(true);
       } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
         masterOpen = false;  // no program has the terminal open any more
@@ -400,6 +415,7 @@ RunResult RunProgram(const std::vector<std::string>& argv, const Relay& relay) {
   RelayFilter filter(relay.KeepsBottomRow() && size.ws_row > 1 ? size.ws_row + 1 : 0, utf8);
   int status = Relayed(master.get(), pid, relay, user, result.output, filter, startedAt, result.seconds);
   if (relay.output >= 0) WriteAll(relay.output, filter.Finish() + filter.Restore() + filter.EndRow());
+  if (relay.undoChanged) relay.undoChanged("");
   if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
   runningChild = 0;
   if (n == static_cast<ssize_t>(sizeof execErr)) {

@@ -51,6 +51,11 @@ struct Relay {
   // which stops it first): the terminal is as it was before the run.
   // Returns when the program is to go on.
   std::function<void()> stopped;
+  // Called with what would undo the program's modes, region and the kept
+  // row on the output whenever that changes, and with nothing once the relay
+  // has undone them itself: what a signal that ends the caller meanwhile
+  // is to write.
+  std::function<void(const std::string& undo)> undoChanged;
 };
 
 // Runs argv (argv[0] looked up on PATH unless it holds a "/") and waits

@@ -247,7 +247,7 @@ void RelayFilter::Piece(const TerminalPiece& piece) {
 }
 
 void RelayFilter::Note(const TerminalPiece& piece, const SequenceRule& rule) {
-  if (!rule.restore.empty()) used_.insert(&rule);
+  if (!rule.restore.empty()) Use(&rule);
   std::string_view key = rule.key;
   if (piece.kind == K::Escape && (key == "7")) savedCursor_ = true;
   if (piece.kind == K::Csi && key == "s") savedCursor_ = true;
@@ -266,7 +266,7 @@ void RelayFilter::PassModes(const TerminalPiece& piece) {
   for (size_t k = 0; k < piece.NumberCount(); ++k) {
     const ModeRule* rule = FindMode(dec, piece.Number(k, -1));
     if (!rule) continue;
-    modesUsed_.insert(rule);
+    restoreChanged_ = modesUsed_.insert(rule).second || restoreChanged_;
     std::set<int>& modes = dec ? decModesOn_ : ansiModesOn_;
     if (on) modes.insert(rule->mode);
     else modes.erase(rule->mode);
@@ -281,17 +281,18 @@ void RelayFilter::PassModes(const TerminalPiece& piece) {
 // ends above the row at the latest.
 void RelayFilter::PassRegion(const TerminalPiece& piece) {
   if (!piece.intermediates.empty() || piece.Marker()) return;
-  used_.insert(Find(K::Csi, "r"));
+  Use(Find(K::Csi, "r"));
   if (reservedRow_ <= 1) {
-    out_ += InSevenBits(piece);
-    return;
+    region_ = InSevenBits(piece);
+  } else {
+    int last = reservedRow_ - 1;
+    int top = std::min(std::max(piece.Number(0, 1), 1), last);
+    int bottom = piece.Number(1, last);
+    bottom = bottom < 1 || bottom > last ? last : bottom;
+    if (bottom <= top) return;
+    region_ = "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
   }
-  int last = reservedRow_ - 1;
-  int top = std::min(std::max(piece.Number(0, 1), 1), last);
-  int bottom = piece.Number(1, last);
-  bottom = bottom < 1 || bottom > last ? last : bottom;
-  if (bottom <= top) return;
-  out_ += "\x1b[" + std::to_string(top) + ";" + std::to_string(bottom) + "r";
+  out_ += region_;
 }
 
 std::string RelayFilter::Restore() const {
@@ -310,6 +311,20 @@ std::string RelayFilter::Restore() const {
   if (region) out += origin ? "\x1b[r" : "\x1b" "7\x1b[r\x1b" "8";
   if (origin) out += "\x1b[999;1H";
   return out + screens;
+}
+
+std::string RelayFilter::Reapply() const {
+  std::string screens, out;
+  for (const ModeRule* rule : modesUsed_) {
+    if (rule->dec && rule->mode == 1048) continue;
+    bool on = (rule->dec ? decModesOn_ : ansiModesOn_).count(rule->mode) > 0;
+    if (on != rule->onByDefault) (IsAlternateScreen(rule->mode) ? screens : out) += SetMode(*rule, on);
+  }
+  if (lineDrawing_) out += "\x1b(0";
+  if (shiftedOut_) out += "\x0e";
+  // The region's setting takes the cursor home: it comes back where it was.
+  if (!region_.empty()) out += "\x1b" "7" + region_ + "\x1b" "8";
+  return screens + out;
 }
 
 bool RelayFilter::RowMayBeDrawn() const {

@@ -10,6 +10,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/process/terminal_sequences.h"
@@ -60,6 +61,11 @@ class RelayFilter {
   // Turns off what the program left on: its modes, region, colours,
   // character set and keypad, the alternate screen last.
   std::string Restore() const;
+  // What Restore or EndRow would give may have changed since the last call.
+  bool TakeRestoreChanged() { return std::exchange(restoreChanged_, false); }
+  // Sets again what Restore turned off, the alternate screen first: the
+  // program goes on after a stop.
+  std::string Reapply() const;
 
   // The reserved row may be drawn now: the program is not on the alternate
   // screen and has saved no cursor of its own, which ours would overwrite.
@@ -74,17 +80,23 @@ class RelayFilter {
   // The row's reservation ends: the region is the whole screen again, the row blank.
   std::string EndRow() const;
   // The user's terminal changed its size.
-  void SetReservedRow(int row) { reservedRow_ = row; }
+  void SetReservedRow(int row) {
+    restoreChanged_ = restoreChanged_ || row != reservedRow_;
+    reservedRow_ = row;
+  }
 
  private:
   void Piece(const TerminalPiece& piece);
   void PassModes(const TerminalPiece& piece);
   void PassRegion(const TerminalPiece& piece);
   void Note(const TerminalPiece& piece, const SequenceRule& rule);
+  void Use(const SequenceRule* rule) { restoreChanged_ = used_.insert(rule).second || restoreChanged_; }
 
   TerminalParser parser_;
   std::string out_, text_;
+  std::string region_;  // the program's last scroll region, as passed
   int reservedRow_ = 0;
+  bool restoreChanged_ = true;
   std::set<const SequenceRule*> used_;
   std::set<const ModeRule*> modesUsed_;
   std::set<int> decModesOn_, ansiModesOn_;

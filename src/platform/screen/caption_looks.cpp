@@ -67,12 +67,12 @@ class CommandButtonKind final : public KindLook {
   void Key(Control& c, const Input& in) const override {
     if (in.key == Key::Enter || IsSpace(in)) c.Click();
   }
-  void Press(Control& c, const Input&) const override { c.Click(); }
+  bool ClicksOnRelease() const override { return true; }
   bool PressedByEscape(const Control& c) const override { return c.spec().options.cancel; }
 };
 
 // A check box or an option button: its mark, a blank and its caption; a
-// space or a press clicks it.
+// space or a press and release over it clicks it.
 class ToggleKind : public KindLook {
  public:
   void Draw(Grid& grid, const Control& c, bool focused) const override {
@@ -91,7 +91,7 @@ class ToggleKind : public KindLook {
     if (IsSpace(in)) c.Click();
     else OtherKey(c, in);
   }
-  void Press(Control& c, const Input&) const override { c.Click(); }
+  bool ClicksOnRelease() const override { return true; }
 
  protected:
   virtual const char* Mark(int value) const = 0;

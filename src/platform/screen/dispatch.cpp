@@ -1,6 +1,7 @@
 #include "platform/screen/dispatch.h"
 
 #include <optional>
+#include <utility>
 
 #include "platform/screen/geometry.h"
 #include "platform/screen/kind_look.h"
@@ -53,9 +54,20 @@ void KeyOnForm(plat::Form& form, const Input& in) {
   LookOf(*c).Key(*c, in);
 }
 
-void PressOn(Control& c, const Input& in) {
+void PressOn(plat::Desktop& desktop, Control& c, const Input& in) {
   c.form().SetFocus(c);
-  LookOf(c).Press(c, in);
+  if (!LookOf(c).ClicksOnRelease()) return LookOf(c).Press(c, in);
+  desktop.armed = &c;
+  desktop.armedFront = desktop.generation;
+}
+
+// The button a press armed, taken by the next press or release: pressed,
+// moved off and released, a button does nothing, as in every toolkit, and
+// the release of a quick click is never left for what comes after it.
+const void* TakeArmed(plat::Desktop& desktop, const Input& in) {
+  if (!in.Pressed() && in.mouse != Mouse::Release) return nullptr;
+  const void* armed = std::exchange(desktop.armed, nullptr);
+  return desktop.armedFront == desktop.generation ? armed : nullptr;
 }
 
 Control* ControlAt(plat::Form& form, int row, int col) {
@@ -75,7 +87,7 @@ Control* SelectingText(plat::Form& form) {
   return c && LookOf(*c).Selecting(*c) ? c : nullptr;
 }
 
-void MouseOnForm(plat::Form& form, const Input& in) {
+void MouseOnForm(plat::Desktop& desktop, plat::Form& form, const Input& in, const void* armed) {
   if (Control* combo = DroppedCombo(form)) {
     Rect list = ListRect(*combo);
     if (list.Contains(in.row, in.col)) {
@@ -88,7 +100,8 @@ void MouseOnForm(plat::Form& form, const Input& in) {
   }
   Control* c = ControlAt(form, in.row, in.col);
   if (!c) return;
-  if (in.Pressed()) return PressOn(*c, in);
+  if (in.Pressed()) return PressOn(desktop, *c, in);
+  if (in.mouse == Mouse::Release && c == armed) return c->Click();
   LookOf(*c).Pointer(*c, in);
 }
 
@@ -146,13 +159,14 @@ void Dispatch(plat::Desktop& desktop, const Input& in) {
   if (!active) return;
   if (in.type == Input::Type::Key) return KeyOnForm(*active, in);
   if (in.type == Input::Type::Paste) return PasteOnForm(*active, in);
+  const void* armed = TakeArmed(desktop, in);
   if (Control* box = SelectingText(*active)) {
     // A drag that selects text goes on wherever the pointer is.
     if (in.mouse == Mouse::Drag || in.mouse == Mouse::Release) return LookOf(*box).Pointer(*box, in);
   }
   if (Control* combo = DroppedCombo(*active)) {
     // The open list lies over whatever is below it.
-    if (ListRect(*combo).Contains(in.row, in.col)) return MouseOnForm(*active, in);
+    if (ListRect(*combo).Contains(in.row, in.col)) return MouseOnForm(desktop, *active, in, armed);
   }
   plat::Form* form = FormAt(desktop, in.row, in.col);
   if (!form) {
@@ -164,7 +178,7 @@ void Dispatch(plat::Desktop& desktop, const Input& in) {
     if (Control* combo = DroppedCombo(*active)) combo->CloseList();
     desktop.BringToFront(*form);
   }
-  MouseOnForm(*form, in);
+  MouseOnForm(desktop, *form, in, armed);
 }
 
 }  // namespace look

@@ -297,8 +297,11 @@ KeyDecoder::Step KeyDecoder::Escape(std::string_view buf, size_t at, size_t& use
   if (next == '[') return Csi(buf, at, used, out, alt);
   if (next == 'O') return Ss3(buf, at, used, out, alt);
   if (next == kEsc) {
-    // Esc before a sequence: that sequence with Alt. Two Escs alone are Alt+Esc.
-    if (alt) {
+    // Esc before a sequence: that sequence with Alt. Escs alone are Esc
+    // presses, which tmux sends together when they come soon one after another.
+    if (at + 2 >= buf.size()) return Step::NeedMore;
+    if (buf[at + 2] == kEsc) {
+      out.push_back(Input::Press(Key::Escape));
       used = 1;
       return Step::Done;
     }
@@ -427,8 +430,8 @@ std::vector<Input> KeyDecoder::Timeout() {
     out.push_back(Input::Pasted(std::move(paste_)));
     paste_.clear();
     inPaste_ = false;
-  } else if (pending_ == std::string(1, kEsc)) {
-    out.push_back(Input::Press(Key::Escape));
+  } else if (!pending_.empty() && pending_.find_first_not_of(kEsc) == std::string::npos) {
+    out.insert(out.end(), pending_.size(), Input::Press(Key::Escape));
   }
   pending_.clear();
   return out;

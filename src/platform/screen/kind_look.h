@@ -22,6 +22,8 @@ class KindLook {
   virtual void Key(plat::Control&, const Input&) const {}
   // A press at its cells, once it has the focus.
   virtual void Press(plat::Control&, const Input&) const {}
+  // Whether it is clicked as a button is: pressed and released over it.
+  virtual bool ClicksOnRelease() const { return false; }
   // Any other mouse report at its cells: the wheel, a drag, a release.
   virtual void Pointer(plat::Control&, const Input&) const {}
   // Text pasted while it has the focus.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 #include "platform/files/text.h"
 #include "platform/forms/frontend.h"
@@ -149,11 +150,17 @@ std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
     return std::nullopt;
   }
   if (in.type == Input::Type::Mouse) {
-    if (!in.Pressed()) return std::nullopt;
+    // A button acts once released over where it was pressed.
+    bool released = in.mouse == Mouse::Release;
+    if (!in.Pressed() && !released) return std::nullopt;
+    int armed = std::exchange(armed_, -1);
     Rect f = Frame(cols, rows);
-    for (size_t k = 0; k < buttons_.size(); ++k)
-      if (ButtonRect(f, k).Contains(in.row, in.col)) return buttons_[k].result;
-    if (hasField_ && FieldRect(f).Contains(in.row, in.col)) focus_ = -1;
+    for (size_t k = 0; k < buttons_.size(); ++k) {
+      if (!ButtonRect(f, k).Contains(in.row, in.col)) continue;
+      if (released) return armed == static_cast<int>(k) ? std::optional<int>(buttons_[k].result) : std::nullopt;
+      focus_ = armed_ = static_cast<int>(k);
+    }
+    if (!released && hasField_ && FieldRect(f).Contains(in.row, in.col)) focus_ = -1;
     return std::nullopt;
   }
   if (FieldFocused()) {

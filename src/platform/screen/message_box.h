@@ -64,6 +64,7 @@ class MessageBoxView {
   std::string title_;
   std::vector<Button> buttons_;
   int focus_ = 0;  // a button, or -1 for the field
+  int armed_ = -1;  // the button pressed, which a release over it presses
   int escapeResult_;
   bool hasField_ = false;
   plat::LineEdit field_;

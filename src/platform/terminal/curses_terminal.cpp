@@ -4,6 +4,7 @@
 #include <signal.h>
 #include <term.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -105,8 +106,8 @@ CursesTerminal::CursesTerminal() : utf8_(Utf8Locale()), input_(utf8_) {
   typeahead(-1);
   painter_.emplace(ColourDepth(), utf8_);
   input_.AddNamedKeys();
-  PrepareRestore(std::string(kModesOff) + CapabilityText("rmkx"),
-                 CapabilityText("sgr0") + CapabilityText("cnorm") + CapabilityText("rmcup"));
+  PrepareRestore(std::string(kModesOff) + CapabilityText("rmkx"), CapabilityText("sgr0") + CapabilityText("cnorm"),
+                 CapabilityText("rmcup"));
   // Until curses has once been left and resumed, it sends each cursor move
   // on its own, as it must for a program that uses it only to move the
   // cursor: once in its running state, a frame goes out in one write. The
@@ -124,6 +125,8 @@ CursesTerminal::~CursesTerminal() {
   RestoreShellFlags();
   delscreen(screen);
   CloseSignalPipe();
+  // A click's release or keys typed after the last one we read are not the shell's.
+  tcflush(STDIN_FILENO, TCIFLUSH);
 }
 
 plat::ScreenSize CursesTerminal::Size() const { return {COLS, LINES}; }
@@ -171,9 +174,12 @@ void CursesTerminal::Redraw() {
   painter_->Forget();
 }
 
+// What was typed for the panel is dropped, so that the shell's mode does not
+// echo it, nor a child read it.
 void CursesTerminal::GiveBack() {
   def_prog_mode();
   WriteModesOff();
+  tcflush(STDIN_FILENO, TCIFLUSH);
   endwin();
 }
 

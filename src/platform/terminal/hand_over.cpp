@@ -67,6 +67,7 @@ plat::ChildRunEnd RunOnShellTerminal(const plat::ChildRun& run) {
   relay.terminal = STDIN_FILENO;
   relay.output = STDOUT_FILENO;
   relay.stopped = [] { StopTheJob(); };
+  relay.undoChanged = [](const std::string& undo) { PrepareChildRestore(undo); };
   if (run.progressRow)
     relay.bottomRow = [&run](std::string_view text) { return Printable(run.progressRow(text)); };
   plat::ChildRunEnd end;

@@ -5,6 +5,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -22,8 +23,13 @@ constexpr int kChildGraceMs = 3000;
 struct termios shellTermios;
 int shellFlags = 0;
 char restoreBytes[512];
-size_t restoreLength = 0, modesLength = 0;
+size_t restoreLength = 0, modesLength = 0, shownLength = 0;
 volatile sig_atomic_t handedOver = 0;
+// Two buffers: a handler reads the one last given while the next is filled.
+// Its size holds the undo of every mode and sequence of the relay's tables.
+char childRestore[2][4096];
+size_t childLength[2] = {0, 0};
+volatile sig_atomic_t childCurrent = 0;
 int signalPipe[2] = {-1, -1};
 
 void AppendRestore(std::string_view bytes) {
@@ -59,7 +65,12 @@ void EndFromSignal(int sig) {
       }
     }
   }
-  (void)!write(STDOUT_FILENO, restoreBytes, handedOver ? modesLength : restoreLength);
+  if (handedOver) {
+    int current = childCurrent;
+    (void)!write(STDOUT_FILENO, childRestore[current], childLength[current]);
+  }
+  (void)!write(STDOUT_FILENO, restoreBytes, handedOver ? shownLength : restoreLength);
+  // What was typed or clicked for the panel is not the shell's.
   tcsetattr(STDIN_FILENO, TCSAFLUSH, &shellTermios);
   fcntl(STDIN_FILENO, F_SETFL, shellFlags);
   signal(sig, SIG_DFL);
@@ -120,16 +131,31 @@ const struct termios& ShellSettings() { return shellTermios; }
 
 void RestoreShellFlags() { fcntl(STDIN_FILENO, F_SETFL, shellFlags); }
 
-void PrepareRestore(std::string_view modesOff, std::string_view rest) {
+void PrepareRestore(std::string_view modesOff, std::string_view shown, std::string_view screen) {
   restoreLength = 0;
   AppendRestore(modesOff);
   modesLength = restoreLength;
-  AppendRestore(rest);
+  AppendRestore(shown);
+  shownLength = restoreLength;
+  AppendRestore(screen);
+}
+
+void PrepareChildRestore(std::string_view bytes) {
+  int next = 1 - childCurrent;
+  if (bytes.size() > sizeof childRestore[next]) return;
+  std::memcpy(childRestore[next], bytes.data(), bytes.size());
+  childLength[next] = bytes.size();
+  // A handler that comes after the switch finds the bytes in place.
+  std::atomic_signal_fence(std::memory_order_release);
+  childCurrent = next;
 }
 
 void WriteModesOff() { (void)!write(STDOUT_FILENO, restoreBytes, modesLength); }
 
-void SetHandedOver(bool on) { handedOver = on ? 1 : 0; }
+void SetHandedOver(bool on) {
+  PrepareChildRestore("");
+  handedOver = on ? 1 : 0;
+}
 
 void InstallSignalHandlers() {
   if (signalPipe[0] < 0) pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK);
@@ -168,6 +194,7 @@ std::optional<int> TakeSignal() {
 }
 
 void StopTheJob() {
+  tcflush(STDIN_FILENO, TCIFLUSH);
   {
     StopsWithTheJob stops;
     kill(0, SIGTSTP);
