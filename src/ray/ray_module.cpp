@@ -26,10 +26,11 @@ int Show_Msg(const std::string& message, int style, const std::string& title) {
 }
 
 void WriteSettingsFile(const std::string& file, const std::string& bytes,
-                       const std::string& writtenAdvice) {
+                       const std::string& writtenAdvice, const std::string& contents) {
+  std::string question = "File already exists! Overwrite?";
+  if (!contents.empty()) question += "\r\n" + contents;
   if (plat::FileExists(file) &&
-      Show_Msg("File already exists! Overwrite?", plat::kOkCancelDefaultCancel, "WARNING") !=
-          plat::kResultOk)
+      Show_Msg(question, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk)
     return;
   std::string reason =
       plat::ReplaceFile(file, bytes, "Rename or remove " + file + " to have a new one written.");

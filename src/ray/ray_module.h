@@ -33,8 +33,9 @@ constexpr size_t kSettingsFileLimit = 64 * 1024;
 // Writes one of the settings files as its Write button does: asks through
 // Show_Msg before an existing file is replaced, replaces it whole, then shows
 // the advice; a failed write shows a WARNING with the system's reason instead.
+// contents: lines the question adds on what the file will hold, or none.
 void WriteSettingsFile(const std::string& file, const std::string& bytes,
-                       const std::string& writtenAdvice);
+                       const std::string& writtenAdvice, const std::string& contents = "");
 
 // The state at program start.
 void ResetShared();
