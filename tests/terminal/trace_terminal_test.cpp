@@ -383,6 +383,28 @@ TEST_F(TraceTerminal, KilledMissingAndFloodingTracersGiveThePanelBack) {
   }
 }
 
+// Br, a scene added, Return, Br again (its list starts empty), Return: the
+// File box still names the scene, and TRACE says that the work list is
+// empty and how to fill it, instead of "Trace 0 Complete." and nothing.
+TEST_F(TraceTerminal, TraceWithAnEmptyWorkListSaysSoAndHowToFillIt) {
+  Start(true);
+  ChooseWorkFiles({0});  // ball.pov
+  ChooseWorkFiles({});
+  EXPECT_TRUE(S().Find("│ball.pov")) << S().Dump();
+  ChooseItem(kResArrow, 0);
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The work list is empty: nothing was traced.")) << S().Dump();
+  EXPECT_TRUE(S().Find("Put scenes on it with 'Br' beside the File box,")) << S().Dump();
+  EXPECT_TRUE(S().Find("Add, and Return to Control.")) << S().Dump();
+  EXPECT_TRUE(S().Find("ADVICE")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("ADVICE"); })) << S().Dump();
+  EXPECT_TRUE(Recorded().empty());
+  EXPECT_EQ(Counter(), " 0 ");
+  Click(kExit);
+  EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }));
+}
+
 TEST_F(TraceTerminal, WorkFilesFormHelpAndRemove) {
   Start(true);
   Click(kBrowseWorkFile);
