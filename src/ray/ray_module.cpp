@@ -15,6 +15,7 @@ std::string Edit_File;
 std::array<std::string, kMaxWorkFiles> Work_Files;
 int16_t Work_Count = 0;
 bool editorFromFailureBox = false;
+panel::PanelSettings batchSettings;
 
 void ColourTheTitleBar() { plat::TheDesktop().colours[plat::kTitleBack] = kTitleBarColour; }
 
@@ -45,6 +46,7 @@ void ResetShared() {
   Work_Files = {};
   Work_Count = 0;
   editorFromFailureBox = false;
+  batchSettings.clear();
   panel::TheLastImages() = {};
   panel::TheUnwrittenLog() = {};
 }

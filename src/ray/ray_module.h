@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "panel/panel_settings.h"
+
 namespace RAY {
 
 extern std::string Incl_Path;
@@ -15,8 +17,13 @@ constexpr size_t kMaxWorkFiles = 5;
 extern std::array<std::string, kMaxWorkFiles> Work_Files;
 extern int16_t Work_Count;
 // The editor was opened from a failure box: its Return leaves the work list
-// as the user made it. Set on that road, cleared on the way back.
+// as the user made it, and the panel it returns to shows batchSettings in
+// place of the settings file's. Set on that road, cleared once the panel is
+// back.
 extern bool editorFromFailureBox;
+// The panel as the failed batch's TRACE read it, kept while the editor has
+// the screen.
+extern panel::PanelSettings batchSettings;
 
 // Every form's title bar while it is shown: colour-table entry 16, set by
 // each form's Load.
