@@ -1,10 +1,20 @@
 #include "libpaths/dirpath.h"
 #include "libpaths/povray_def.h"
 #include "panel/ray1.h"
+#include "platform/files/text.h"
 #include "platform/forms/frontend.h"
 #include "ray/ray_module.h"
 
 namespace libpaths {
+
+namespace {
+// A line of the overwrite question: a directory as it will be written, and
+// whether it is the file's own, kept for want of a typed one.
+std::string WrittenLine(const std::string& kind, const std::string& box, const std::string& path) {
+  if (path.empty()) return kind + "none";
+  return kind + path + (plat::TrimLeft(box).empty() ? " (kept: its box is empty)" : "");
+}
+}  // namespace
 
 void Dirpath_Load() { RAY::ColourTheTitleBar(); }
 
@@ -34,9 +44,11 @@ void Can_Dir_Sel_Cmd_Click() {
 
 void WriteDef_Cmd_Click() {
   plat::Form& f = Dirpath();
-  RAY::WriteSettingsFile(kPovrayDef,
-                           PovrayDefBytes({f["InDir_Sel_Txt"].Text(), f["ImDir_Sel_Txt"].Text()}),
-                           "DEF File written!");
+  LibraryPaths typed{f["InDir_Sel_Txt"].Text(), f["ImDir_Sel_Txt"].Text()};
+  LibraryPaths written = WrittenPaths(typed, ReadPovrayDef().paths);
+  RAY::WriteSettingsFile(kPovrayDef, PovrayDefBytes(written), "DEF File written!",
+                         WrittenLine("Include: ", typed.include, written.include) + "\r\n" +
+                             WrittenLine("Image:   ", typed.image, written.image));
 }
 
 void Help_Cmd_Click() {

@@ -34,6 +34,15 @@ PovrayDefRead ReadPovrayDef() {
   return {ParsePovrayDef(*read.bytes), std::string(), true};
 }
 
+LibraryPaths WrittenPaths(const LibraryPaths& typed, const std::optional<LibraryPaths>& held) {
+  auto written = [](const std::string& box, const std::string* kept) {
+    std::string path = plat::TrimLeft(box);
+    return path.empty() && kept ? *kept : path;
+  };
+  return {written(typed.include, held ? &held->include : nullptr),
+          written(typed.image, held ? &held->image : nullptr)};
+}
+
 std::string PovrayDefBytes(const LibraryPaths& paths) {
   return plat::TextLine("+l" + plat::TrimLeft(paths.include) + " ") +
          plat::TextLine("+l" + plat::TrimLeft(paths.image) + " ");

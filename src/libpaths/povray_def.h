@@ -30,4 +30,9 @@ PovrayDefRead ReadPovrayDef();
 // everything else as it stands.
 std::string PovrayDefBytes(const LibraryPaths& paths);
 
+// The directories Write .DEF writes: each box as typed, leading blanks
+// dropped; a box left empty keeps the directory the file holds, so that
+// choosing one directory never takes the other from povray.
+LibraryPaths WrittenPaths(const LibraryPaths& typed, const std::optional<LibraryPaths>& held);
+
 }  // namespace libpaths

@@ -4,6 +4,7 @@
 #include "libpaths/dirpath.h"
 #include "libpaths/povray_def.h"
 #include "panel/panel_lists.h"
+#include "panel/panel_settings.h"
 #include "panel/ray1.h"
 #include "panel/settings_file.h"
 #include "platform/files/text.h"
@@ -31,8 +32,11 @@ void Ray1_Load() {
     f["Incl_Txt"].SetText(plat::LastChars(RAY::Incl_Path, kPathTail));
     f["Img_Txt"].SetText(plat::LastChars(RAY::Img_Path, kPathTail));
   }
-  // The settings go with the library paths: only beside a POVRAY.DEF.
-  if (def.present) ReadSettingsFile(f);
+  // Back from the editor that a failure box opened, the panel is the failed
+  // batch's, so that the next TRACE renders the same scenes the same way.
+  // Elsewhere the settings go with the library paths: only beside a POVRAY.DEF.
+  if (RAY::editorFromFailureBox) PutBack(RAY::batchSettings, f);
+  else if (def.present) ReadSettingsFile(f);
   f["Slurm_Lbl"].SetCaption(Ray1_Status());
 }
 

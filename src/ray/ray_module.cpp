@@ -15,6 +15,7 @@ std::string Edit_File;
 std::array<std::string, kMaxWorkFiles> Work_Files;
 int16_t Work_Count = 0;
 bool editorFromFailureBox = false;
+panel::PanelSettings batchSettings;
 
 void ColourTheTitleBar() { plat::TheDesktop().colours[plat::kTitleBack] = kTitleBarColour; }
 
@@ -26,10 +27,11 @@ int Show_Msg(const std::string& message, int style, const std::string& title) {
 }
 
 void WriteSettingsFile(const std::string& file, const std::string& bytes,
-                       const std::string& writtenAdvice) {
+                       const std::string& writtenAdvice, const std::string& contents) {
+  std::string question = "File already exists! Overwrite?";
+  if (!contents.empty()) question += "\r\n" + contents;
   if (plat::FileExists(file) &&
-      Show_Msg("File already exists! Overwrite?", plat::kOkCancelDefaultCancel, "WARNING") !=
-          plat::kResultOk)
+      Show_Msg(question, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk)
     return;
   std::string reason =
       plat::ReplaceFile(file, bytes, "Rename or remove " + file + " to have a new one written.");
@@ -44,6 +46,7 @@ void ResetShared() {
   Work_Files = {};
   Work_Count = 0;
   editorFromFailureBox = false;
+  batchSettings.clear();
   panel::TheLastImages() = {};
   panel::TheUnwrittenLog() = {};
 }

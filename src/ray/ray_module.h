@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "panel/panel_settings.h"
+
 namespace RAY {
 
 extern std::string Incl_Path;
@@ -15,8 +17,13 @@ constexpr size_t kMaxWorkFiles = 5;
 extern std::array<std::string, kMaxWorkFiles> Work_Files;
 extern int16_t Work_Count;
 // The editor was opened from a failure box: its Return leaves the work list
-// as the user made it. Set on that road, cleared on the way back.
+// as the user made it, and the panel it returns to shows batchSettings in
+// place of the settings file's. Set on that road, cleared once the panel is
+// back.
 extern bool editorFromFailureBox;
+// The panel as the failed batch's TRACE read it, kept while the editor has
+// the screen.
+extern panel::PanelSettings batchSettings;
 
 // Every form's title bar while it is shown: colour-table entry 16, set by
 // each form's Load.
@@ -33,8 +40,9 @@ constexpr size_t kSettingsFileLimit = 64 * 1024;
 // Writes one of the settings files as its Write button does: asks through
 // Show_Msg before an existing file is replaced, replaces it whole, then shows
 // the advice; a failed write shows a WARNING with the system's reason instead.
+// contents: lines the question adds on what the file will hold, or none.
 void WriteSettingsFile(const std::string& file, const std::string& bytes,
-                       const std::string& writtenAdvice);
+                       const std::string& writtenAdvice, const std::string& contents = "");
 
 // The state at program start.
 void ResetShared();

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "lastrun/lastrun.h"
+#include "panel/panel_settings.h"
 #include "panel/ray1.h"
 #include "platform/files/files.h"
 #include "platform/files/text.h"
@@ -72,6 +73,8 @@ void ReportBatch(const std::vector<FailedScene>& failed, const std::string& stop
     if (!unwritten.empty()) question = unwritten + "\r\n" + question;
     if (RAY::Show_Msg(FailureBoxText(failures, after(question)), plat::kOkCancel, "WARNING") != plat::kResultOk)
       return;
+    // A batch changes none of the panel's settings: they stand as TRACE read them.
+    RAY::batchSettings = PanelSettingsOf(Ray1());
     Ray1().Unload();
     RAY::editorFromFailureBox = true;
     return workfiles::EditSceneAtLine(offer->first, offer->second);

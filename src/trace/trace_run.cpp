@@ -165,6 +165,14 @@ void Tr_Cmd_Click() {
   if (f["File_Txt"].Text().empty()) return plat::Warning("Input File not selected!");
   if (settings.displayTrace && settings.verbose)
     return plat::Warning("Cannot have DISPLAY and VERBOSE on together!\r\nPlease turn one setting off.");
+  // The File box keeps the last work file's name after the work files form
+  // returned an empty list: a TRACE would seem to run it.
+  if (RAY::Work_Count <= 0) {
+    plat::Alert("The work list is empty: nothing was traced.\r\n"
+                "Put scenes on it with 'Br' beside the File box,\r\nAdd, and Return to Control.",
+                plat::kOkOnly, "ADVICE");
+    return;
+  }
 
   std::vector<std::string> dirs;
   if (!LibraryDirs(dirs)) return;

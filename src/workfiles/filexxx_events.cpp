@@ -168,9 +168,9 @@ void Command4_Click() {
                  " has changed and is not saved.\r\nReturn without saving?"))
     return;
   if (!RAY::editorFromFailureBox) RAY::Work_Files[0] = Filexxx().caption;
-  RAY::editorFromFailureBox = false;
   Filexxx().Unload();
   panel::Ray1().Show();
+  RAY::editorFromFailureBox = false;
 }
 
 // CANCEL

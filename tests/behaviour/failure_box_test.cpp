@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "lastrun/lastrun.h"
+#include "libpaths/dirpath.h"
 #include "platform/screen/message_box.h"
 #include "support/ordinary_user.h"
 #include "support/panel_fixture.h"
@@ -140,6 +141,68 @@ TEST_F(FailureBox, TheEditorOpenedFromTheBoxLeavesTheWorkListAsItWas) {
     EXPECT_EQ(ui.boxes.size(), boxes) << ui.boxes.back().text;
     panel::Ray1().Unload();
   }
+}
+
+// The road a person takes after a failed TRACE: OK opens the editor at the
+// error, the fix is saved, Return to Control. The panel is then the batch's,
+// not the settings file's, so the next TRACE gives the same command lines;
+// any other way back to the panel reads the settings file again.
+TEST_F(FailureBox, TheEditorsReturnShowsTheBatchsSettingsSoTheNextTraceIsTheSame) {
+  dir.Write("ORVALENT.CFG", "-1,-1,2,1,0,0,0,0,0,0,0,0\r\n");  // +w320 +h200, Dump
+  RAY::Work_Files[0] = "BROKEN.POV";
+  RAY::Work_Count = 1;
+  StartPanel();
+  ASSERT_EQ(Ray1("Res_Cmb").Text(), "+w320 +h200   ");
+  Ray1("Res_Cmb").Choose(1);  // +w160 +h120
+  Ray1("For_Cmb").Choose(0);  // Targa
+  Ray1("Pal_Cmb").SetText("3 typed");
+  Ray1("Qual_Scroll").ScrollTo(5);
+  Ray1("Aa_Scl").ScrollTo(3);
+  Ray1("Qual_Txt").SetText(" 7");  // typed over what the scroll bar wrote
+  for (const char* c : {"Buf_Chk", "Pr_Ex_Chk", "Start_End_Chk"}) Ray1(c).Click();
+  Ray1("St_Line_Txt").SetText("1");
+  Ray1("End_Line_Txt").SetText("60");
+  Ray1("File_Txt").SetText("TYPED.POV");
+  const std::vector<std::string> settings = {Ray1("Res_Cmb").Text(), Ray1("Pal_Cmb").Text(),
+                                             Ray1("Qual_Txt").Text(), Ray1("Aa_Txt").Text()};
+  ui.Answer(plat::kResultOk);
+  Ray1("Tr_Cmd").Click();
+  ASSERT_EQ(ui.runs.size(), 1u);
+  ASSERT_EQ(plat::TheDesktop().Active(), &workfiles::Filexxx());
+  plat::Form& editor = workfiles::Filexxx();
+  editor["Text1"].SetText(kGoodScene);
+  editor["Command7"].Click();
+  editor["Command4"].Click();
+
+  ASSERT_EQ(plat::TheDesktop().Active(), &panel::Ray1());
+  EXPECT_EQ((std::vector<std::string>{Ray1("Res_Cmb").Text(), Ray1("Pal_Cmb").Text(), Ray1("Qual_Txt").Text(),
+                                      Ray1("Aa_Txt").Text()}),
+            settings);
+  EXPECT_EQ(Ray1("Res_Cmb").ListIndex(), 1);
+  EXPECT_EQ(Ray1("Pal_Cmb").ListIndex(), -1);
+  EXPECT_EQ(Ray1("Qual_Scroll").Value(), 5);
+  EXPECT_EQ(Ray1("Aa_Scl").Value(), 3);
+  for (const char* c : {"Buf_Chk", "Pr_Ex_Chk", "Start_End_Chk"}) EXPECT_EQ(Ray1(c).Value(), 1) << c;
+  EXPECT_EQ(Ray1("Verb_Chk").Value(), 0);
+  EXPECT_EQ(Ray1("File_Txt").Text(), "TYPED.POV");
+  EXPECT_EQ(Ray1("Tr_Cmplt_Lbl").Caption(), " 0");
+  EXPECT_FALSE(RAY::editorFromFailureBox);
+  size_t boxes = ui.boxes.size();
+  Ray1("Tr_Cmd").Click();
+  ASSERT_EQ(ui.runs.size(), 2u);
+  EXPECT_EQ(ui.runs[1].banner, ui.runs[0].banner);
+  EXPECT_EQ(ui.runs[1].argv, ui.runs[0].argv);
+  EXPECT_EQ(ui.runs[1].banner[0], "povray -iBROKEN.POV -oBROKEN.tga -dC3 +ft +w160 +h120 +q7  +p +a.3  +b30  +s1  +e60 ");
+  EXPECT_FALSE(ui.runs[1].result.Failed());
+  EXPECT_EQ(ui.boxes.size(), boxes) << ui.boxes.back().text;
+
+  // Through the library paths form and back: the settings file's again.
+  Ray1("B_Path_Cmd").Click();
+  libpaths::Dirpath()["Ok_Dir_Sel_Cmd"].Click();
+  EXPECT_EQ(Ray1("Res_Cmb").Text(), "+w320 +h200   ");
+  EXPECT_EQ(Ray1("For_Cmb").Text(), "d Dump");
+  EXPECT_EQ(Ray1("Buf_Chk").Value(), 0);
+  EXPECT_EQ(Ray1("File_Txt").Text(), "BROKEN.POV");
 }
 
 // Real output of povray 3.7: a missing image file is named by the error that

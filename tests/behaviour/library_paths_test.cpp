@@ -17,7 +17,6 @@ using testing_support::LibraryPathsTest;
 
 class LibraryPaths : public LibraryPathsTest {};
 
-const BoxRecord kOverwrite{"File already exists! Overwrite?", 257, "WARNING", true};
 const BoxRecord kDefWritten{"DEF File written!", 0, "ADVICE", false};
 
 TEST_F(LibraryPaths, BrowseUnloadsThePanelAndEveryVisitStartsFresh) {
@@ -111,23 +110,67 @@ TEST_F(LibraryPaths, PovrayDefHoldsTheBoxesByteForByte) {
   }
 }
 
+// The question before a write over POVRAY.DEF: what the boxes would have
+// it hold.
+BoxRecord Overwrite(const std::string& include, const std::string& image) {
+  return {"File already exists! Overwrite?\r\nInclude: " + include + "\r\nImage:   " + image, 257, "WARNING",
+          true};
+}
+
 TEST_F(LibraryPaths, ExistingPovrayDefIsReplacedOnlyAfterOk) {
   const std::string old = "+l/old/include \r\n+l/old/images \r\nthird line\r\n";
   dir.Write("POVRAY.DEF", old);
   Browse();
   ui.boxes.clear();
   Dirpath("InDir_Sel_Txt").Type("/new");
+  Dirpath("ImDir_Sel_Txt").Type("/new images");
+  const BoxRecord overwrite = Overwrite("/new", "/new images");
   ui.Answer(plat::kResultCancel);
   Dirpath("WriteDef_Cmd").Click();
   EXPECT_EQ(dir.Read("POVRAY.DEF"), old);
-  ASSERT_EQ(ui.boxes, std::vector<BoxRecord>{kOverwrite});
+  ASSERT_EQ(ui.boxes, std::vector<BoxRecord>{overwrite});
 
   ui.Answer(plat::kResultOk);
   ui.Answer(plat::kResultOk);
   Dirpath("WriteDef_Cmd").Click();
-  EXPECT_EQ(dir.Read("POVRAY.DEF"), "+l/new \r\n+l \r\n");
-  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{kOverwrite, kOverwrite, kDefWritten}));
+  EXPECT_EQ(dir.Read("POVRAY.DEF"), "+l/new \r\n+l/new images \r\n");
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{overwrite, overwrite, kDefWritten}));
   EXPECT_EQ(ui.beeps, 2);
+}
+
+// Choosing one directory and writing must not take the other from povray:
+// a box left empty (or of blanks) keeps what POVRAY.DEF holds, and the
+// question says so. Where the file holds no directory there is none to keep.
+TEST_F(LibraryPaths, AnEmptyBoxKeepsTheDirectoryPovrayDefHolds) {
+  struct Case { const char* what; std::string before, include, image; BoxRecord question; std::string after; };
+  const std::string held = "+l/usr/share/povray-3.7/include \r\n+l/home/me/scenes \r\n";
+  const Case cases[] = {
+      {"only an image directory chosen", held, "", "/new/dir",
+       Overwrite("/usr/share/povray-3.7/include (kept: its box is empty)", "/new/dir"),
+       "+l/usr/share/povray-3.7/include \r\n+l/new/dir \r\n"},
+      {"only an include directory chosen, the image box of blanks", held, "/my/inc", "   ",
+       Overwrite("/my/inc", "/home/me/scenes (kept: its box is empty)"),
+       "+l/my/inc \r\n+l/home/me/scenes \r\n"},
+      {"both boxes empty", held, "", "",
+       Overwrite("/usr/share/povray-3.7/include (kept: its box is empty)", "/home/me/scenes (kept: its box is empty)"),
+       held},
+      {"a file that holds no include directory", "+l \r\n+l/img \r\n", "", "/new/dir",
+       Overwrite("none", "/new/dir"), "+l \r\n+l/new/dir \r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir.Write("POVRAY.DEF", c.before);
+    Browse();
+    Dirpath("InDir_Sel_Txt").SetText(c.include);
+    Dirpath("ImDir_Sel_Txt").SetText(c.image);
+    ui.boxes.clear();
+    ui.Answer(plat::kResultOk);
+    ui.Answer(plat::kResultOk);
+    Dirpath("WriteDef_Cmd").Click();
+    EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{c.question, kDefWritten}));
+    EXPECT_EQ(dir.Read("POVRAY.DEF"), c.after);
+    Dirpath("Ok_Dir_Sel_Cmd").Click();
+  }
 }
 
 TEST_F(LibraryPaths, ReturnToControlShowsTheWrittenPaths) {
@@ -232,6 +275,7 @@ TEST_F(LibraryPaths, WriteDefKeepsTheFilesAclAndAttributes) {
   ASSERT_TRUE(testing_support::GiveAclAndAttributes("POVRAY.DEF"));
   const std::string before = testing_support::WhatAFileIs("POVRAY.DEF");
   Browse();
+  Dirpath("ImDir_Sel_Txt").SetText("/new");
   ui.Answer(plat::kResultOk);
   ui.Answer(plat::kResultOk);
   Dirpath("WriteDef_Cmd").Click();

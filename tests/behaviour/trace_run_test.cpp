@@ -2,9 +2,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+
 #include "lastrun/lastrun.h"
 #include "support/fake_tracer.h"
 #include "support/panel_fixture.h"
+#include "workfiles/filepath.h"
 
 namespace {
 
@@ -134,14 +137,44 @@ TEST_F(TraceRun, RefusalsComeInTheirOrderAndOnlyTheFirstShows) {
   EXPECT_EQ(Counter(), " 1");
 }
 
-TEST_F(TraceRun, NoWorkFilesRunsNothingAndLeavesTheCounter) {
+// The File box may name a scene that is on no work list: typed there, or
+// left by the work files form returning an empty list (Br, a scene added,
+// Return, Br again, whose list starts empty, Return). TRACE then says that
+// nothing ran and how to put scenes on the list, rather than counting none.
+TEST_F(TraceRun, AnEmptyWorkListTracesNothingAndSaysHowToFillIt) {
+  const BoxRecord advice{"The work list is empty: nothing was traced.\r\n"
+                         "Put scenes on it with 'Br' beside the File box,\r\nAdd, and Return to Control.",
+                         0, "ADVICE", true};
+  dir.Write("BALL.POV", "// scene\n");
+  RAY::Img_Path = dir.path();
   StartPanel();
-  Ray1("File_Txt").SetText("TYPED.POV");
-  Ray1("Tr_Cmplt_Lbl").SetCaption(" 3");
-  Trace();
-  EXPECT_TRUE(ui.runs.empty());
-  EXPECT_TRUE(ui.boxes.empty());
-  EXPECT_EQ(Counter(), " 3");
+  for (int visit = 0; visit < 2; ++visit) {
+    Ray1("B_Fil_Cmd").Click();
+    plat::Form& filepath = workfiles::Filepath();
+    ASSERT_EQ(filepath["File_Cmb"].ListCount(), 0);
+    if (visit == 0) {
+      const std::vector<std::string>& files = filepath["File1"].Items().items;
+      auto ball = std::find(files.begin(), files.end(), "BALL.POV");
+      ASSERT_NE(ball, files.end());
+      filepath["File1"].Choose(static_cast<int>(ball - files.begin()));
+      filepath["Add_Cmd"].Click();
+    }
+    filepath["Ok_Fil_Sel_Cmd"].Click();
+  }
+  ASSERT_EQ(Ray1("File_Txt").Text(), "BALL.POV");
+  ASSERT_EQ(RAY::Work_Count, 0);
+  for (const char* typed : {"", "TYPED.POV"}) {
+    SCOPED_TRACE(typed);
+    if (*typed) Ray1("File_Txt").SetText(typed);
+    Ray1("Res_Cmb").Choose(0);
+    Ray1("Tr_Cmplt_Lbl").SetCaption(" 3");
+    ui.boxes.clear();
+    ui.Answer(plat::kResultOk);
+    Trace();
+    EXPECT_TRUE(ui.runs.empty());
+    EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{advice});
+    EXPECT_EQ(Counter(), " 3");
+  }
 }
 
 TEST_F(TraceRun, HostileNamesReachTheTracerAsOneArgumentEachAndRunNothingElse) {

@@ -83,6 +83,32 @@ TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByMouse) {
   EXPECT_TRUE(WaitForCells(7, 8, Tail(dir.RealPath() + "/my images"))) << s.Dump();
 }
 
+// Only the image directory chosen over a POVRAY.DEF that names both: the
+// question shows the include directory kept, and OK writes it again.
+TEST_F(LibraryPathsTerminal, WritingOnlyTheImageDirectoryKeepsTheIncludeDirectory) {
+  dir.Write("POVRAY.DEF", "+l/usr/share/povray-3.7/include \r\n+l/old/images \r\n");
+  term::TmuxSession& s = StartPanel();
+  ASSERT_TRUE(s.Click(10, 12));  // "Browse" under the library paths
+  ASSERT_TRUE(s.WaitForText("LIBRARY PATHS")) << s.Dump();
+  ASSERT_TRUE(s.Click(11, 33));  // "Image"
+  ASSERT_TRUE(s.WaitForText("(•) Image")) << s.Dump();
+  DoubleClickOn(HereRow() + 1, "my images");
+  ASSERT_TRUE(WaitForRowWith(11, "│" + dir.RealPath().substr(0, 20))) << s.Dump();
+  ASSERT_TRUE(s.Click(15, 35));  // "Write .DEF"
+  ASSERT_TRUE(s.WaitForText("File already exists! Overwrite?")) << s.Dump();
+  EXPECT_TRUE(s.Find("Include: /usr/share/povray-3.7/include (kept: its box is empty)")) << s.Dump();
+  EXPECT_TRUE(s.Find("Image:   " + dir.RealPath() + "/my images")) << s.Dump();
+  auto ok = s.Find("[ OK ]");
+  ASSERT_TRUE(ok) << s.Dump();
+  ASSERT_TRUE(s.Click(ok->row, ok->col + 2));
+  Acknowledge("DEF File written!");
+  EXPECT_EQ(dir.Read("POVRAY.DEF"), "+l/usr/share/povray-3.7/include \r\n+l" + dir.RealPath() + "/my images \r\n");
+  ASSERT_TRUE(s.Click(19, 40));  // "Return to Control"
+  ASSERT_TRUE(s.WaitForText("ORVALENT 1.2")) << s.Dump();
+  EXPECT_TRUE(WaitForCells(4, 8, Tail("/usr/share/povray-3.7/include"))) << s.Dump();
+  EXPECT_TRUE(WaitForCells(7, 8, Tail(dir.RealPath() + "/my images"))) << s.Dump();
+}
+
 TEST_F(LibraryPathsTerminal, BrowseChooseBothPathsAndWriteByKeys) {
   term::TmuxSession& s = StartPanel();
   s.Keys("Tab Tab Tab Tab Enter");  // to "Browse" under the library paths

@@ -391,6 +391,28 @@ TEST_F(TraceTerminal, KilledMissingAndFloodingTracersGiveThePanelBack) {
   }
 }
 
+// Br, a scene added, Return, Br again (its list starts empty), Return: the
+// File box still names the scene, and TRACE says that the work list is
+// empty and how to fill it, instead of "Trace 0 Complete." and nothing.
+TEST_F(TraceTerminal, TraceWithAnEmptyWorkListSaysSoAndHowToFillIt) {
+  Start(true);
+  ChooseWorkFiles({0});  // ball.pov
+  ChooseWorkFiles({});
+  EXPECT_TRUE(S().Find("│ball.pov")) << S().Dump();
+  ChooseItem(kResArrow, 0);
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The work list is empty: nothing was traced.")) << S().Dump();
+  EXPECT_TRUE(S().Find("Put scenes on it with 'Br' beside the File box,")) << S().Dump();
+  EXPECT_TRUE(S().Find("Add, and Return to Control.")) << S().Dump();
+  EXPECT_TRUE(S().Find("ADVICE")) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("ADVICE"); })) << S().Dump();
+  EXPECT_TRUE(Recorded().empty());
+  EXPECT_EQ(Counter(), " 0 ");
+  Click(kExit);
+  EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }));
+}
+
 TEST_F(TraceTerminal, WorkFilesFormHelpAndRemove) {
   Start(true);
   Click(kBrowseWorkFile);
@@ -812,6 +834,73 @@ TEST_F(TraceTerminal, FixingAnErrorFromTheFailureBoxKeepsTheWorkList) {
     Click(kExit);
     ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); })) << S().Dump();
   }
+}
+
+// The lines of ORVALENT.LOG that say what was run.
+std::vector<std::string> LoggedCommands(const std::string& log) {
+  std::vector<std::string> lines;
+  std::istringstream in(log);
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.rfind("Command line: ", 0) == 0 || line.rfind("Started: ", 0) == 0) lines.push_back(line);
+  }
+  return lines;
+}
+
+// The error road at a resolution of the user's over a settings file of
+// another: after the fix and Return to Control the panel shows what the
+// failed TRACE ran with, and the next TRACE logs the same command lines.
+TEST_F(TraceTerminal, AfterTheFailureBoxsEditorTheNextTraceRunsTheSameCommandLines) {
+  dir.Write("scenes/broken.pov",
+            "#version 3.7;\ncamera { location <0, 2, -5> look_at 0 }\n"
+            "light_source { <2, 4, -3> color rgb 1 }\nsphere { 0, 1\n  pigment { color rgb 1 }\nplane { y, 0 }\n");
+  dir.Write("run/ORVALENT.CFG", "-1,-1,2,0,0,0,0,0,0,0,0,0\r\n");  // +w320 +h200, Targa
+  Start(false);
+  ASSERT_TRUE(WaitForCells(12, 29, "+w320 +h200")) << S().Dump();
+  ChooseWorkFiles({1});  // ball.pov, broken.pov, ...
+  ChooseItem(kResArrow, 1);  // +w160 +h120
+  Click(kBuffer);
+  for (int k = 0; k < 3; ++k) Click(kAaRight);
+  Click(kStartEnd);
+  Click(kStartLine);
+  S().Type("1");
+  Click(kEndLine);
+  S().Type("100");
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+    return t.Find("│100") && t.Find(" .3") && t.Find("[X] Set Start/End Lines") && t.Find("+w160 +h120");
+  })) << S().Dump();
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).", 30000)) << S().Dump();
+  S().Keys("Enter");
+  ASSERT_TRUE(S().WaitForText("Open broken.pov at line 6 in the editor?")) << S().Dump();
+  const std::vector<std::string> failed = LoggedCommands(ReadFile(dir.path() + "/run/ORVALENT.LOG"));
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_EQ(failed[0], "Command line: povray -ibroken.pov -obroken.tga -dCC +ft +w160 +h120 +q0 +a.3  +b30  +s1  +e100 ");
+  S().Keys("Enter");  // OK
+  ASSERT_TRUE(S().WaitForText("SAVE FILE")) << S().Dump();
+  S().Type("} ");  // closes the sphere before the plane
+  ASSERT_TRUE(S().WaitForText("} plane { y, 0 }")) << S().Dump();
+  Click(*S().Find("SAVE FILE"));
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession&) {
+    return ReadFile(dir.path() + "/scenes/broken.pov").find("} plane") != std::string::npos;
+  })) << S().Dump();
+  Click(*S().Find("Return to Control"));
+  ASSERT_TRUE(WaitForPanel()) << S().Dump();
+  EXPECT_EQ(Counter(), " 0 ");
+  EXPECT_TRUE(WaitForCells(12, 29, "+w160 +h120")) << S().Dump();
+  EXPECT_TRUE(S().Find("[X] Save Buffer On")) << S().Dump();
+  EXPECT_TRUE(S().Find("│broken.pov")) << S().Dump();
+
+  Click(kTrace);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+      << S().Dump();
+  EXPECT_FALSE(S().Find("WARNING")) << S().Dump();
+  std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  EXPECT_EQ(LoggedCommands(log), failed) << log;
+  EXPECT_NE(log.find("Ended: exit status 0"), std::string::npos) << log;
+  ExpectTga(dir.path() + "/run/broken.tga", 160, 120);
+  Click(kExit);
+  EXPECT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }));
 }
 
 // The time logged for a run is the tracer's own: neither the user's time at
