@@ -388,6 +388,63 @@ TEST_F(FileServices, AnOrdinaryUserWritesWhatTheBitsAllowAndNothingElse) {
   }
 }
 
+// The writer follows a link as the kernel's fs.protected_symlinks would,
+// whatever the system sets: in a sticky directory that everyone may write,
+// only the link's owner follows it, and anyone follows the directory
+// owner's links. Refused, nothing changes and the reason names the link and
+// where it leads; followed, the target gets the bytes and the link stays.
+TEST_F(FileServices, ALinkInASharedDirectoryIsFollowedOnlyByItsOwnerOrWhereTheDirectoryOwnerMadeIt) {
+  constexpr uid_t kRoot = 0, kNobody = testing_support::kNobody;
+  const std::string refused = " made by another user in a shared directory: it is not followed";
+  struct Case {
+    const char* what;
+    mode_t dirMode;
+    uid_t dirOwner, linkOwner, writer;
+    std::string written, target, reason;
+  } cases[] = {
+      {"another user's link, root writes", 01777, kRoot, kNobody, kRoot, "L", "victim",
+       "L is a link to victim" + refused},
+      {"another user's link to nothing", 01777, kRoot, kNobody, kRoot, "L", "gone/nowhere",
+       "L is a link to gone/nowhere" + refused},
+      {"root's own link, root writes", 01777, kRoot, kRoot, kRoot, "L", "victim", ""},
+      {"the link's owner follows it", 01777, kRoot, kNobody, kNobody, "L", "victim", ""},
+      {"the directory owner's link, another user writes", 01777, kNobody, kNobody, kRoot, "L", "victim", ""},
+      {"a directory without the sticky bit", 0777, kRoot, kNobody, kRoot, "L", "victim", ""},
+      {"a directory only its owner may write", 01755, kRoot, kNobody, kRoot, "L", "victim", ""},
+      {"root's link to another user's link", 01777, kRoot, kNobody, kRoot, "R", "victim",
+       "L is a link to victim" + refused},
+  };
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InCaseDirectory([&] {
+      Write("victim", kOld);
+      ASSERT_EQ(chown("victim", c.writer, c.writer), 0);
+      ASSERT_EQ(chmod(".", 01777), 0);
+      AsUser made = testing_support::RunAsUser(c.linkOwner, c.linkOwner,
+                                               [&] { return symlink(c.target.c_str(), "L") == 0; });
+      if (made == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+      ASSERT_EQ(made, AsUser::Held);
+      if (c.written == "R") {
+        ASSERT_EQ(symlink("L", "R"), 0);
+      }
+      ASSERT_EQ(chown(".", c.dirOwner, c.dirOwner), 0);
+      ASSERT_EQ(chmod(".", c.dirMode), 0);
+      auto before = Snapshot(".");
+      AsUser wrote = testing_support::RunAsUser(c.writer, c.writer,
+                                                [&] { return plat::ReplaceFile(c.written, kNew) == c.reason; });
+      EXPECT_EQ(wrote, AsUser::Held) << plat::ReplaceFile(c.written, kNew);
+      EXPECT_EQ(Read("victim"), c.reason.empty() ? kNew : kOld);
+      if (!c.reason.empty()) {
+        EXPECT_EQ(Snapshot("."), before);
+      }
+      EXPECT_EQ(fs::read_symlink("L"), c.target);
+      EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+      ASSERT_EQ(chmod(".", 0755), 0);
+    });
+  }
+}
+
 // The reader never opens what is not a regular file (a FIFO without a
 // writer would block, a zero device would never end), says what it is, and
 // tells a missing file apart.

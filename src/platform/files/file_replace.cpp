@@ -62,12 +62,26 @@ std::string Dangling(const Place& p) {
   return "A link to the missing " + p.shown + ": a write would create it";
 }
 
-// Follows path's symbolic links to their end; a reason when that fails.
-std::string Resolve(const std::string& path, Place& p) {
+// The kernel's rule for links (fs.protected_symlinks), kept whatever the
+// system sets: in a sticky directory that everyone may write, a link is
+// followed only by its owner or where the directory's owner made it. The
+// writer follows links itself, where the kernel's rule never applies. p.st
+// is the link, `target` where it leads.
+std::string FollowRefused(const Place& p, const std::string& link, const std::string& target) {
+  struct stat dir;
+  if (fstat(p.dir.get(), &dir) != 0) return Reason(errno);
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((dir.st_mode & kShared) != kShared || p.st.st_uid == geteuid() || p.st.st_uid == dir.st_uid) return "";
+  return link + " is a link to " + target + " made by another user in a shared directory: it is not followed";
+}
+
+// Follows path's symbolic links to their end, from the directory `at`; a
+// reason when that fails or is refused.
+std::string Resolve(int at, const std::string& path, Place& p) {
   std::string dir, name;
   Split(path, dir, name);
   p.shown = path;
-  if (!OpenDirectory(AT_FDCWD, dir, p)) return Reason(errno);
+  if (!OpenDirectory(at, dir, p)) return Reason(errno);
   for (;;) {
     if (fstatat(p.dir.get(), name.c_str(), &p.st, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT) return Reason(errno);
@@ -86,8 +100,10 @@ std::string Resolve(const std::string& path, Place& p) {
     if (n < 0) return Reason(errno);
     if (n == 0 || static_cast<size_t>(n) == sizeof buf) return Reason(ENAMETOOLONG);
     std::string target(buf, static_cast<size_t>(n));
+    std::string link = p.shown;
     // A relative link starts from the directory that holds it.
     p.shown = target[0] == '/' ? target : p.shown.substr(0, p.shown.rfind('/') + 1) + target;
+    if (std::string refused = FollowRefused(p, link, p.shown); !refused.empty()) return refused;
     Split(target, dir, name);
     if (!OpenDirectory(p.dir.get(), dir, p)) return errno == ENOENT ? Dangling(p) : Reason(errno);
   }
@@ -320,9 +336,18 @@ UniqueFd OpenToLookAt(const Place& p) {
 
 }  // namespace
 
-std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere) {
+WriteTarget WhereAWriteLands(const std::string& path) {
   Place p;
-  std::string refused = Resolve(path, p);
+  WriteTarget t;
+  t.refused = Resolve(AT_FDCWD, path, p);
+  t.file = p.shown;
+  t.throughLinks = p.links > 0;
+  return t;
+}
+
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere, int at) {
+  Place p;
+  std::string refused = Resolve(at, path, p);
   if (!refused.empty()) return refused;
   FileAttributes attrs;
   Detour detour;
