@@ -49,9 +49,11 @@ struct ReadResult {
 // Reads at most `limit` bytes of a regular file (after links). What is not a
 // regular file is refused before it is opened, so a FIFO or a device never
 // blocks or floods the program, and a huge file costs no more than `limit`.
-// Keep::Tail reads the last `limit` bytes instead of the first.
+// Keep::Tail reads the last `limit` bytes instead of the first. A relative
+// path starts from the directory `at` (a descriptor), the current one
+// without.
 enum class Keep { Head, Tail };
-ReadResult ReadFile(const std::string& path, size_t limit, Keep keep = Keep::Head);
+ReadResult ReadFile(const std::string& path, size_t limit, Keep keep = Keep::Head, int at = AT_FDCWD);
 
 // Writes every byte, going on after interruptions; false on a failure.
 bool WriteAll(int fd, std::string_view bytes);
