@@ -66,7 +66,7 @@ std::string OwnerName(uid_t uid) {
 std::string OpenOwnDirectory(int at, const std::string& name, const std::string& shown, plat::UniqueFd& dir) {
   const std::string why =
       ": the panel keeps its Slurm work only in a directory of yours that no one else may write; remove or rename "
-      "it to have a new one made";
+      "it to have a new one made.";
   struct stat st;
   if (fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Failed(shown);
   if (S_ISLNK(st.st_mode)) {

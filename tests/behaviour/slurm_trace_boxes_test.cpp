@@ -111,7 +111,7 @@ TEST_F(SlurmBoxes, WithoutSbatchNothingIsSubmittedAndTheWarningSaysWhatIsMissing
 // refuses anything else before sbatch is asked, leaving it as it was.
 TEST_F(SlurmBoxes, AWorkDirectoryNotTheUsersOwnIsRefusedBeforeAnythingIsSubmitted) {
   const std::string why = ": the panel keeps its Slurm work only in a directory of yours that no one else may "
-                          "write; remove or rename it to have a new one made\r\nNothing was submitted.";
+                          "write; remove or rename it to have a new one made.\r\nNothing was submitted.";
   struct Case {
     const char* what;
     std::function<bool()> make;
@@ -269,7 +269,7 @@ TEST(JobDir, AJobsDirectoryIsMadeFreshAndReadBackOnlyWhileItIsTheUsersOwn) {
 
   ASSERT_EQ(chown(".orvalent", testing_support::kNobody, testing_support::kNobody), 0);
   const std::string refused = ".orvalent belongs to nobody: the panel keeps its Slurm work only in a directory of "
-                              "yours that no one else may write; remove or rename it to have a new one made";
+                              "yours that no one else may write; remove or rename it to have a new one made.";
   EXPECT_FALSE(cluster::ReadJobDir("7", why));
   EXPECT_EQ(why, refused);
   EXPECT_EQ(cluster::MarkJobDirFinished("7"), refused);
