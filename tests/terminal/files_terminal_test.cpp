@@ -96,7 +96,8 @@ TEST_F(FilesTerminal, WriteCfgRefusesAnotherUsersLinkInASharedDirectoryAndNamesT
   ASSERT_EQ(unlink(cfg.c_str()), 0);
   ASSERT_EQ(symlink("victim", cfg.c_str()), 0);
   Click(kWriteCfg);
-  ASSERT_TRUE(session_->WaitForText("The link ORVALENT.CFG leads to victim: that file is written.")) << session_->Dump();
+  ASSERT_TRUE(session_->WaitForText("The link ORVALENT.CFG leads to victim: that file is written."))
+      << session_->Dump();
   EXPECT_TRUE(session_->Find("File already exists! Overwrite?")) << session_->Dump();
   auto ok = session_->Find("[ OK ]");
   ASSERT_TRUE(ok) << session_->Dump();

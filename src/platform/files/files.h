@@ -62,8 +62,8 @@ bool WriteAll(int fd, std::string_view bytes);
 // its symbolic links, or a new file of that name; a relative path starts from
 // the directory `at` (a descriptor), the current one without. A link that
 // another user made in a sticky directory that everyone may write is not
-// followed, as the kernel's fs.protected_symlinks has it. Returns the reason for a
-// refusal or a failure, empty on success; then the old bytes are whole and
+// followed, as the kernel's fs.protected_symlinks has it. Returns the reason
+// for a refusal or a failure, empty on success; then the old bytes are whole and
 // nothing is left beside the file. What is not a regular file, a link to
 // nothing, a file the user may not write and an immutable or append-only
 // file are refused untouched.
