@@ -48,12 +48,19 @@ void Split(const std::string& path, std::string& dir, std::string& name) {
   if (name.empty()) name = ".";
 }
 
+// What a relative link's target starts from, as the reasons show it: the
+// directory that holds the link, shown as `shown`.
+std::string LinkBase(const std::string& shown, const std::string& target) {
+  return target[0] == '/' ? "" : shown.substr(0, shown.rfind('/') + 1);
+}
+
 // The kernel's rule for links (fs.protected_symlinks), kept whatever the
 // system sets: in a sticky directory that everyone may write, a link is
 // followed only by its owner or where the directory's owner made it. The
 // writer follows every link of a path itself, where the kernel's rule would
 // not apply to the last one and may be switched off for the others. Reads
-// the link `name` in `dir`, whose owner is `owner`, into `target`.
+// the link `name` in `dir`, made by `owner`, into `target`, or says why it
+// is not followed.
 std::string FollowLink(int dir, const std::string& name, uid_t owner, const std::string& shown, int& links,
                        std::string& target) {
   if (++links > kMaxLinks) return Reason(ELOOP);
@@ -66,9 +73,8 @@ std::string FollowLink(int dir, const std::string& name, uid_t owner, const std:
   if (fstatat(dir, "", &held, AT_EMPTY_PATH) != 0) return Reason(errno);
   constexpr mode_t kShared = S_ISVTX | S_IWOTH;
   if ((held.st_mode & kShared) != kShared || owner == geteuid() || owner == held.st_uid) return "";
-  // A relative link starts from the directory that holds it.
-  std::string leads = target[0] == '/' ? target : shown.substr(0, shown.rfind('/') + 1) + target;
-  return shown + " is a link to " + leads + " made by another user in a shared directory: it is not followed";
+  return shown + " is a link to " + LinkBase(shown, target) + target +
+         " made by another user in a shared directory: it is not followed";
 }
 
 // Opens the directory `dir` names from `at` into `out`, one name at a time,
@@ -84,7 +90,6 @@ std::string WalkDirectory(int at, const std::string& dir, const std::string& sho
     size_t end = std::min(dir.find('/', start), dir.size());
     std::string name = dir.substr(start, end - start);
     std::string shown = shownBefore + dir.substr(0, end);
-    size_t begun = start;
     start = end + 1;
     if (name.empty() || name == ".") continue;
     struct stat st;
@@ -92,8 +97,8 @@ std::string WalkDirectory(int at, const std::string& dir, const std::string& sho
     if (fstatat(from(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
       std::string target;
       if (std::string why = FollowLink(from(), name, st.st_uid, shown, links, target); !why.empty()) return why;
-      std::string before = target[0] == '/' ? "" : shownBefore + dir.substr(0, begun);
-      if (std::string why = WalkDirectory(from(), target + "/", before, links, next, err); !why.empty()) return why;
+      std::string why = WalkDirectory(from(), target + "/", LinkBase(shown, target), links, next, err);
+      if (!why.empty()) return why;
     } else {
       next = UniqueFd(openat(from(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
       if (!next) return Reason(err = errno);
@@ -144,7 +149,7 @@ std::string Resolve(int at, const std::string& path, Place& p) {
     std::string target;
     if (std::string why = FollowLink(p.dir.get(), name, p.st.st_uid, p.shown, p.links, target); !why.empty())
       return why;
-    std::string before = target[0] == '/' ? "" : p.shown.substr(0, p.shown.rfind('/') + 1);
+    std::string before = LinkBase(p.shown, target);
     p.shown = before + target;
     Split(target, dir, name);
     if (std::string why = OpenDirectory(p.dir.get(), dir, before, p, err); !why.empty())
