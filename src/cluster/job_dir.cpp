@@ -1,11 +1,17 @@
 #include "cluster/job_dir.h"
 
+#include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/files/files.h"
+#include "platform/files/unique_fd.h"
 
 namespace cluster {
 
@@ -45,17 +51,61 @@ class Fields {
   size_t at_ = 0;
 };
 
-std::string MakeDir(const std::string& path) {
-  if (mkdir(path.c_str(), 0777) == 0 || errno == EEXIST) return "";
-  return path + ": " + std::strerror(errno);
+std::string Failed(const std::string& shown) { return shown + ": " + std::strerror(errno); }
+
+std::string OwnerName(uid_t uid) {
+  const passwd* pw = getpwuid(uid);
+  return pw ? pw->pw_name : "user " + std::to_string(uid);
 }
+
+// Only a directory of the user's own that no one else may write is worked
+// in, never one reached through a link: in a shared project directory
+// another user may have made .orvalent first, and would choose where the
+// panel's writes land. Opened once, so that every write goes through the
+// directory checked, whatever takes its name after. Why not, or empty.
+std::string OpenOwnDirectory(int at, const std::string& name, const std::string& shown, plat::UniqueFd& dir) {
+  const std::string why =
+      ": the panel keeps its Slurm work only in a directory of yours that no one else may write; remove or rename "
+      "it to have a new one made.";
+  struct stat st;
+  if (fstatat(at, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return Failed(shown);
+  if (S_ISLNK(st.st_mode)) {
+    char target[PATH_MAX];
+    ssize_t n = readlinkat(at, name.c_str(), target, sizeof target);
+    return shown + " is a link" + (n > 0 ? " to " + std::string(target, static_cast<size_t>(n)) : "") + why;
+  }
+  if (!S_ISDIR(st.st_mode)) return shown + " is not a directory" + why;
+  dir = plat::UniqueFd(openat(at, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  if (!dir || fstat(dir.get(), &st) != 0) return Failed(shown);
+  if (st.st_uid != geteuid()) return shown + " belongs to " + OwnerName(st.st_uid) + why;
+  if (st.st_mode & (S_IWGRP | S_IWOTH)) {
+    char mode[8];
+    std::snprintf(mode, sizeof mode, "%04o", static_cast<unsigned>(st.st_mode & 07777));
+    return shown + " may be written by others (mode " + mode + ")" + why;
+  }
+  return "";
+}
+
+// Made where missing; no one else's bits are ever added to it.
+std::string OpenWorkRoot(plat::UniqueFd& root) {
+  if (mkdir(kWorkRoot, 0755) != 0 && errno != EEXIST) return Failed(kWorkRoot);
+  return OpenOwnDirectory(AT_FDCWD, kWorkRoot, kWorkRoot, root);
+}
+
+std::string OpenJobDir(const std::string& jobId, plat::UniqueFd& dir) {
+  plat::UniqueFd root;
+  if (std::string fault = OpenOwnDirectory(AT_FDCWD, kWorkRoot, kWorkRoot, root); !fault.empty()) return fault;
+  return OpenOwnDirectory(root.get(), jobId, JobDir(jobId), dir);
+}
+
+std::string TaskName(size_t task, const char* suffix) { return std::to_string(task) + suffix; }
 
 }  // namespace
 
 std::string JobDir(const std::string& jobId) { return std::string(kWorkRoot) + "/" + jobId; }
 
 std::string TaskFile(const std::string& jobId, size_t task, const char* suffix) {
-  return JobDir(jobId) + "/" + std::to_string(task) + suffix;
+  return JobDir(jobId) + "/" + TaskName(task, suffix);
 }
 
 std::string TaskScript() {
@@ -74,9 +124,10 @@ std::string TaskScript() {
 }
 
 std::string WriteTaskScript(std::string& path) {
-  if (std::string fault = MakeDir(kWorkRoot); !fault.empty()) return fault;
+  plat::UniqueFd root;
+  if (std::string fault = OpenWorkRoot(root); !fault.empty()) return fault;
   path = std::string(kWorkRoot) + "/task.sh";
-  std::string fault = plat::ReplaceFile(path, TaskScript());
+  std::string fault = plat::ReplaceFile("task.sh", TaskScript(), "", root.get());
   return fault.empty() ? "" : path + ": " + fault;
 }
 
@@ -92,8 +143,21 @@ std::vector<std::string> SbatchArgv(const SbatchSettings& s, size_t tasks, const
 }
 
 std::string WriteJobDir(const ClusterBatch& batch) {
-  for (const std::string& dir : {std::string(kWorkRoot), JobDir(batch.jobId)})
-    if (std::string fault = MakeDir(dir); !fault.empty()) return fault;
+  plat::UniqueFd root, dir;
+  if (std::string fault = OpenWorkRoot(root); !fault.empty()) return fault;
+  const std::string& id = batch.jobId;
+  struct stat old;
+  if (fstatat(root.get(), id.c_str(), &old, AT_SYMLINK_NOFOLLOW) == 0) {
+    // A cluster that counts its jobs from the start again: the old batch goes aside.
+    std::string aside = id + ".before-" + std::to_string(std::time(nullptr));
+    if (renameat(root.get(), id.c_str(), root.get(), aside.c_str()) != 0) return Failed(JobDir(id));
+  }
+  if (mkdirat(root.get(), id.c_str(), 0755) != 0) return Failed(JobDir(id));
+  if (std::string fault = OpenOwnDirectory(root.get(), id, JobDir(id), dir); !fault.empty()) return fault;
+  auto write = [&](const std::string& name, const std::string& bytes) {
+    std::string fault = plat::ReplaceFile(name, bytes, "", dir.get());
+    return fault.empty() ? "" : JobDir(id) + "/" + name + ": " + fault;
+  };
   std::string record;
   Put(record, kBatchMagic);
   Put(record, batch.jobId);
@@ -104,18 +168,23 @@ std::string WriteJobDir(const ClusterBatch& batch) {
     const BandTask& t = batch.tasks[k];
     std::string argv;
     for (const std::string& word : t.argv) Put(argv, word);
-    if (std::string fault = plat::ReplaceFile(TaskFile(batch.jobId, k, ".argv"), argv); !fault.empty())
-      return fault;
+    if (std::string fault = write(TaskName(k, ".argv"), argv); !fault.empty()) return fault;
     for (const std::string& field : {t.scene, t.commandLine, t.image, t.bandImage})
       Put(record, field);
     for (int n : {t.rows.first, t.rows.last, t.sceneIndex, t.band, t.bands}) Put(record, std::to_string(n));
   }
-  return plat::ReplaceFile(JobDir(batch.jobId) + "/" + kBatchFile, record);
+  return write(kBatchFile, record);
 }
 
 std::optional<ClusterBatch> ReadJobDir(const std::string& jobId, std::string& why) {
+  // What the record names is written and removed: only the user's own is read.
+  plat::UniqueFd dir;
+  if (std::string fault = OpenJobDir(jobId, dir); !fault.empty()) {
+    why = fault;
+    return std::nullopt;
+  }
   std::string path = JobDir(jobId) + "/" + kBatchFile;
-  plat::ReadResult read = plat::ReadFile(path, kBatchLimit);
+  plat::ReadResult read = plat::ReadFile(kBatchFile, kBatchLimit, plat::Keep::Head, dir.get());
   if (!read.bytes) {
     why = path + ": " + read.reason;
     return std::nullopt;
@@ -140,7 +209,8 @@ std::optional<ClusterBatch> ReadJobDir(const std::string& jobId, std::string& wh
     t.sceneIndex = static_cast<int>(*index);
     t.band = static_cast<int>(*b);
     t.bands = static_cast<int>(*bands);
-    plat::ReadResult argv = plat::ReadFile(TaskFile(jobId, static_cast<size_t>(k), ".argv"), kBatchLimit);
+    plat::ReadResult argv =
+        plat::ReadFile(TaskName(static_cast<size_t>(k), ".argv"), kBatchLimit, plat::Keep::Head, dir.get());
     if (argv.bytes) {
       Fields words(*argv.bytes);
       while (std::optional<std::string> w = words.Next()) t.argv.push_back(*w);
@@ -158,9 +228,15 @@ std::optional<ClusterBatch> ReadJobDir(const std::string& jobId, std::string& wh
 }
 
 std::string MarkJobDirFinished(const std::string& jobId) {
-  return plat::ReplaceFile(JobDir(jobId) + "/" + kFinishedFile, "");
+  plat::UniqueFd dir;
+  if (std::string fault = OpenJobDir(jobId, dir); !fault.empty()) return fault;
+  return plat::ReplaceFile(kFinishedFile, "", "", dir.get());
 }
 
-bool JobDirFinished(const std::string& jobId) { return plat::FileExists(JobDir(jobId) + "/" + kFinishedFile); }
+bool JobDirFinished(const std::string& jobId) {
+  plat::UniqueFd dir;
+  struct stat st;
+  return OpenJobDir(jobId, dir).empty() && fstatat(dir.get(), kFinishedFile, &st, 0) == 0 && S_ISREG(st.st_mode);
+}
 
 }  // namespace cluster

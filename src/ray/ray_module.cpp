@@ -28,14 +28,19 @@ int Show_Msg(const std::string& message, int style, const std::string& title) {
 
 void WriteSettingsFile(const std::string& file, const std::string& bytes,
                        const std::string& writtenAdvice, const std::string& contents) {
+  auto refused = [&](const std::string& reason) { plat::Warning(file + " could not be written:\r\n" + reason); };
+  // A link the writer will not follow is refused before the question, and
+  // a question through a link names the file that OK changes.
+  plat::WriteTarget target = plat::WhereAWriteLands(file);
+  if (!target.refused.empty()) return refused(target.refused);
   std::string question = "File already exists! Overwrite?";
+  if (target.throughLinks) question += "\r\nThe link " + file + " leads to " + target.file + ": that file is written.";
   if (!contents.empty()) question += "\r\n" + contents;
-  if (plat::FileExists(file) &&
-      Show_Msg(question, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk)
+  if (plat::FileExists(file) && Show_Msg(question, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk)
     return;
   std::string reason =
       plat::ReplaceFile(file, bytes, "Rename or remove " + file + " to have a new one written.");
-  if (!reason.empty()) return plat::Warning(file + " could not be written:\r\n" + reason);
+  if (!reason.empty()) return refused(reason);
   plat::MsgBox(writtenAdvice, plat::kOkOnly, "ADVICE");
 }
 

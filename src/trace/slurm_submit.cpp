@@ -1,12 +1,10 @@
 #include "trace/slurm_submit.h"
 
-#include <cstdio>
 #include <ctime>
 
 #include "cluster/bands.h"
 #include "cluster/job_state.h"
 #include "cluster/slurm_choice.h"
-#include "platform/files/files.h"
 #include "platform/forms/frontend.h"
 #include "platform/process/captured_run.h"
 #include "ray/ray_module.h"
@@ -99,11 +97,6 @@ std::string Submit(ClusterBatch& batch) {
     BandTask& t = batch.tasks[k];
     t.bandImage = cluster::TaskFile(id, k, Extension(t.image).c_str());
     t.argv = cluster::BandArgv(t.argv, t.rows, t.bandImage, choice.cpusPerBand);
-  }
-  if (plat::FileExists(cluster::JobDir(id) + "/batch")) {
-    // A cluster that counts its jobs from the start again: the old batch goes aside.
-    std::string aside = cluster::JobDir(id) + ".before-" + std::to_string(std::time(nullptr));
-    std::rename(cluster::JobDir(id).c_str(), aside.c_str());
   }
   std::string fault = cluster::WriteJobDir(batch);
   plat::CapturedRun release;

@@ -153,6 +153,8 @@ TEST_F(FileServices, TheWriterReplacesARegularFileKeepingWhatItIs) {
       {"a read-only file that root may write", [] { Write("F", kOld), chmod("F", 0444); }, "F", "F", false},
       {"a file with a second hard link", [] { Write("F", kOld), link("F", "other name"); }, "F", "F", true},
       {"40 links in a row", [] { LinkChain(40), Write("end", kOld); }, "link0", "end", false},
+      {"a link to a directory on the way",
+       [] { fs::create_directory("sub"), Write("sub/F", kOld), symlink("sub", "D"); }, "D/F", "sub/F", false},
       {"a relative link into another directory",
        [] { fs::create_directory("sub"), Write("sub/F", kOld), symlink("sub/../sub/F", "L"); }, "L", "sub/F",
        false},
@@ -182,7 +184,7 @@ TEST_F(FileServices, TheWriterReplacesARegularFileKeepingWhatItIs) {
         EXPECT_EQ(Read("other name"), kNew);
       }
       if (c.written != c.landsIn) {
-        EXPECT_TRUE(S_ISLNK(Lstat(c.written).st_mode)) << "the link stays a link";
+        EXPECT_TRUE(S_ISLNK(Lstat(c.written.substr(0, c.written.find('/'))).st_mode)) << "the link stays a link";
       }
       EXPECT_EQ(Leftovers("."), std::set<std::string>{});
     });
@@ -384,6 +386,71 @@ TEST_F(FileServices, AnOrdinaryUserWritesWhatTheBitsAllowAndNothingElse) {
       EXPECT_EQ(after.st_gid, before.st_gid);
       EXPECT_EQ(after.st_mode, before.st_mode);
       EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+    });
+  }
+}
+
+// The writer follows a link as the kernel's fs.protected_symlinks would,
+// whatever the system sets: in a sticky directory that everyone may write,
+// only the link's owner follows it, and anyone follows the directory
+// owner's links. Refused, nothing changes and the reason names the link and
+// where it leads; followed, the target gets the bytes and the link stays.
+TEST_F(FileServices, ALinkInASharedDirectoryIsFollowedOnlyByItsOwnerOrWhereTheDirectoryOwnerMadeIt) {
+  constexpr uid_t kRoot = 0, kNobody = testing_support::kNobody;
+  const std::string refused = " made by another user in a shared directory: it is not followed";
+  struct Case {
+    const char* what;
+    mode_t dirMode;
+    uid_t dirOwner, linkOwner, writer;
+    std::string written, target, landsIn, reason;
+  } cases[] = {
+      {"another user's link, root writes", 01777, kRoot, kNobody, kRoot, "L", "victim", "victim",
+       "L is a link to victim" + refused},
+      {"another user's link to nothing", 01777, kRoot, kNobody, kRoot, "L", "gone/nowhere", "victim",
+       "L is a link to gone/nowhere" + refused},
+      {"root's own link, root writes", 01777, kRoot, kRoot, kRoot, "L", "victim", "victim", ""},
+      {"the link's owner follows it", 01777, kRoot, kNobody, kNobody, "L", "victim", "victim", ""},
+      {"the directory owner's link, another user writes", 01777, kNobody, kNobody, kRoot, "L", "victim", "victim",
+       ""},
+      {"a directory without the sticky bit", 0777, kRoot, kNobody, kRoot, "L", "victim", "victim", ""},
+      {"a directory only its owner may write", 01755, kRoot, kNobody, kRoot, "L", "victim", "victim", ""},
+      {"root's link to another user's link", 01777, kRoot, kNobody, kRoot, "R", "victim", "victim",
+       "L is a link to victim" + refused},
+      {"another user's link to a directory on the way", 01777, kRoot, kNobody, kRoot, "L/victim", "sub",
+       "sub/victim", "L is a link to sub" + refused},
+      {"root's own link to a directory on the way", 01777, kRoot, kRoot, kRoot, "L/victim", "sub", "sub/victim",
+       ""},
+      {"another user's link on the way, behind root's", 01777, kRoot, kNobody, kRoot, "R/victim", "sub",
+       "sub/victim", "L is a link to sub" + refused},
+  };
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InCaseDirectory([&] {
+      fs::create_directory("sub");
+      Write(c.landsIn, kOld);
+      ASSERT_EQ(chown(c.landsIn.c_str(), c.writer, c.writer), 0);
+      ASSERT_EQ(chmod(".", 01777), 0);
+      AsUser made = testing_support::RunAsUser(c.linkOwner, c.linkOwner,
+                                               [&] { return symlink(c.target.c_str(), "L") == 0; });
+      if (made == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+      ASSERT_EQ(made, AsUser::Held);
+      if (c.written[0] == 'R') {
+        ASSERT_EQ(symlink("L", "R"), 0);
+      }
+      ASSERT_EQ(chown(".", c.dirOwner, c.dirOwner), 0);
+      ASSERT_EQ(chmod(".", c.dirMode), 0);
+      auto before = Snapshot(".");
+      AsUser wrote = testing_support::RunAsUser(c.writer, c.writer,
+                                                [&] { return plat::ReplaceFile(c.written, kNew) == c.reason; });
+      EXPECT_EQ(wrote, AsUser::Held) << plat::ReplaceFile(c.written, kNew);
+      EXPECT_EQ(Read(c.landsIn), c.reason.empty() ? kNew : kOld);
+      if (!c.reason.empty()) {
+        EXPECT_EQ(Snapshot("."), before);
+      }
+      EXPECT_EQ(fs::read_symlink("L"), c.target);
+      EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+      ASSERT_EQ(chmod(".", 0755), 0);
     });
   }
 }

@@ -9,6 +9,7 @@
 #include "lastrun/lastrun.h"
 #include "platform/process/command.h"
 #include "support/fake_tracer.h"
+#include "support/ordinary_user.h"
 #include "support/panel_fixture.h"
 #include "trace/run_log.h"
 
@@ -211,6 +212,24 @@ TEST(RunLogText, BeginsWithTheBatchsLocalTimeAndItsOffset) {
   if (old) setenv("TZ", before.c_str(), 1);
   else unsetenv("TZ");
   tzset();
+}
+
+// A batch by root in a directory that everyone may write leaves another
+// user's link as it found it, and the file it leads to too.
+TEST_F(RunLog, AnotherUsersLinkInASharedDirectoryIsNotFollowed) {
+  dir.Write("victim", "root's own\n");
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+  testing_support::AsUser made =
+      testing_support::RunAsOrdinaryUser([] { return symlink("victim", "ORVALENT.LOG") == 0; });
+  if (made == testing_support::AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+  ASSERT_EQ(made, testing_support::AsUser::Held);
+  ui.Answer(plat::kResultOk);
+  TraceOnce({"A.POV"});
+  const headless::BoxRecord refused{"ORVALENT.LOG could not be written: ORVALENT.LOG is a link to victim made by "
+                                    "another user in a shared directory: it is not followed",
+                                    0, "WARNING", true};
+  EXPECT_EQ(ui.boxes, std::vector<headless::BoxRecord>{refused});
+  EXPECT_EQ(dir.Read("victim"), "root's own\n");
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 
@@ -244,6 +245,38 @@ TEST_F(SettingsFile, UnreadableFileStopsAnOrdinaryUser) {
   EXPECT_EQ(dir.Read("ORVALENT.CFG"), old);
   if (result == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
   EXPECT_EQ(result, AsUser::Held);
+}
+
+// Through a link the question names the file that OK changes; another
+// user's link in a directory that everyone may write is refused before any
+// question, and where it leads stays as it was.
+TEST_F(SettingsFile, ThroughALinkTheQuestionNamesItsTargetAndAnotherUsersLinkIsRefused) {
+  const std::string old = "0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+  std::filesystem::create_directory("kept");
+  dir.Write("kept/settings", old);
+  ASSERT_EQ(symlink("kept/settings", "ORVALENT.CFG"), 0);
+  StartPanel();
+  ChooseTheExample();
+  WriteAnsweringOk(2);
+  const BoxRecord named{
+      "File already exists! Overwrite?\r\nThe link ORVALENT.CFG leads to kept/settings: that file is written.", 257,
+      "WARNING", true};
+  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{named, kCfgWritten}));
+  EXPECT_EQ(dir.Read("kept/settings"), "1,1,2,0,1,0,1,0,0,1,9,3\r\n");
+
+  dir.Write("victim", old);
+  ASSERT_EQ(std::remove("ORVALENT.CFG"), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+  AsUser made = testing_support::RunAsOrdinaryUser([] { return symlink("victim", "ORVALENT.CFG") == 0; });
+  if (made == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+  ASSERT_EQ(made, AsUser::Held);
+  ui.boxes.clear();
+  WriteAnsweringOk(1);
+  const BoxRecord refused{"ORVALENT.CFG could not be written:\r\nORVALENT.CFG is a link to victim made by another "
+                          "user in a shared directory: it is not followed",
+                          0, "WARNING", true};
+  EXPECT_EQ(ui.boxes, std::vector<BoxRecord>{refused});
+  EXPECT_EQ(dir.Read("victim"), old);
 }
 
 }  // namespace

@@ -1,16 +1,20 @@
 // TRACE with --slurm before anything reaches Slurm: the choice on the panel,
 // the options a node cannot honour, a machine without sbatch, a scene that
 // cannot be split; and the bands themselves. No cluster is needed here.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <functional>
 
 #include "cluster/bands.h"
 #include "cluster/job_dir.h"
 #include "cluster/slurm_choice.h"
 #include "platform/files/files.h"
 #include "platform/process/captured_run.h"
+#include "support/ordinary_user.h"
 #include "support/temp_dir.h"
 #include "support/grid_cells.h"
 #include "support/panel_fixture.h"
@@ -102,6 +106,52 @@ TEST_F(SlurmBoxes, WithoutSbatchNothingIsSubmittedAndTheWarningSaysWhatIsMissing
   EXPECT_TRUE(ui.runs.empty());
 }
 
+// In a shared directory another user may make .orvalent first: TRACE works
+// only in a directory of the user's own that no one else may write, and
+// refuses anything else before sbatch is asked, leaving it as it was.
+TEST_F(SlurmBoxes, AWorkDirectoryNotTheUsersOwnIsRefusedBeforeAnythingIsSubmitted) {
+  const std::string why = ": the panel keeps its Slurm work only in a directory of yours that no one else may "
+                          "write; remove or rename it to have a new one made.\r\nNothing was submitted.";
+  struct Case {
+    const char* what;
+    std::function<bool()> make;
+    bool asOrdinaryUser;
+    std::string refusal;
+  } cases[] = {
+      {"another user's directory", [] { return mkdir(".orvalent", 0755) == 0; }, true,
+       ".orvalent belongs to nobody" + why},
+      {"another user's link to a directory",
+       [] { return mkdir("elsewhere", 0755) == 0 && symlink("elsewhere", ".orvalent") == 0; }, true,
+       ".orvalent is a link to elsewhere" + why},
+      {"the user's own link", [] { return mkdir("elsewhere", 0755) == 0 && symlink("elsewhere", ".orvalent") == 0; },
+       false, ".orvalent is a link to elsewhere" + why},
+      {"the user's own directory that others may write",
+       [] { return mkdir(".orvalent", 0755) == 0 && chmod(".orvalent", 0777) == 0; }, false,
+       ".orvalent may be written by others (mode 0777)" + why},
+      {"a file", [] { return creat(".orvalent", 0644) >= 0; }, false, ".orvalent is not a directory" + why},
+  };
+  dir.Write("sbatch", "#!/bin/sh\necho asked >>\"$0.asked\"\necho 7\n");
+  ASSERT_EQ(chmod("sbatch", 0755), 0);
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+  Settings();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(".orvalent");
+    std::filesystem::remove_all("elsewhere");
+    testing_support::AsUser made =
+        c.asOrdinaryUser ? testing_support::RunAsOrdinaryUser(c.make)
+                         : (c.make() ? testing_support::AsUser::Held : testing_support::AsUser::Failed);
+    if (made == testing_support::AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+    ASSERT_EQ(made, testing_support::AsUser::Held);
+    ui.boxes.clear();
+    ui.Answer(plat::kResultOk);
+    Ray1("Tr_Cmd").Click();
+    EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{c.refusal, plat::kOkOnly, "WARNING", true}}));
+    EXPECT_FALSE(plat::FileExists("sbatch.asked"));
+    EXPECT_FALSE(std::filesystem::exists(".orvalent/task.sh"));
+  }
+}
+
 TEST_F(SlurmBoxes, AResolutionWithoutItsHeightCannotBeSplit) {
   Settings();
   Ray1("Res_Cmb").SetText("+w400");
@@ -187,6 +237,44 @@ TEST(Bands, ATaskRunsTheWordsOfItsFileWholeAndLeavesItsEnd) {
   EXPECT_EQ(end.rfind("3 ", 0), 0u) << end;
   EXPECT_EQ(std::count(end.begin(), end.end(), ' '), 2) << end;
   EXPECT_FALSE(plat::FileExists(".orvalent/7/2.end.new"));
+}
+
+// A job's directory is made fresh, whatever stood under its name, and is
+// read back only while it and .orvalent are the user's own.
+TEST(JobDir, AJobsDirectoryIsMadeFreshAndReadBackOnlyWhileItIsTheUsersOwn) {
+  testing_support::TempDir dir;
+  ASSERT_EQ(mkdir(".orvalent", 0755), 0);
+  ASSERT_EQ(mkdir("elsewhere", 0755), 0);
+  ASSERT_EQ(symlink("../elsewhere", ".orvalent/7"), 0);
+  cluster::ClusterBatch batch{"7", 1700000000, 1, {}};
+  cluster::BandTask task;
+  task.scene = "CHESS.POV";
+  task.argv = {"povray", "+sr1", "+er32"};
+  task.image = "CHESS.tga";
+  task.bandImage = ".orvalent/7/0.tga";
+  task.rows = {1, 32};
+  batch.tasks.push_back(task);
+  ASSERT_EQ(cluster::WriteJobDir(batch), "");
+  EXPECT_TRUE(std::filesystem::is_empty("elsewhere"));
+  struct stat made {};
+  ASSERT_EQ(lstat(".orvalent/7", &made), 0);
+  EXPECT_TRUE(S_ISDIR(made.st_mode));
+  std::string why;
+  std::optional<cluster::ClusterBatch> read = cluster::ReadJobDir("7", why);
+  ASSERT_TRUE(read) << why;
+  EXPECT_EQ(read->tasks.at(0).argv, task.argv);
+  EXPECT_EQ(read->tasks.at(0).bandImage, task.bandImage);
+  EXPECT_EQ(cluster::MarkJobDirFinished("7"), "");
+  EXPECT_TRUE(cluster::JobDirFinished("7"));
+
+  ASSERT_EQ(chown(".orvalent", testing_support::kNobody, testing_support::kNobody), 0);
+  const std::string refused = ".orvalent belongs to nobody: the panel keeps its Slurm work only in a directory of "
+                              "yours that no one else may write; remove or rename it to have a new one made.";
+  EXPECT_FALSE(cluster::ReadJobDir("7", why));
+  EXPECT_EQ(why, refused);
+  EXPECT_EQ(cluster::MarkJobDirFinished("7"), refused);
+  EXPECT_FALSE(cluster::JobDirFinished("7"));
+  EXPECT_EQ(cluster::WriteJobDir(batch), refused);
 }
 
 TEST(Bands, SbatchIsAskedForOneHeldArrayOfTheBatchsTasks) {

@@ -7,12 +7,14 @@
 
 #include <string>
 
+#include "support/ordinary_user.h"
 #include "support/scratch_mount.h"
 #include "support/what_a_file_is.h"
 #include "terminal_support.h"
 
 namespace {
 
+using testing_support::AsUser;
 using testing_support::ScratchMount;
 using testing_support::TerminalTest;
 
@@ -71,6 +73,37 @@ TEST_F(FilesTerminal, WriteCfgThroughALinkToADeviceWarnsAndLeavesTheDevice) {
   EXPECT_EQ(st.st_rdev, makedev(1, 3));
   EXPECT_FALSE(session_->Find("CONFIG File written!"));
   EXPECT_TRUE(session_->Find("Write .CFG")) << "the panel goes on";
+}
+
+// In a directory that everyone may write, another user planted ORVALENT.CFG
+// as a link to root's file: Write .CFG refuses it without a question and the
+// file stays as it was. The same link made by root is followed, and the
+// question names the file that OK changes.
+TEST_F(FilesTerminal, WriteCfgRefusesAnotherUsersLinkInASharedDirectoryAndNamesTheTargetOfItsOwn) {
+  const std::string old = "0,0,0,0,0,0,0,0,0,0,0,0\r\n";
+  const std::string cfg = dir.path() + "/ORVALENT.CFG";
+  dir.Write("victim", old);
+  ASSERT_EQ(chmod(dir.path().c_str(), 01777), 0);
+  AsUser made = testing_support::RunAsOrdinaryUser([&] { return symlink("victim", cfg.c_str()) == 0; });
+  if (made == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+  ASSERT_EQ(made, AsUser::Held);
+  StartPanel();
+  Click(kWriteCfg);
+  Acknowledge({"ORVALENT.CFG could not be written:",
+               "ORVALENT.CFG is a link to victim made by another user in a shared directory:", "it is not followed"});
+  EXPECT_EQ(dir.Read("victim"), old);
+
+  ASSERT_EQ(unlink(cfg.c_str()), 0);
+  ASSERT_EQ(symlink("victim", cfg.c_str()), 0);
+  Click(kWriteCfg);
+  ASSERT_TRUE(session_->WaitForText("The link ORVALENT.CFG leads to victim: that file is written."))
+      << session_->Dump();
+  EXPECT_TRUE(session_->Find("File already exists! Overwrite?")) << session_->Dump();
+  auto ok = session_->Find("[ OK ]");
+  ASSERT_TRUE(ok) << session_->Dump();
+  Click({ok->row, ok->col + 2});
+  ASSERT_TRUE(session_->WaitForText("CONFIG File written!")) << session_->Dump();
+  EXPECT_EQ(dir.Read("victim"), "-1,-1,-1,-1,0,0,0,0,0,0,0,0\r\n");
 }
 
 // A name typed into the work list that names a FIFO: the editor opens with

@@ -9,6 +9,7 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -47,27 +48,92 @@ void Split(const std::string& path, std::string& dir, std::string& name) {
   if (name.empty()) name = ".";
 }
 
+// What a relative link's target starts from, as the reasons show it: the
+// directory that holds the link, shown as `shown`.
+std::string LinkBase(const std::string& shown, const std::string& target) {
+  return target[0] == '/' ? "" : shown.substr(0, shown.rfind('/') + 1);
+}
+
+// The kernel's rule for links (fs.protected_symlinks), kept whatever the
+// system sets: in a sticky directory that everyone may write, a link is
+// followed only by its owner or where the directory's owner made it. The
+// writer follows every link of a path itself, where the kernel's rule would
+// not apply to the last one and may be switched off for the others. Reads
+// the link `name` in `dir`, made by `owner`, into `target`, or says why it
+// is not followed.
+std::string FollowLink(int dir, const std::string& name, uid_t owner, const std::string& shown, int& links,
+                       std::string& target) {
+  if (++links > kMaxLinks) return Reason(ELOOP);
+  char buf[PATH_MAX];
+  ssize_t n = readlinkat(dir, name.c_str(), buf, sizeof buf);
+  if (n < 0) return Reason(errno);
+  if (n == 0 || static_cast<size_t>(n) == sizeof buf) return Reason(ENAMETOOLONG);
+  target.assign(buf, static_cast<size_t>(n));
+  struct stat held;
+  if (fstatat(dir, "", &held, AT_EMPTY_PATH) != 0) return Reason(errno);
+  constexpr mode_t kShared = S_ISVTX | S_IWOTH;
+  if ((held.st_mode & kShared) != kShared || owner == geteuid() || owner == held.st_uid) return "";
+  return shown + " is a link to " + LinkBase(shown, target) + target +
+         " made by another user in a shared directory: it is not followed";
+}
+
+// Opens the directory `dir` names from `at` into `out`, one name at a time,
+// each link on the way followed by FollowLink. `shownBefore` is what the
+// reasons put before `dir`. The reason it fails, with its errno in `err`.
+std::string WalkDirectory(int at, const std::string& dir, const std::string& shownBefore, int& links, UniqueFd& out,
+                          int& err) {
+  err = 0;
+  UniqueFd here;
+  if (dir[0] == '/' && !(here = UniqueFd(open("/", O_PATH | O_DIRECTORY | O_CLOEXEC)))) return Reason(err = errno);
+  auto from = [&] { return here ? here.get() : at; };
+  for (size_t start = 0; start < dir.size();) {
+    size_t end = std::min(dir.find('/', start), dir.size());
+    std::string name = dir.substr(start, end - start);
+    std::string shown = shownBefore + dir.substr(0, end);
+    start = end + 1;
+    if (name.empty() || name == ".") continue;
+    struct stat st;
+    UniqueFd next;
+    if (fstatat(from(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(st.st_mode)) {
+      std::string target;
+      if (std::string why = FollowLink(from(), name, st.st_uid, shown, links, target); !why.empty()) return why;
+      std::string why = WalkDirectory(from(), target + "/", LinkBase(shown, target), links, next, err);
+      if (!why.empty()) return why;
+    } else {
+      next = UniqueFd(openat(from(), name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+      if (!next) return Reason(err = errno);
+    }
+    here = std::move(next);
+  }
+  if (!here) here = UniqueFd(openat(from(), ".", O_PATH | O_DIRECTORY | O_CLOEXEC));
+  if (!here) return Reason(err = errno);
+  out = std::move(here);
+  return "";
+}
+
 // A directory that may only be searched can still take the file, though it
 // cannot be flushed.
-bool OpenDirectory(int at, const std::string& dir, Place& p) {
-  UniqueFd fd(openat(at, dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  p.dirFlushable = static_cast<bool>(fd);
-  if (!fd && errno == EACCES) fd = UniqueFd(openat(at, dir.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
-  if (!fd) return false;
-  p.dir = std::move(fd);
-  return true;
+std::string OpenDirectory(int at, const std::string& dir, const std::string& shownBefore, Place& p, int& err) {
+  UniqueFd walked;
+  if (std::string why = WalkDirectory(at, dir, shownBefore, p.links, walked, err); !why.empty()) return why;
+  UniqueFd readable(openat(walked.get(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  p.dirFlushable = static_cast<bool>(readable);
+  p.dir = p.dirFlushable ? std::move(readable) : std::move(walked);
+  return "";
 }
 
 std::string Dangling(const Place& p) {
   return "A link to the missing " + p.shown + ": a write would create it";
 }
 
-// Follows path's symbolic links to their end; a reason when that fails.
-std::string Resolve(const std::string& path, Place& p) {
+// Follows path's symbolic links to their end, from the directory `at`; a
+// reason when that fails or is refused.
+std::string Resolve(int at, const std::string& path, Place& p) {
   std::string dir, name;
   Split(path, dir, name);
   p.shown = path;
-  if (!OpenDirectory(AT_FDCWD, dir, p)) return Reason(errno);
+  int err = 0;
+  if (std::string why = OpenDirectory(at, dir, "", p, err); !why.empty()) return why;
   for (;;) {
     if (fstatat(p.dir.get(), name.c_str(), &p.st, AT_SYMLINK_NOFOLLOW) != 0) {
       if (errno != ENOENT) return Reason(errno);
@@ -80,16 +146,14 @@ std::string Resolve(const std::string& path, Place& p) {
       p.exists = true;
       return std::string();
     }
-    if (++p.links > kMaxLinks) return Reason(ELOOP);
-    char buf[PATH_MAX];
-    ssize_t n = readlinkat(p.dir.get(), name.c_str(), buf, sizeof buf);
-    if (n < 0) return Reason(errno);
-    if (n == 0 || static_cast<size_t>(n) == sizeof buf) return Reason(ENAMETOOLONG);
-    std::string target(buf, static_cast<size_t>(n));
-    // A relative link starts from the directory that holds it.
-    p.shown = target[0] == '/' ? target : p.shown.substr(0, p.shown.rfind('/') + 1) + target;
+    std::string target;
+    if (std::string why = FollowLink(p.dir.get(), name, p.st.st_uid, p.shown, p.links, target); !why.empty())
+      return why;
+    std::string before = LinkBase(p.shown, target);
+    p.shown = before + target;
     Split(target, dir, name);
-    if (!OpenDirectory(p.dir.get(), dir, p)) return errno == ENOENT ? Dangling(p) : Reason(errno);
+    if (std::string why = OpenDirectory(p.dir.get(), dir, before, p, err); !why.empty())
+      return err == ENOENT ? Dangling(p) : why;
   }
 }
 
@@ -320,9 +384,18 @@ UniqueFd OpenToLookAt(const Place& p) {
 
 }  // namespace
 
-std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere) {
+WriteTarget WhereAWriteLands(const std::string& path) {
   Place p;
-  std::string refused = Resolve(path, p);
+  WriteTarget t;
+  t.refused = Resolve(AT_FDCWD, path, p);
+  t.file = p.shown;
+  t.throughLinks = p.links > 0;
+  return t;
+}
+
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere, int at) {
+  Place p;
+  std::string refused = Resolve(at, path, p);
   if (!refused.empty()) return refused;
   FileAttributes attrs;
   Detour detour;

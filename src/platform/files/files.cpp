@@ -43,11 +43,11 @@ std::string NotRegularReason(mode_t mode) {
   return std::string("Not a regular file but ") + KindOf(mode);
 }
 
-ReadResult ReadFile(const std::string& path, size_t limit, Keep keep) {
+ReadResult ReadFile(const std::string& path, size_t limit, Keep keep, int at) {
   ReadResult r;
   // The kind first: opening a FIFO or a device can block, or never end.
   struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
+  if (fstatat(at, path.c_str(), &st, 0) != 0) {
     r.missing = errno == ENOENT;
     r.reason = std::strerror(errno);
     return r;
@@ -58,7 +58,7 @@ ReadResult ReadFile(const std::string& path, size_t limit, Keep keep) {
     return r;
   }
   r.regular = true;
-  UniqueFd fd(open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  UniqueFd fd(openat(at, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat opened;
   if (!fd || fstat(fd.get(), &opened) != 0) {
     r.reason = std::strerror(errno);

@@ -1,6 +1,7 @@
 // File services: the exists test, the one reader and the one writer that
 // every file of the program goes through, and the directory listing.
 #pragma once
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 
@@ -48,16 +49,21 @@ struct ReadResult {
 // Reads at most `limit` bytes of a regular file (after links). What is not a
 // regular file is refused before it is opened, so a FIFO or a device never
 // blocks or floods the program, and a huge file costs no more than `limit`.
-// Keep::Tail reads the last `limit` bytes instead of the first.
+// Keep::Tail reads the last `limit` bytes instead of the first. A relative
+// path starts from the directory `at` (a descriptor), the current one
+// without.
 enum class Keep { Head, Tail };
-ReadResult ReadFile(const std::string& path, size_t limit, Keep keep = Keep::Head);
+ReadResult ReadFile(const std::string& path, size_t limit, Keep keep = Keep::Head, int at = AT_FDCWD);
 
 // Writes every byte, going on after interruptions; false on a failure.
 bool WriteAll(int fd, std::string_view bytes);
 
 // Makes bytes the whole contents of the regular file that path reaches after
-// its symbolic links, or a new file of that name. Returns the reason for a
-// refusal or a failure, empty on success; then the old bytes are whole and
+// its symbolic links, or a new file of that name; a relative path starts from
+// the directory `at` (a descriptor), the current one without. A link that
+// another user made in a sticky directory that everyone may write is not
+// followed, as the kernel's fs.protected_symlinks has it. Returns the reason
+// for a refusal or a failure, empty on success; then the old bytes are whole and
 // nothing is left beside the file. What is not a regular file, a link to
 // nothing, a file the user may not write and an immutable or append-only
 // file are refused untouched.
@@ -74,7 +80,18 @@ bool WriteAll(int fd, std::string_view bytes);
 // own reason where it has one (no space, a quota). `elsewhere`, what the
 // user can do instead, follows the reason on a line of its own where a new
 // file of another name would be written.
-std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere = "");
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere = "",
+                        int at = AT_FDCWD);
+
+// Where ReplaceFile would write: the file at the end of path's links, or why
+// it would refuse before it looks at that file. For a question that names
+// what an overwrite changes.
+struct WriteTarget {
+  std::string refused;
+  std::string file;           // path itself, or where its links lead
+  bool throughLinks = false;
+};
+WriteTarget WhereAWriteLands(const std::string& path);
 
 // The names of the regular files (after links) in dir that do not begin with
 // ".", in byte order. On failure none, and error holds the errno.
