@@ -130,6 +130,27 @@ TEST_F(StitchRefusals, RowsOutsideTheImageOrNoRowNumbers) {
   EXPECT_EQ(FileText("out.png"), kOldImage);
 }
 
+// Every row of a join is in exactly one band: a row in none or in two is
+// refused before anything is written, in whatever order the bands come.
+TEST_F(StitchRefusals, BandsThatLeaveAGapOrOverlap) {
+  struct Case {
+    std::vector<Band> bands;
+    const char* message;
+  } cases[] = {
+      {{{"b1.png", 1, 3}, {"b2.png", 5, 48}}, "no band holds row 4: b1.png ends at row 3 and b2.png begins at row 5"},
+      {{{"b2.png", 25, 48}, {"b1.png", 1, 20}},
+       "no band holds rows 21 to 24: b1.png ends at row 20 and b2.png begins at row 25"},
+      {{{"b1.png", 1, 24}, {"b2.png", 24, 48}}, "bands b1.png and b2.png both hold row 24"},
+      {{{"b1.png", 1, 30}, {"b2.png", 25, 48}}, "bands b1.png and b2.png both hold rows 25 to 30"},
+      {{{"b1.png", 1, 48}, {"b2.png", 25, 30}}, "bands b1.png and b2.png both hold rows 25 to 30"},
+      {{{"b1.png", 1, 24}, {"b2.png", 25, 48}, {"b1.png", 1, 24}}, "bands b1.png and b1.png both hold rows 1 to 24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ExpectRefused(c.bands, c.message);
+  }
+}
+
 // A full disk: the old output stays whole, and no temporary file is left.
 // The joined TGA needs more pages than the old output holds.
 TEST_F(StitchRefusals, AnOutputThatCannotBeWritten) {
