@@ -880,7 +880,7 @@ TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRender
   for (int i = 0; i < 9; ++i) Click(kQualRight);  // area lights only from quality 9 on
   ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
   Click(kTrace);
-  const std::regex row("Scene 1 of 2: slow\\.pov  ([0-9]+)%  0:[0-9][0-9], about [0-9]+:[0-9][0-9] left");
+  const std::regex row("Scene 1 of 2: slow\\.pov  render ([0-9]+)%  0:[0-9][0-9](, about [0-9]+:[0-9][0-9] left)?");
   auto percent = [&](const term::TmuxSession& t) {
     std::smatch m;
     std::string bottom = t.Screen()[24];
@@ -893,12 +893,52 @@ TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRender
   for (int r = 0; r < 24; ++r) EXPECT_EQ(S().Screen()[static_cast<size_t>(r)].find("Scene 1 of 2"), std::string::npos);
   EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return percent(t) > first; }, 30000))
       << "the percentage grows\n" << S().Dump();
+  // Once the pace has held a few seconds.
+  EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return percent(t) >= 0 && t.Screen()[24].find(" left") != std::string::npos; },
+                          60000))
+      << "the time left\n" << S().Dump();
   // The real render takes about 15 s alone and far longer on a loaded
   // machine: these are bounds on a hang, not on its speed.
   ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Screen()[24].rfind("Scene 2 of 2: ball.pov", 0) == 0; },
                           120000))
       << S().Dump();
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }, 120000))
+      << S().Dump();
+}
+
+// povray 3.7 counts a radiosity pretrace as rendered pixels and then the
+// render's pixels again from 0: the row names each pass instead of falling.
+TEST_F(TraceTerminal, TheBottomRowNamesTheRadiosityPretraceThenTheRender) {
+  dir.Write("scenes/radiant.pov",
+            "#version 3.7;\n"
+            "global_settings { assumed_gamma 1 radiosity { pretrace_start 0.08 pretrace_end 0.005 count 800 "
+            "nearest_count 10 error_bound 0.3 recursion_limit 2 } }\n"
+            "camera { location <0, 2, -5> look_at 0 }\nlight_source { <3, 5, -3> color rgb 1 }\n"
+            "#declare I = 0;\n#while (I < 30)\n"
+            "  sphere { <mod(I, 6) - 2.5, div(I, 6) * 0.6 - 0.5, 1>, 0.3 pigment { rgb <1, 0.5, 0.2> } }\n"
+            "  #declare I = I + 1;\n#end\n"
+            "plane { y, -1 pigment { checker rgb 1 rgb 0.2 } }\n");
+  Start(false);
+  ChooseWorkFiles({3});  // radiant.pov
+  ChooseItem(kResArrow, 2);  // +w320 +h200
+  for (int i = 0; i < 9; ++i) Click(kQualRight);  // radiosity only from quality 9 on
+  ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  Click(kTrace);
+  const std::regex row("Scene 1 of 1: radiant\\.pov  (radiosity pretrace|render) ([0-9]+)%  [0-9:]+.*");
+  auto shown = [&](const term::TmuxSession& t, const char* pass) {
+    std::smatch m;
+    std::string bottom = t.Screen()[24];
+    return std::regex_match(bottom, m, row) && m[1] == pass ? std::stoi(m[2]) : -1;
+  };
+  int pretrace = -1;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (pretrace = shown(t, "radiosity pretrace")) >= 0; },
+                          60000))
+      << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return shown(t, "radiosity pretrace") > pretrace; }, 60000))
+      << "the pretrace's percent grows\n" << S().Dump();
+  // Bounds on a hang, not on its speed: the pretrace takes seconds alone.
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return shown(t, "render") >= 0; }, 120000)) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 120000))
       << S().Dump();
 }
 
