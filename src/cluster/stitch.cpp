@@ -176,6 +176,8 @@ void Stitch(const std::string& output, const std::vector<BandFile>& bands) {
       return std::string("the joined file could not be written");
     } catch (const std::bad_alloc&) {
       refusal = "out of memory";
+    } catch (const std::exception& e) {
+      refusal = e.what();
     }
     return refusal;
   });

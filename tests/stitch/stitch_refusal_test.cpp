@@ -84,6 +84,9 @@ TEST_F(StitchRefusals, BandsThatCannotBeRead) {
   std::string tga = FileText("b2.tga");
   dir_.Write("cut.tga", tga.substr(0, 18 + 1000));
   ASSERT_EQ(mkfifo("fifo.png", 0644), 0);
+  // Its rows come in seven passes over the whole image, never one by one.
+  ASSERT_EQ(ShellRun("pngtopnm b2.png | pnmtopng -interlace -force > interlaced.png").status, 0)
+      << "netpbm is missing: scripts/setup-tests installs it";
   struct Case {
     const char* file;
     const char* message;
@@ -92,6 +95,7 @@ TEST_F(StitchRefusals, BandsThatCannotBeRead) {
       {"fifo.png", "cannot read band fifo.png: Not a regular file but a FIFO"},
       {"cut.png", "band cut.png cannot be joined: its PNG data is damaged: the file ends early"},
       {"cut.tga", "band cut.tga cannot be joined: its pixel data ends before its last row"},
+      {"interlaced.png", "band interlaced.png cannot be joined: it is an interlaced PNG, which povray does not write"},
       {"notes.txt", "band notes.txt cannot be joined: it is neither a PNG, a PPM nor a 24- or 32-bit true-colour TGA"},
   };
   for (const Case& c : cases) {
