@@ -906,6 +906,33 @@ TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRender
       << S().Dump();
 }
 
+// Ctrl-Z for 15 s at the shell, then fg: the row's clock goes on from where
+// it stood, the time at the shell not counted.
+TEST_F(TraceTerminal, TheBottomRowsClockLeavesOutTheTimeTheRunWasStopped) {
+  dir.Write("scenes/slow.pov", kSlowScene);
+  StartFromShell(dir.path() + "/run", "orvalent.pid", "");  // the real povray, in a shell with job control
+  ASSERT_TRUE(WaitForPanel()) << S().Dump();
+  ChooseWorkFiles({3});  // slow.pov
+  ChooseItem(kResArrow, 2);  // +w320 +h200
+  for (int i = 0; i < 9; ++i) Click(kQualRight);  // area lights only from quality 9 on
+  ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  Click(kTrace);
+  const std::regex row("Scene 1 of 1: slow\\.pov  render [0-9]+%  ([0-9]+):([0-9][0-9]).*");
+  auto clock = [&](const term::TmuxSession& t) {
+    std::smatch m;
+    std::string bottom = t.Screen()[24];
+    return std::regex_match(bottom, m, row) ? std::stoi(m[1]) * 60 + std::stoi(m[2]) : -1;
+  };
+  int before = -1;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (before = clock(t)) >= 1; }, 60000)) << S().Dump();
+  SuspendAndResume(15);
+  int after = -1;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (after = clock(t)) >= 0; }, 60000)) << S().Dump();
+  EXPECT_LT(after - before, 10) << "the 15 s at the shell were counted\n" << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 120000))
+      << S().Dump();
+}
+
 // povray 3.7 counts a radiosity pretrace as rendered pixels and then the
 // render's pixels again from 0: the row names each pass instead of falling.
 TEST_F(TraceTerminal, TheBottomRowNamesTheRadiosityPretraceThenTheRender) {
