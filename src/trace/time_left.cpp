@@ -39,7 +39,7 @@ std::optional<double> TimeLeft::Left() const {
     latest = std::max(latest, *end);
   }
   const double left = std::max(*ends_.back().second - now, 0.0);
-  if (latest - earliest > std::max(1.0, kBand * left)) return std::nullopt;
+  if (latest - earliest > std::max(kLeastBand, kBand * left)) return std::nullopt;
   return left;
 }
 

@@ -22,9 +22,11 @@ class TimeLeft {
   static constexpr double kWindow = 5;
   // An estimate is shown once it has held this long,
   static constexpr double kSteadyFor = 3;
-  // each estimate's end within this share of the time left (or a second) of
-  // the others'.
-  static constexpr double kBand = 0.2;
+  // each estimate's end within this share of the time left (or kLeastBand
+  // seconds) of the others'. A scene's rows differ in cost: measured on
+  // the tests' slow scene, estimates 1.5 s apart in a 16 s render were all
+  // within 2 s of its end.
+  static constexpr double kBand = 0.3, kLeastBand = 2;
 
  private:
   std::deque<std::pair<double, double>> samples_;  // seconds, done

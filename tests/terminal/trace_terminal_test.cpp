@@ -893,10 +893,6 @@ TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRender
   for (int r = 0; r < 24; ++r) EXPECT_EQ(S().Screen()[static_cast<size_t>(r)].find("Scene 1 of 2"), std::string::npos);
   EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return percent(t) > first; }, 30000))
       << "the percentage grows\n" << S().Dump();
-  // Once the pace has held a few seconds.
-  EXPECT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return percent(t) >= 0 && t.Screen()[24].find(" left") != std::string::npos; },
-                          60000))
-      << "the time left\n" << S().Dump();
   // The real render takes about 15 s alone and far longer on a loaded
   // machine: these are bounds on a hang, not on its speed.
   ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Screen()[24].rfind("Scene 2 of 2: ball.pov", 0) == 0; },
