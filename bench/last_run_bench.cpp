@@ -32,7 +32,6 @@
 #include "platform/process/command.h"
 #include "ray/ray_module.h"
 #include "trace/progress_row.h"
-#include "tracer/tracer_progress.h"
 #include "workfiles/filexxx.h"
 
 extern char** environ;
@@ -79,12 +78,9 @@ void RunThroughTheRelay(const std::vector<std::string>& argv) {
   plat::Relay relay;
   relay.terminal = slave;
   relay.output = slave;
-  plat::RenderProgress progress;
+  panel::ProgressRows rows(1, 1, "BENCH.POV", false);
   auto start = Clock::now();
-  relay.bottomRow = [&](std::string_view text) {
-    progress.Feed(text);
-    return panel::ProgressRow(1, 1, "BENCH.POV", progress.Percent(), Ms(start) / 1000);
-  };
+  relay.bottomRow = [&](std::string_view text) { return rows.Next(text, Ms(start) / 1000); };
   plat::RunProgram(argv, relay);
   close(slave);
   reader.join();

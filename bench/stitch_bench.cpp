@@ -6,7 +6,6 @@
 //
 //   stitch_bench [--runs N] [--size WIDTHxHEIGHT] build/orvalent-stitch   (povray on PATH)
 #include <stdlib.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,6 +16,8 @@
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include "measured_run.h"
 
 namespace {
 
@@ -41,23 +42,6 @@ const Format kFormats[] = {
 int Run(const std::string& command) {
   int status = std::system(command.c_str());
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The program run directly; false when it failed. peakKb: its largest resident size.
-bool RunProgram(const std::vector<std::string>& argv, long& peakKb) {
-  pid_t pid = fork();
-  if (pid == 0) {
-    std::vector<char*> args;
-    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
-    args.push_back(nullptr);
-    execv(args[0], args.data());
-    _exit(127);
-  }
-  int status = 0;
-  rusage usage{};
-  if (pid < 0 || wait4(pid, &status, 0, &usage) != pid) return false;
-  peakKb = usage.ru_maxrss;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 double Median(std::vector<double> v) {
@@ -104,7 +88,7 @@ int main(int argc, char** argv) {
     for (int run = 0; run < runs; ++run) {
       Clock::time_point start = Clock::now();
       long kb = 0;
-      bool stitched = RunProgram(stitch, kb);
+      bool stitched = bench::RunProgram(stitch, kb);
       peakKb = std::max(peakKb, kb);
       if (!stitched) {
         std::fprintf(stderr, "the stitcher failed on %s\n", format.what);

@@ -24,9 +24,10 @@ struct StitchRefused : std::runtime_error {
 };
 
 // Writes output whole, through a temporary file renamed into place, from
-// each band's rows; rows outside every band come from the first band, and a
-// row in two bands from the later one. Throws StitchRefused, output left as
-// it was.
+// each band's rows, read and written a row at a time: the memory it takes
+// is a few rows whatever the image's height. Rows above and below every
+// band come from the first band; bands that leave a row between them, or
+// share one, are refused. Throws StitchRefused, output left as it was.
 void Stitch(const std::string& output, const std::vector<BandFile>& bands);
 
 }  // namespace cluster

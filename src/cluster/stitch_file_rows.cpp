@@ -2,38 +2,53 @@
 
 namespace cluster {
 
-FileRowsBand::FileRowsBand(std::string bytes, int width, int height, std::string kind,
-                           std::vector<Span> rows, size_t pixelsBegin, size_t pixelsEnd)
-    : bytes_(std::move(bytes)),
-      rows_(std::move(rows)),
-      pixelsBegin_(pixelsBegin),
-      pixelsEnd_(pixelsEnd),
-      bottomFirst_(rows_.size() > 1 && rows_[0].first > rows_[1].first) {
-  Describe(width, height, std::move(kind));
+namespace {
+
+// Far more than a TGA's extension area and footer, or anything povray
+// writes after a file's rows; a tail is held whole to be written again.
+constexpr size_t kMostTail = 1024 * 1024;
+
+}  // namespace
+
+const char kRowsEndEarly[] = "its pixel data ends before its last row";
+
+std::string_view FileRowsBand::NextRow() {
+  row_.clear();
+  if (rowBytes_ == 0)
+    ReadCodedRow(bytes_, row_);
+  else if (!bytes_.Take(rowBytes_, row_))
+    throw BandUnreadable(kRowsEndEarly);
+  return row_;
 }
 
-std::string_view FileRowsBand::Row(int row) const {
-  const Span& span = rows_[row];
-  return std::string_view(bytes_).substr(span.first, span.second);
-}
-
-std::string FileRowsBand::HeadAndPixels(const std::vector<std::string>& rows, size_t tailSize) const {
-  size_t size = pixelsBegin_ + tailSize;
-  for (const std::string& row : rows) size += row.size();
-  std::string file;
-  file.reserve(size);
-  file += Head();
-  if (bottomFirst_)
-    for (auto row = rows.rbegin(); row != rows.rend(); ++row) file += *row;
+void FileRowsBand::SkipRow() {
+  if (rowBytes_ == 0)
+    NextRow();
   else
-    for (const std::string& row : rows) file += row;
-  return file;
+    bytes_.Skip(rowBytes_);
 }
 
-std::string FileRowsBand::WithRows(const std::vector<std::string>& rows) const {
-  std::string file = HeadAndPixels(rows, Tail().size());
-  file += Tail();
-  return file;
+void FileRowsBand::CheckRows() {
+  const uint64_t pixelsBegin = bytes_.Offset();
+  for (int row = 0; row < Height(); ++row) SkipRow();
+  bytes_.SeekTo(pixelsBegin);
+}
+
+void FileRowsBand::StartJoined(const plat::PutBytes& put) {
+  put_ = &put;
+  Put(put, head_);
+  joinedEnd_ = head_.size();
+}
+
+void FileRowsBand::JoinRow(std::string_view row) {
+  Put(*put_, row);
+  joinedEnd_ += row.size();
+}
+
+void FileRowsBand::EndJoined() {
+  std::string tail;
+  if (!bytes_.TakeRest(kMostTail, tail)) throw BandUnreadable("it holds more than 1 MiB after its last row");
+  Put(*put_, JoinedTail(std::move(tail), pixelsEnd_, joinedEnd_));
 }
 
 }  // namespace cluster

@@ -3,10 +3,9 @@
 // joined file is the one povray writes, byte for byte.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
-#include <vector>
 
 #include "cluster/stitch_image.h"
 
@@ -14,27 +13,41 @@ namespace cluster {
 
 class FileRowsBand : public BandImage {
  public:
-  // Each row is {offset, length} in bytes, top row first, in file order
-  // from pixelsBegin to pixelsEnd.
-  using Span = std::pair<size_t, size_t>;
-  FileRowsBand(std::string bytes, int width, int height, std::string kind, std::vector<Span> rows,
-               size_t pixelsBegin, size_t pixelsEnd);
-  std::string_view Row(int row) const override;
-  std::string WithRows(const std::vector<std::string>& rows) const override;
+  // `head`: the bytes before the rows, all taken from `bytes`; `rowBytes`:
+  // each row's length, 0 where the rows are coded (ReadCodedRow reads them).
+  FileRowsBand(BandBytes bytes, std::string head, size_t rowBytes, int width, int height, std::string kind,
+               bool bottomFirst = false)
+      : bytes_(std::move(bytes)), head_(std::move(head)), rowBytes_(rowBytes) {
+    Describe(width, height, std::move(kind), bottomFirst);
+  }
+  std::string_view NextRow() override;
+  void SkipRow() override;
+  void ReadEnd() override { pixelsEnd_ = bytes_.Offset(); }
+  void StartJoined(const plat::PutBytes& put) override;
+  void JoinRow(std::string_view row) override;
+  void EndJoined() override;
+  // Reads every row and goes back to the first. Throws BandUnreadable.
+  void CheckRows();
 
  protected:
-  std::string_view Head() const { return std::string_view(bytes_).substr(0, pixelsBegin_); }
-  std::string_view Tail() const { return std::string_view(bytes_).substr(pixelsEnd_); }
-  size_t PixelsEnd() const { return pixelsEnd_; }
-  // The head and the pixel data as the rows give them, in the file's order
-  // of rows, with room kept for a tail of tailSize bytes.
-  std::string HeadAndPixels(const std::vector<std::string>& rows, size_t tailSize) const;
+  // One coded row's bytes, appended to row. Throws BandUnreadable.
+  virtual void ReadCodedRow(BandBytes&, std::string&) {}
+  // The joined file's trailer, made from this band's own, which followed
+  // its rows at pixelsEnd, for rows that end at joinedEnd.
+  virtual std::string JoinedTail(std::string tail, uint64_t /*pixelsEnd*/, uint64_t /*joinedEnd*/) const {
+    return tail;
+  }
 
  private:
-  std::string bytes_;
-  std::vector<Span> rows_;
-  size_t pixelsBegin_, pixelsEnd_;
-  bool bottomFirst_;
+  BandBytes bytes_;
+  std::string head_;
+  size_t rowBytes_;
+  std::string row_;
+  uint64_t pixelsEnd_ = 0, joinedEnd_ = 0;
+  const plat::PutBytes* put_ = nullptr;
 };
+
+// Each format's words for a file whose rows end too soon.
+extern const char kRowsEndEarly[];
 
 }  // namespace cluster

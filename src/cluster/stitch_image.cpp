@@ -8,11 +8,13 @@ const std::string kPngSignature("\x89PNG\r\n\x1a\n", 8);
 
 }  // namespace
 
-std::unique_ptr<BandImage> ReadBand(std::string bytes) {
-  if (bytes.compare(0, kPngSignature.size(), kPngSignature) == 0) return ReadPngBand(std::move(bytes));
-  if (bytes.size() >= 2 && bytes[0] == 'P' && (bytes[1] == '5' || bytes[1] == '6'))
-    return ReadPpmBand(std::move(bytes));
-  return ReadTgaBand(std::move(bytes));
+std::unique_ptr<BandImage> ReadBand(BandBytes bytes) {
+  std::string start;
+  bytes.Take(std::min<uint64_t>(bytes.Size(), kPngSignature.size()), start);
+  if (start == kPngSignature) return ReadPngBand(std::move(bytes), std::move(start));
+  if (start.size() >= 2 && start[0] == 'P' && (start[1] == '5' || start[1] == '6'))
+    return ReadPpmBand(std::move(bytes), std::move(start));
+  return ReadTgaBand(std::move(bytes), std::move(start));
 }
 
 }  // namespace cluster

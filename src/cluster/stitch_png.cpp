@@ -1,9 +1,10 @@
-// PNG through Debian's libpng: a band's rows are read as their samples
-// stand (no transformation: bit depth, alpha and byte order kept), and the
-// joined file is written again with the first band's chunks (gamma, sRGB,
-// significant bits, background, offset, pixel size, time, texts) and
-// libpng's default coding, which is what povray's own libpng writes. libpng reports a fault by a long jump:
-// the functions that set its jump target hold no object with a destructor.
+// PNG through Debian's libpng, a row at a time: a band's rows are read as
+// their samples stand (no transformation: bit depth, alpha and byte order
+// kept), and the joined file is written again with the first band's chunks
+// (gamma, sRGB, significant bits, background, offset, pixel size, time,
+// texts) and libpng's default coding, which is what povray's own libpng
+// writes. libpng reports a fault by a long jump: the functions that set its
+// jump target hold no object with a destructor.
 #include <png.h>
 
 #include <csetjmp>
@@ -33,27 +34,33 @@ void OnError(png_structp png, png_const_charp message) {
 
 void OnWarning(png_structp, png_const_charp) {}
 
-struct MemoryReader {
-  const unsigned char* data;
-  size_t size, at;
-};
-
-void ReadFromMemory(png_structp png, png_bytep out, size_t n) {
-  auto* reader = static_cast<MemoryReader*>(png_get_io_ptr(png));
-  if (n > reader->size - reader->at) png_error(png, "the file ends early");
-  std::memcpy(out, reader->data + reader->at, n);
-  reader->at += n;
+void ReadFromBand(png_structp png, png_bytep out, size_t n) {
+  auto* bytes = static_cast<BandBytes*>(png_get_io_ptr(png));
+  bool taken = false;
+  try {
+    taken = bytes->Take(n, out);
+  } catch (const BandUnreadable&) {
+  }
+  if (!taken) png_error(png, "the file ends early");
 }
 
-void WriteToString(png_structp png, png_bytep data, size_t n) {
-  auto* out = static_cast<std::string*>(png_get_io_ptr(png));
-  bool appended = true;
+// A put that fails stops libpng; the band knows it failed.
+struct Sink {
+  const plat::PutBytes* put = nullptr;
+  bool stopped = false;
+};
+
+void WriteToSink(png_structp png, png_bytep data, size_t n) {
+  auto* sink = static_cast<Sink*>(png_get_io_ptr(png));
+  bool put = false;
   try {
-    out->append(reinterpret_cast<const char*>(data), n);
+    put = (*sink->put)(std::string_view(reinterpret_cast<const char*>(data), n));
   } catch (const std::bad_alloc&) {
-    appended = false;
   }
-  if (!appended) png_error(png, "out of memory");
+  if (!put) {
+    sink->stopped = true;
+    png_error(png, "the joined file could not be written");
+  }
 }
 
 void FlushNothing(png_structp) {}
@@ -61,14 +68,18 @@ void FlushNothing(png_structp) {}
 bool ReadInfo(png_structp png, png_infop info) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
-  png_set_interlace_handling(png);
   png_read_update_info(png, info);
   return true;
 }
 
-bool ReadRows(png_structp png, png_bytepp rows) {
+bool ReadRow(png_structp png, png_bytep row) {
   if (setjmp(png_jmpbuf(png))) return false;
-  png_read_image(png, rows);
+  png_read_row(png, row, nullptr);
+  return true;
+}
+
+bool ReadToEnd(png_structp png) {
+  if (setjmp(png_jmpbuf(png))) return false;
   png_read_end(png, nullptr);
   return true;
 }
@@ -96,7 +107,7 @@ void CopyChunks(png_structp from, png_infop fromInfo, png_structp to, png_infop 
   if (png_get_text(from, fromInfo, &texts, &count) && count > 0) png_set_text(to, toInfo, texts, count);
 }
 
-bool Write(png_structp from, png_infop fromInfo, png_structp to, png_infop toInfo, png_bytepp rows) {
+bool StartWrite(png_structp from, png_infop fromInfo, png_structp to, png_infop toInfo) {
   if (setjmp(png_jmpbuf(to))) return false;
   png_uint_32 width, height;
   int depth, colourType, interlace, compression, filter;
@@ -104,7 +115,17 @@ bool Write(png_structp from, png_infop fromInfo, png_structp to, png_infop toInf
   png_set_IHDR(to, toInfo, width, height, depth, colourType, interlace, compression, filter);
   CopyChunks(from, fromInfo, to, toInfo);
   png_write_info(to, toInfo);
-  png_write_image(to, rows);
+  return true;
+}
+
+bool WriteRow(png_structp to, png_const_bytep row) {
+  if (setjmp(png_jmpbuf(to))) return false;
+  png_write_row(to, row);
+  return true;
+}
+
+bool EndWrite(png_structp to) {
+  if (setjmp(png_jmpbuf(to))) return false;
   png_write_end(to, nullptr);
   return true;
 }
@@ -130,71 +151,91 @@ struct ReadState {
   png_infop info;
 };
 
+// libpng's writing state, released however the joined file's writing ends.
+struct WriteState {
+  explicit WriteState(PngFault* fault)
+      : png(png_create_write_struct(PNG_LIBPNG_VER_STRING, fault, OnError, OnWarning)),
+        info(png ? png_create_info_struct(png) : nullptr) {}
+  ~WriteState() { png_destroy_write_struct(&png, &info); }
+  WriteState(const WriteState&) = delete;
+  WriteState& operator=(const WriteState&) = delete;
+  png_structp png;
+  png_infop info;
+};
+
 class PngBand : public BandImage {
  public:
   // Throws BandUnreadable.
-  explicit PngBand(std::string bytes)
-      : bytes_(std::move(bytes)),
-        reader_{reinterpret_cast<const unsigned char*>(bytes_.data()), bytes_.size(), 0},
-        state_(&fault_) {
+  PngBand(BandBytes bytes, std::string start) : bytes_(std::move(bytes)), state_(&fault_) {
     png_structp png = state_.png;
     png_infop info = state_.info;
     if (!info) throw std::bad_alloc();
-    png_set_read_fn(png, &reader_, ReadFromMemory);
+    png_set_read_fn(png, &bytes_, ReadFromBand);
+    png_set_sig_bytes(png, static_cast<int>(start.size()));
     // A chunk is no larger than the file; a compressed text may inflate a
     // little past it. libpng only warns of a larger one, and makes room for
     // it, unless such faults stop it.
-    png_set_chunk_malloc_max(png, bytes_.size() + kMostInflatedText);
+    png_set_chunk_malloc_max(png, bytes_.Size() + kMostInflatedText);
     png_set_benign_errors(png, 0);
-    if (!ReadInfo(png, info)) throw BandUnreadable(std::string("its PNG data is damaged: ") + fault_.message);
+    if (!ReadInfo(png, info)) throw Damaged();
     const int colourType = png_get_color_type(png, info);
     if (colourType == PNG_COLOR_TYPE_PALETTE)
       throw BandUnreadable("it is a PNG of palette colours, which povray does not write");
+    // An interlaced image's rows come in seven passes over the whole image.
+    if (png_get_interlace_type(png, info) != PNG_INTERLACE_NONE)
+      throw BandUnreadable("it is an interlaced PNG, which povray does not write");
     const size_t rowBytes = png_get_rowbytes(png, info), height = png_get_image_height(png, info);
-    if (uint64_t{rowBytes} * height > kMostInflation * bytes_.size())
+    if (uint64_t{rowBytes} * height > kMostInflation * bytes_.Size())
       throw BandUnreadable("its PNG data is too short for its rows");
     Describe(static_cast<int>(png_get_image_width(png, info)), static_cast<int>(height),
-             std::to_string(png_get_bit_depth(png, info)) + "-bit " + ColourKind(colourType) +
-                 (png_get_interlace_type(png, info) == PNG_INTERLACE_NONE ? "" : " interlaced") + " PNG");
-    rowBytes_ = rowBytes;
-    pixels_.assign(rowBytes * height, '\0');
-    std::vector<png_bytep> rows(height);
-    for (size_t row = 0; row < height; ++row) rows[row] = reinterpret_cast<png_bytep>(&pixels_[row * rowBytes]);
-    if (!ReadRows(png, rows.data())) throw BandUnreadable(std::string("its PNG data is damaged: ") + fault_.message);
-  }
-  std::string_view Row(int row) const override {
-    return std::string_view(pixels_).substr(static_cast<size_t>(row) * rowBytes_, rowBytes_);
+             std::to_string(png_get_bit_depth(png, info)) + "-bit " + ColourKind(colourType) + " PNG");
+    row_.assign(rowBytes, '\0');
   }
 
-  std::string WithRows(const std::vector<std::string>& rows) const override {
-    PngFault fault;
-    png_structp to = png_create_write_struct(PNG_LIBPNG_VER_STRING, &fault, OnError, OnWarning);
-    png_infop toInfo = to ? png_create_info_struct(to) : nullptr;
-    std::string file;
-    std::vector<png_bytep> pointers;
-    for (const std::string& row : rows)
-      pointers.push_back(reinterpret_cast<png_bytep>(const_cast<char*>(row.data())));
-    bool written = false;
-    if (toInfo) {
-      png_set_write_fn(to, &file, WriteToString, FlushNothing);
-      written = Write(state_.png, state_.info, to, toInfo, pointers.data());
-    }
-    png_destroy_write_struct(&to, &toInfo);
-    if (!written) throw BandUnreadable(std::string("libpng could not write it: ") + fault.message);
-    return file;
+  std::string_view NextRow() override {
+    if (!ReadRow(state_.png, reinterpret_cast<png_bytep>(&row_[0]))) throw Damaged();
+    return row_;
   }
+
+  void ReadEnd() override {
+    if (!ReadToEnd(state_.png)) throw Damaged();
+  }
+
+  void StartJoined(const plat::PutBytes& put) override {
+    writing_ = std::make_unique<WriteState>(&writeFault_);
+    if (!writing_->info) throw std::bad_alloc();
+    sink_.put = &put;
+    png_set_write_fn(writing_->png, &sink_, WriteToSink, FlushNothing);
+    Written(StartWrite(state_.png, state_.info, writing_->png, writing_->info));
+  }
+
+  void JoinRow(std::string_view row) override {
+    Written(WriteRow(writing_->png, reinterpret_cast<png_const_bytep>(row.data())));
+  }
+
+  void EndJoined() override { Written(EndWrite(writing_->png)); }
 
  private:
-  std::string bytes_;
-  MemoryReader reader_;
+  BandUnreadable Damaged() const { return BandUnreadable(std::string("its PNG data is damaged: ") + fault_.message); }
+
+  void Written(bool written) const {
+    if (sink_.stopped) throw JoinStopped();
+    if (!written) throw BandUnreadable(std::string("libpng could not write it: ") + writeFault_.message);
+  }
+
+  BandBytes bytes_;
   PngFault fault_;
   ReadState state_;
-  size_t rowBytes_ = 0;
-  std::string pixels_;
+  std::string row_;
+  PngFault writeFault_;
+  Sink sink_;
+  std::unique_ptr<WriteState> writing_;
 };
 
 }  // namespace
 
-std::unique_ptr<BandImage> ReadPngBand(std::string bytes) { return std::make_unique<PngBand>(std::move(bytes)); }
+std::unique_ptr<BandImage> ReadPngBand(BandBytes bytes, std::string start) {
+  return std::make_unique<PngBand>(std::move(bytes), std::move(start));
+}
 
 }  // namespace cluster

@@ -31,10 +31,16 @@ uint64_t HeaderNumber(std::string_view b, size_t& at, const char* what) {
   return n;
 }
 
+// Enough for any header with its comments; the bytes read past it are read
+// again as the rows.
+constexpr size_t kMostHeader = 4096;
+
 }  // namespace
 
-std::unique_ptr<BandImage> ReadPpmBand(std::string bytes) {
-  std::string_view b(bytes);
+std::unique_ptr<BandImage> ReadPpmBand(BandBytes bytes, std::string start) {
+  std::string head = std::move(start);
+  bytes.Take(kMostHeader - head.size(), head);
+  std::string_view b(head);
   if (b.size() < 2 || b[0] != 'P' || (b[1] != '5' && b[1] != '6'))
     throw BandUnreadable("it is not a binary PPM or PGM");
   const bool grey = b[1] == '5';
@@ -48,17 +54,14 @@ std::unique_ptr<BandImage> ReadPpmBand(std::string bytes) {
   uint64_t rowBytes = width * (grey ? 1 : 3) * (maxValue > 255 ? 2 : 1);
   // povray 3.7 writes a grey PPM's samples in two bytes whatever its largest
   // value says: a file that holds exactly twice the rows is read that way.
-  const size_t left = b.size() - pixelsBegin;
+  const uint64_t left = bytes.Size() - pixelsBegin;
   if (grey && maxValue <= 255 && left % (2 * rowBytes) == 0 && left / (2 * rowBytes) == height) rowBytes *= 2;
-  if (height > left / rowBytes)
-    throw BandUnreadable("its pixel data ends before its last row");
-  std::vector<FileRowsBand::Span> rows;
-  rows.reserve(height);
-  for (uint64_t row = 0; row < height; ++row) rows.emplace_back(pixelsBegin + row * rowBytes, rowBytes);
+  if (height > left / rowBytes) throw BandUnreadable(kRowsEndEarly);
   std::string kind = std::string(grey ? "grey" : "RGB") + " PPM with samples up to " + std::to_string(maxValue);
-  const size_t pixelsEnd = pixelsBegin + height * rowBytes;
-  return std::make_unique<FileRowsBand>(std::move(bytes), static_cast<int>(width), static_cast<int>(height),
-                                        std::move(kind), std::move(rows), pixelsBegin, pixelsEnd);
+  head.resize(pixelsBegin);
+  bytes.SeekTo(pixelsBegin);
+  return std::make_unique<FileRowsBand>(std::move(bytes), std::move(head), rowBytes, static_cast<int>(width),
+                                        static_cast<int>(height), std::move(kind));
 }
 
 }  // namespace cluster

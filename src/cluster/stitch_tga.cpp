@@ -33,52 +33,53 @@ void Put32(std::string& b, size_t at, uint32_t v) {
 
 class TgaBand : public FileRowsBand {
  public:
-  using FileRowsBand::FileRowsBand;
+  TgaBand(BandBytes bytes, std::string head, size_t rowBytes, int width, int height, std::string kind,
+          bool bottomFirst, uint32_t pixelBytes)
+      : FileRowsBand(std::move(bytes), std::move(head), rowBytes, width, height, std::move(kind), bottomFirst),
+        pixelBytes_(pixelBytes) {}
 
-  std::string WithRows(const std::vector<std::string>& rows) const override {
-    std::string_view tail = Tail();
-    std::string file = HeadAndPixels(rows, tail.size());
-    const size_t newEnd = file.size();
-    file += tail;
-    // Offsets that pointed past the pixel data move by what the coded rows grew.
+ protected:
+  // Whole packets of a row's pixels.
+  void ReadCodedRow(BandBytes& bytes, std::string& row) override {
+    uint32_t pixels = 0;
+    while (pixels < static_cast<uint32_t>(Width())) {
+      if (!bytes.Take(1, row)) throw BandUnreadable(kRowsEndEarly);
+      const unsigned char packet = static_cast<unsigned char>(row.back());
+      const uint32_t count = (packet & 0x7f) + 1u;
+      if (!bytes.Take(packet & 0x80 ? pixelBytes_ : count * pixelBytes_, row)) throw BandUnreadable(kRowsEndEarly);
+      pixels += count;
+    }
+    if (pixels != static_cast<uint32_t>(Width())) throw BandUnreadable("a run of its pixels goes on past the end of a row");
+  }
+
+  // Offsets that pointed past the pixel data move by what the coded rows grew.
+  std::string JoinedTail(std::string tail, uint64_t pixelsEnd, uint64_t joinedEnd) const override {
     auto move = [&](size_t at) {
-      uint32_t offset = Get(file, at, 4);
-      if (offset >= PixelsEnd()) Put32(file, at, static_cast<uint32_t>(offset - PixelsEnd() + newEnd));
+      uint32_t offset = Get(tail, at, 4);
+      if (offset >= pixelsEnd) Put32(tail, at, static_cast<uint32_t>(offset - pixelsEnd + joinedEnd));
     };
     if (tail.size() < kFooterSize ||
         std::memcmp(tail.data() + tail.size() - 18, kFooterSignature, sizeof kFooterSignature) != 0)
-      return file;
-    const size_t footer = file.size() - kFooterSize;
-    uint32_t extension = Get(file, footer, 4);
-    if (extension >= PixelsEnd() && extension - PixelsEnd() + kExtensionSize <= tail.size() - kFooterSize)
-      for (size_t at : kExtensionOffsets) move(extension - PixelsEnd() + newEnd + at);
+      return tail;
+    const size_t footer = tail.size() - kFooterSize;
+    const uint32_t extension = Get(tail, footer, 4);
+    if (extension >= pixelsEnd && extension - pixelsEnd + kExtensionSize <= footer)
+      for (size_t at : kExtensionOffsets) move(extension - pixelsEnd + at);
     move(footer);
     move(footer + 4);
-    return file;
+    return tail;
   }
-};
 
-// The bytes of one coded row from `at`: whole packets of `width` pixels.
-size_t CodedRowEnd(std::string_view b, size_t at, uint32_t width, uint32_t pixelBytes) {
-  uint32_t pixels = 0;
-  while (pixels < width) {
-    if (at >= b.size()) throw BandUnreadable("its pixel data ends before its last row");
-    unsigned char packet = static_cast<unsigned char>(b[at++]);
-    uint32_t count = (packet & 0x7f) + 1u;
-    size_t data = packet & 0x80 ? pixelBytes : count * pixelBytes;
-    if (data > b.size() - at) throw BandUnreadable("its pixel data ends before its last row");
-    at += data;
-    pixels += count;
-  }
-  if (pixels != width) throw BandUnreadable("a run of its pixels goes on past the end of a row");
-  return at;
-}
+ private:
+  uint32_t pixelBytes_;
+};
 
 }  // namespace
 
-std::unique_ptr<BandImage> ReadTgaBand(std::string bytes) {
-  std::string_view b(bytes);
-  if (b.size() < kHeaderSize) throw BandUnreadable(kNoBand);
+std::unique_ptr<BandImage> ReadTgaBand(BandBytes bytes, std::string start) {
+  std::string head = std::move(start);
+  if (head.size() < kHeaderSize && !bytes.Take(kHeaderSize - head.size(), head)) throw BandUnreadable(kNoBand);
+  std::string_view b(head);
   const unsigned idLength = Get(b, 0, 1), colourMapType = Get(b, 1, 1), type = Get(b, 2, 1);
   const uint32_t width = Get(b, 12, 2), height = Get(b, 14, 2), bits = Get(b, 16, 1);
   const unsigned descriptor = Get(b, 17, 1);
@@ -88,20 +89,17 @@ std::unique_ptr<BandImage> ReadTgaBand(std::string bytes) {
   if (width == 0 || height == 0) throw BandUnreadable("its TGA has no pixels");
   const bool coded = type == 10, topFirst = descriptor & 0x20;
   const uint32_t pixelBytes = bits / 8;
-  const size_t pixelsBegin = kHeaderSize + idLength;
-  if (pixelsBegin > b.size()) throw BandUnreadable("its pixel data ends before its last row");
-  std::vector<FileRowsBand::Span> rows(height);
-  size_t at = pixelsBegin;
-  for (uint32_t fileRow = 0; fileRow < height; ++fileRow) {
-    size_t end = coded ? CodedRowEnd(b, at, width, pixelBytes) : at + size_t{width} * pixelBytes;
-    if (end > b.size()) throw BandUnreadable("its pixel data ends before its last row");
-    rows[topFirst ? fileRow : height - 1 - fileRow] = {at, end - at};
-    at = end;
-  }
+  if (!bytes.Take(idLength, head)) throw BandUnreadable(kRowsEndEarly);
+  const size_t rowBytes = coded ? 0 : size_t{width} * pixelBytes;
+  if (!coded && (bytes.Size() - head.size()) / rowBytes < height) throw BandUnreadable(kRowsEndEarly);
   std::string kind = std::to_string(bits) + "-bit " + (coded ? "run-length coded" : "uncoded") + " TGA, " +
                      (topFirst ? "top" : "bottom") + " row first";
-  return std::make_unique<TgaBand>(std::move(bytes), static_cast<int>(width), static_cast<int>(height),
-                                   std::move(kind), std::move(rows), pixelsBegin, at);
+  auto band = std::make_unique<TgaBand>(std::move(bytes), std::move(head), rowBytes, static_cast<int>(width),
+                                        static_cast<int>(height), std::move(kind), !topFirst, pixelBytes);
+  // Coded rows are of any length: a band cut short is found before the
+  // join starts, as an uncoded one is by its size.
+  if (coded) band->CheckRows();
+  return band;
 }
 
 }  // namespace cluster

@@ -19,13 +19,20 @@ std::string Clock(double seconds) {
 
 }  // namespace
 
-std::string ProgressRow(size_t scene, size_t scenes, const std::string& name, std::optional<int> percent,
-                        double seconds) {
-  std::string row = "Scene " + std::to_string(scene) + " of " + std::to_string(scenes) + ": " + name + "  ";
-  if (!percent) return row + Clock(seconds);
-  row += std::to_string(*percent) + "%  " + Clock(seconds);
-  // The rest at the pace so far, parsing included.
-  if (*percent > 0) row += ", about " + Clock(seconds * (100 - *percent) / *percent) + " left";
+std::string ProgressRows::Next(std::string_view text, double now) {
+  progress_.Feed(text);
+  const double seconds = clock_.Seconds(now);
+  const std::optional<plat::RenderPass> pass = progress_.Pass();
+  if (pass != pass_) left_.Restart();
+  pass_ = pass;
+  if (!pass) return head_ + Clock(seconds);
+  std::string row = head_ + plat::PassName(*pass);
+  if (std::optional<int> percent = progress_.Percent()) row += " " + std::to_string(*percent) + "%";
+  row += "  " + Clock(seconds);
+  // Only the render's own time is left at its end: a pretrace is followed by it.
+  if (*pass != plat::RenderPass::Render) return row;
+  left_.Sample(seconds, *progress_.Done());
+  if (std::optional<double> left = left_.Left()) row += ", about " + Clock(*left) + " left";
   return row;
 }
 

@@ -1,14 +1,34 @@
 // The line on the terminal's bottom row while a scene of the batch renders:
-// "Scene 2 of 5: CHESS.POV  43%  0:12, about 0:16 left".
+// "Scene 2 of 5: CHESS.POV  render 43%  0:12, about 0:16 left", the pass
+// named as povray goes through it ("photons", "radiosity pretrace",
+// "render"), its percent never falling, the time left only once its
+// estimate is steady, the clock without the time the panel was stopped.
 #pragma once
-#include <optional>
 #include <string>
+#include <string_view>
+
+#include "trace/run_clock.h"
+#include "trace/time_left.h"
+#include "tracer/tracer_progress.h"
 
 namespace panel {
 
-// scene counts from 1; percent is none before the tracer's first progress
-// line; seconds since the scene's run started.
-std::string ProgressRow(size_t scene, size_t scenes, const std::string& name, std::optional<int> percent,
-                        double seconds);
+class ProgressRows {
+ public:
+  // scene counts from 1; pretraceFirst: the scene asks for radiosity.
+  ProgressRows(size_t scene, size_t scenes, std::string name, bool pretraceFirst)
+      : head_("Scene " + std::to_string(scene) + " of " + std::to_string(scenes) + ": " + std::move(name) + "  "),
+        progress_(pretraceFirst) {}
+  // The row after the tracer's text since the last call, at `now` seconds
+  // of a steady clock.
+  std::string Next(std::string_view text, double now);
+
+ private:
+  std::string head_;
+  plat::RenderProgress progress_;
+  RunClock clock_;
+  TimeLeft left_;
+  std::optional<plat::RenderPass> pass_;
+};
 
 }  // namespace panel

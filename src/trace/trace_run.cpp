@@ -20,9 +20,9 @@
 #include "trace/last_images.h"
 #include "trace/progress_row.h"
 #include "trace/run_log.h"
+#include "trace/scene_passes.h"
 #include "trace/slurm_trace.h"
 #include "tracer/tracer_errors.h"
-#include "tracer/tracer_progress.h"
 #include "workfiles/filexxx.h"
 
 namespace panel {
@@ -92,13 +92,11 @@ std::string Names(const std::vector<plat::TracerCommand>& commands, size_t from,
 }
 
 // The bottom row while a scene renders, from the tracer's progress lines.
-std::function<std::string(std::string_view)> ProgressRowOf(size_t scene, size_t scenes, const std::string& name) {
-  auto progress = std::make_shared<plat::RenderProgress>();
-  auto start = std::chrono::steady_clock::now();
-  return [=](std::string_view text) {
-    progress->Feed(text);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    return ProgressRow(scene, scenes, name, progress->Percent(), seconds);
+std::function<std::string(std::string_view)> ProgressRowOf(size_t scene, size_t scenes, const std::string& name,
+                                                           bool pretraceFirst) {
+  auto rows = std::make_shared<ProgressRows>(scene, scenes, name, pretraceFirst);
+  return [rows](std::string_view text) {
+    return rows->Next(text, std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
   };
 }
 
@@ -197,7 +195,8 @@ void Tr_Cmd_Click() {
     run.banner = {logged.commandLine, "started: " + logged.started};
     run.newBatch = k == 0;
     // A tracer that draws the image in the terminal has all of it.
-    if (!settings.displayTrace) run.progressRow = ProgressRowOf(k + 1, commands.size(), c.scene);
+    if (!settings.displayTrace)
+      run.progressRow = ProgressRowOf(k + 1, commands.size(), c.scene, RendersRadiosity(c.scene, c.options, dirs));
     run.stopsRest = k + 1 < commands.size();
     run.failureNote = [&](const plat::RunResult& r) {
       return std::vector<std::string>{

@@ -191,6 +191,44 @@ TEST_F(FileServices, TheWriterReplacesARegularFileKeepingWhatItIs) {
   }
 }
 
+// Bytes made piece by piece land whole through the renamed temporary file;
+// a making that fails, and a file only a write in place could keep, leave
+// the old bytes whole and nothing beside them.
+TEST_F(FileServices, MadeBytesLandWholeOrNotAtAll) {
+  const plat::MakeBytes pieces = [](const plat::PutBytes& put) {
+    for (const char* piece : {"the new ", "", "text\r\n"})
+      if (!put(piece)) return std::string("unreached");
+    return std::string();
+  };
+  const plat::MakeBytes failing = [](const plat::PutBytes& put) {
+    put("half of it");
+    return std::string("band 2 is damaged");
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    const plat::MakeBytes& bytes;
+    std::string reason, left;
+  } cases[] = {
+      {"a new file", [] {}, pieces, "", kNew},
+      {"a file replaced", [] { Write("F", kOld); }, pieces, "", kNew},
+      {"a making that fails", [] { Write("F", kOld); }, failing, "band 2 is damaged", kOld},
+      {"a file with a second hard link", [] { Write("F", kOld), link("F", "other name"); }, pieces,
+       "Not risked: it has other hard links, which only a write in place keeps, and its bytes are made as they "
+       "are written",
+       kOld},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    InCaseDirectory([&] {
+      c.make();
+      EXPECT_EQ(plat::ReplaceFileMade("F", c.bytes), c.reason);
+      EXPECT_EQ(Read("F"), c.left);
+      EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+    });
+  }
+}
+
 TEST_F(FileServices, ANewFileGetsTheUsualPermissionsAndAnyNameTheSystemTakes) {
   mode_t mask = umask(027);
   for (const std::string& name : {std::string("NEW.POV"), std::string(255, 'n')}) {

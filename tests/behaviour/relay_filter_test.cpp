@@ -6,8 +6,6 @@
 #include "platform/process/plain_text.h"
 #include "platform/process/relay_filter.h"
 #include "platform/process/terminal_sequences.h"
-#include "trace/progress_row.h"
-#include "tracer/tracer_progress.h"
 
 namespace {
 
@@ -233,32 +231,6 @@ TEST(PlainText, AStringThatNeverEndsIsCutWithANoteAndTheLinesAfterItAreKept) {
 TEST(ControlsShown, EveryControlCharacterAndByteThatIsNoUtf8IsTheStandIn) {
   EXPECT_EQ(plat::ControlsShown("esc\x1b]0;T\x07.pov\x9b\xC2\x9d\xC3\xA9\xff"),
             "esc\xEF\xBF\xBD]0;T\xEF\xBF\xBD.pov\xEF\xBF\xBD\xEF\xBF\xBD\xC3\xA9\xEF\xBF\xBD");
-}
-
-TEST(RenderProgress, ThePercentOfTheTracersOwnRenderedLines) {
-  struct ProgressCase {
-    std::vector<std::string> texts;
-    int percent;  // -1: none
-  } cases[] = {
-      {{"==== [Parsing...] ====\r\n"}, -1},
-      {{"Rendered 1024 of 19200 pixels (5%)\r"}, 5},
-      {{"Rendered 1024 of 19", "200 pixels (5%)\rRendered 9600 of 19200 pixels (50%)\r"}, 50},
-      {{"Rendered 19200 of 19200 pixels (100%)\r\r\n"}, 100},
-      {{"Rendered 5 of 0 pixels\r", "Rendered x of 9 pixels\r"}, -1},
-      {{"Rendered 99999999999999999999 of 1 pixels\r"}, -1},
-  };
-  for (const ProgressCase& c : cases) {
-    plat::RenderProgress progress;
-    for (const std::string& t : c.texts) progress.Feed(t);
-    EXPECT_EQ(progress.Percent().value_or(-1), c.percent) << c.texts[0];
-  }
-}
-
-TEST(ProgressRow, SceneNumberNamePercentTimeAndWhatIsLeft) {
-  EXPECT_EQ(panel::ProgressRow(2, 5, "CHESS.POV", 43, 12.2), "Scene 2 of 5: CHESS.POV  43%  0:12, about 0:16 left");
-  EXPECT_EQ(panel::ProgressRow(1, 1, "A.POV", std::nullopt, 3), "Scene 1 of 1: A.POV  0:03");
-  EXPECT_EQ(panel::ProgressRow(1, 2, "A.POV", 0, 3), "Scene 1 of 2: A.POV  0%  0:03");
-  EXPECT_EQ(panel::ProgressRow(3, 3, "B.POV", 100, 3725), "Scene 3 of 3: B.POV  100%  1:02:05, about 0:00 left");
 }
 
 }  // namespace

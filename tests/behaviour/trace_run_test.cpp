@@ -319,7 +319,7 @@ TEST_F(TraceRun, EachRunOfTheBatchGetsTheProgressRowButDisplayTraceHasTheWholeTe
   ASSERT_TRUE(ui.runs[1].progressRow);
   EXPECT_EQ(ui.runs[1].progressRow("Parsing\r\n"), "Scene 2 of 2: B.POV  0:00");
   EXPECT_EQ(ui.runs[1].progressRow("Rendered 48 of 64 pix"), "Scene 2 of 2: B.POV  0:00");
-  EXPECT_EQ(ui.runs[1].progressRow("els (75%)\r"), "Scene 2 of 2: B.POV  75%  0:00, about 0:00 left");
+  EXPECT_EQ(ui.runs[1].progressRow("els (75%)\r"), "Scene 2 of 2: B.POV  render 75%  0:00");
   Ray1("Dis_Tr_Chk").Click();
   Trace();
   ASSERT_EQ(ui.runs.size(), 4u);

@@ -84,6 +84,9 @@ TEST_F(StitchRefusals, BandsThatCannotBeRead) {
   std::string tga = FileText("b2.tga");
   dir_.Write("cut.tga", tga.substr(0, 18 + 1000));
   ASSERT_EQ(mkfifo("fifo.png", 0644), 0);
+  // Its rows come in seven passes over the whole image, never one by one.
+  ASSERT_EQ(ShellRun("pngtopnm b2.png | pnmtopng -interlace -force > interlaced.png").status, 0)
+      << "netpbm is missing: scripts/setup-tests installs it";
   struct Case {
     const char* file;
     const char* message;
@@ -92,6 +95,7 @@ TEST_F(StitchRefusals, BandsThatCannotBeRead) {
       {"fifo.png", "cannot read band fifo.png: Not a regular file but a FIFO"},
       {"cut.png", "band cut.png cannot be joined: its PNG data is damaged: the file ends early"},
       {"cut.tga", "band cut.tga cannot be joined: its pixel data ends before its last row"},
+      {"interlaced.png", "band interlaced.png cannot be joined: it is an interlaced PNG, which povray does not write"},
       {"notes.txt", "band notes.txt cannot be joined: it is neither a PNG, a PPM nor a 24- or 32-bit true-colour TGA"},
   };
   for (const Case& c : cases) {
@@ -128,6 +132,27 @@ TEST_F(StitchRefusals, RowsOutsideTheImageOrNoRowNumbers) {
   auto run = ShellRun(ShellWord(ORVALENT_STITCH) + " out.png b1.png 1 24 b2.png 25 -48");
   EXPECT_EQ(run.err, "orvalent-stitch: \"-48\" is not a row number; " + usage + "\n");
   EXPECT_EQ(FileText("out.png"), kOldImage);
+}
+
+// Every row of a join is in exactly one band: a row in none or in two is
+// refused before anything is written, in whatever order the bands come.
+TEST_F(StitchRefusals, BandsThatLeaveAGapOrOverlap) {
+  struct Case {
+    std::vector<Band> bands;
+    const char* message;
+  } cases[] = {
+      {{{"b1.png", 1, 3}, {"b2.png", 5, 48}}, "no band holds row 4: b1.png ends at row 3 and b2.png begins at row 5"},
+      {{{"b2.png", 25, 48}, {"b1.png", 1, 20}},
+       "no band holds rows 21 to 24: b1.png ends at row 20 and b2.png begins at row 25"},
+      {{{"b1.png", 1, 24}, {"b2.png", 24, 48}}, "bands b1.png and b2.png both hold row 24"},
+      {{{"b1.png", 1, 30}, {"b2.png", 25, 48}}, "bands b1.png and b2.png both hold rows 25 to 30"},
+      {{{"b1.png", 1, 48}, {"b2.png", 25, 30}}, "bands b1.png and b2.png both hold rows 25 to 30"},
+      {{{"b1.png", 1, 24}, {"b2.png", 25, 48}, {"b1.png", 1, 24}}, "bands b1.png and b1.png both hold rows 1 to 24"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    ExpectRefused(c.bands, c.message);
+  }
 }
 
 // A full disk: the old output stays whole, and no temporary file is left.

@@ -1007,7 +1007,7 @@ TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRender
   for (int i = 0; i < 9; ++i) Click(kQualRight);  // area lights only from quality 9 on
   ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
   Click(kTrace);
-  const std::regex row("Scene 1 of 2: slow\\.pov  ([0-9]+)%  0:[0-9][0-9], about [0-9]+:[0-9][0-9] left");
+  const std::regex row("Scene 1 of 2: slow\\.pov  render ([0-9]+)%  0:[0-9][0-9](, about [0-9]+:[0-9][0-9] left)?");
   auto percent = [&](const term::TmuxSession& t) {
     std::smatch m;
     std::string bottom = t.Screen()[24];
@@ -1026,6 +1026,69 @@ TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRender
                           120000))
       << S().Dump();
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 2 "; }, 120000))
+      << S().Dump();
+}
+
+// Ctrl-Z for 15 s at the shell, then fg: the row's clock goes on from where
+// it stood, the time at the shell not counted.
+TEST_F(TraceTerminal, TheBottomRowsClockLeavesOutTheTimeTheRunWasStopped) {
+  dir.Write("scenes/slow.pov", kSlowScene);
+  StartFromShell(dir.path() + "/run", "orvalent.pid", "");  // the real povray, in a shell with job control
+  ASSERT_TRUE(WaitForPanel()) << S().Dump();
+  ChooseWorkFiles({3});  // slow.pov
+  ChooseItem(kResArrow, 2);  // +w320 +h200
+  for (int i = 0; i < 9; ++i) Click(kQualRight);  // area lights only from quality 9 on
+  ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  Click(kTrace);
+  const std::regex row("Scene 1 of 1: slow\\.pov  render [0-9]+%  ([0-9]+):([0-9][0-9]).*");
+  auto clock = [&](const term::TmuxSession& t) {
+    std::smatch m;
+    std::string bottom = t.Screen()[24];
+    return std::regex_match(bottom, m, row) ? std::stoi(m[1]) * 60 + std::stoi(m[2]) : -1;
+  };
+  int before = -1;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (before = clock(t)) >= 1; }, 60000)) << S().Dump();
+  SuspendAndResume(15);
+  int after = -1;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (after = clock(t)) >= 0; }, 60000)) << S().Dump();
+  EXPECT_LT(after - before, 10) << "the 15 s at the shell were counted\n" << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 120000))
+      << S().Dump();
+}
+
+// povray 3.7 counts a radiosity pretrace as rendered pixels and then the
+// render's pixels again from 0: the row names each pass instead of falling.
+TEST_F(TraceTerminal, TheBottomRowNamesTheRadiosityPretraceThenTheRender) {
+  dir.Write("scenes/radiant.pov",
+            "#version 3.7;\n"
+            "global_settings { assumed_gamma 1 radiosity { pretrace_start 0.08 pretrace_end 0.005 count 800 "
+            "nearest_count 10 error_bound 0.3 recursion_limit 2 } }\n"
+            "camera { location <0, 2, -5> look_at 0 }\nlight_source { <3, 5, -3> color rgb 1 }\n"
+            "#declare I = 0;\n#while (I < 30)\n"
+            "  sphere { <mod(I, 6) - 2.5, div(I, 6) * 0.6 - 0.5, 1>, 0.3 pigment { rgb <1, 0.5, 0.2> } }\n"
+            "  #declare I = I + 1;\n#end\n"
+            "plane { y, -1 pigment { checker rgb 1 rgb 0.2 } }\n");
+  Start(false);
+  ChooseWorkFiles({3});  // radiant.pov
+  ChooseItem(kResArrow, 2);  // +w320 +h200
+  for (int i = 0; i < 9; ++i) Click(kQualRight);  // radiosity only from quality 9 on
+  ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  Click(kTrace);
+  const std::regex row("Scene 1 of 1: radiant\\.pov  (radiosity pretrace|render) ([0-9]+)%  [0-9:]+.*");
+  auto shown = [&](const term::TmuxSession& t, const char* pass) {
+    std::smatch m;
+    std::string bottom = t.Screen()[24];
+    return std::regex_match(bottom, m, row) && m[1] == pass ? std::stoi(m[2]) : -1;
+  };
+  int pretrace = -1;
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (pretrace = shown(t, "radiosity pretrace")) >= 0; },
+                          60000))
+      << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return shown(t, "radiosity pretrace") > pretrace; }, 60000))
+      << "the pretrace's percent grows\n" << S().Dump();
+  // Bounds on a hang, not on its speed: the pretrace takes seconds alone.
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return shown(t, "render") >= 0; }, 120000)) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 120000))
       << S().Dump();
 }
 

@@ -1,4 +1,4 @@
-// The one writer: ReplaceFile of files.h.
+// The one writer: ReplaceFile and ReplaceFileMade of files.h.
 #include <fcntl.h>
 #include <linux/fiemap.h>
 #include <linux/fs.h>
@@ -326,7 +326,7 @@ struct Outcome {
 // A temporary file beside the target with all that the target is, renamed
 // over it. Where that cannot be done, an existing file is written in place
 // instead.
-Outcome ReplaceByRename(const Place& p, std::string_view bytes, const FileAttributes& attrs) {
+Outcome ReplaceByRename(const Place& p, const MakeBytes& make, const FileAttributes& attrs) {
   Road fallback = p.exists ? Road::InPlace : Road::Failed;
   std::string temp;
   UniqueFd fd = CreateTemporary(p, temp);
@@ -341,9 +341,20 @@ Outcome ReplaceByRename(const Place& p, std::string_view bytes, const FileAttrib
     std::string refused = GiveFlags(fd.get(), attrs);
     if (!refused.empty()) return inPlace(refused);
   }
-  if (!WriteAll(fd.get(), bytes)) {
+  int writeError = 0;
+  std::string unmade = make([&](std::string_view piece) {
+    if (writeError == 0 && !WriteAll(fd.get(), piece)) writeError = errno;
+    return writeError == 0;
+  });
+  if (writeError != 0) {
+    errno = writeError;
     if (errno == ENOSPC || errno == EDQUOT) return discard(fallback, Because("", false));
     return discard(Road::Failed);
+  }
+  if (!unmade.empty()) {
+    Outcome o = discard(Road::Failed);
+    o.reason = unmade;
+    return o;
   }
   if (p.exists) {
     struct stat made;
@@ -382,18 +393,10 @@ UniqueFd OpenToLookAt(const Place& p) {
   return fd;
 }
 
-}  // namespace
-
-WriteTarget WhereAWriteLands(const std::string& path) {
-  Place p;
-  WriteTarget t;
-  t.refused = Resolve(AT_FDCWD, path, p);
-  t.file = p.shown;
-  t.throughLinks = p.links > 0;
-  return t;
-}
-
-std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere, int at) {
+// Both writers: `whole` holds the bytes where they are held whole, which
+// only then may be written in place.
+std::string Replace(const std::string& path, const MakeBytes& make, const std::string_view* whole,
+                    const std::string& elsewhere, int at) {
   Place p;
   std::string refused = Resolve(at, path, p);
   if (!refused.empty()) return refused;
@@ -419,17 +422,36 @@ std::string ReplaceFile(const std::string& path, std::string_view bytes, const s
       detour = {"it has other hard links, which only a write in place keeps", true, 0};
   }
   if (detour.why.empty()) {
-    Outcome o = ReplaceByRename(p, bytes, attrs);
+    Outcome o = ReplaceByRename(p, make, attrs);
     if (o.road != Road::InPlace) return o.reason;
     detour = o.detour;
   }
-  InPlace r = WriteInPlace(p, bytes, attrs);
+  InPlace r = whole ? WriteInPlace(p, *whole, attrs) : InPlace{"", "its bytes are made as they are written"};
   if (r.notRisked.empty()) return r.reason;
   // A full disk or a quota sent the write here: that is the reason.
   if (detour.error) return Reason(detour.error);
   std::string text = "Not risked: " + detour.why + ", and " + r.notRisked;
   if (detour.anotherName && !elsewhere.empty()) text += "\r\n" + elsewhere;
   return text;
+}
+
+}  // namespace
+
+WriteTarget WhereAWriteLands(const std::string& path) {
+  Place p;
+  WriteTarget t;
+  t.refused = Resolve(AT_FDCWD, path, p);
+  t.file = p.shown;
+  t.throughLinks = p.links > 0;
+  return t;
+}
+
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere, int at) {
+  return Replace(path, [bytes](const PutBytes& put) { put(bytes); return std::string(); }, &bytes, elsewhere, at);
+}
+
+std::string ReplaceFileMade(const std::string& path, const MakeBytes& make) {
+  return Replace(path, make, nullptr, "", AT_FDCWD);
 }
 
 }  // namespace plat

@@ -43,39 +43,46 @@ std::string NotRegularReason(mode_t mode) {
   return std::string("Not a regular file but ") + KindOf(mode);
 }
 
-ReadResult ReadFile(const std::string& path, size_t limit, Keep keep, int at) {
-  ReadResult r;
+UniqueFd OpenRegularFile(const std::string& path, ReadResult& r, int at) {
   // The kind first: opening a FIFO or a device can block, or never end.
   struct stat st;
   if (fstatat(at, path.c_str(), &st, 0) != 0) {
     r.missing = errno == ENOENT;
     r.reason = std::strerror(errno);
-    return r;
+    return UniqueFd();
   }
   r.identity = IdentityFrom(st);
   if (!S_ISREG(st.st_mode)) {
     r.reason = NotRegularReason(st.st_mode);
-    return r;
+    return UniqueFd();
   }
   r.regular = true;
   UniqueFd fd(openat(at, path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat opened;
   if (!fd || fstat(fd.get(), &opened) != 0) {
     r.reason = std::strerror(errno);
-    return r;
+    return UniqueFd();
   }
   if (!S_ISREG(opened.st_mode)) {
     r.reason = NotRegularReason(opened.st_mode);
-    return r;
+    return UniqueFd();
   }
   if (opened.st_dev != st.st_dev || opened.st_ino != st.st_ino) {
     r.reason = "It was replaced by another file while it was opened";
-    return r;
+    return UniqueFd();
   }
   r.identity = IdentityFrom(opened);
+  return fd;
+}
+
+ReadResult ReadFile(const std::string& path, size_t limit, Keep keep, int at) {
+  ReadResult r;
+  UniqueFd fd = OpenRegularFile(path, r, at);
+  if (!fd) return r;
+  const off_t size = r.identity->size;
   off_t skipped = 0;
-  if (keep == Keep::Tail && opened.st_size > static_cast<off_t>(limit)) {
-    skipped = opened.st_size - static_cast<off_t>(limit);
+  if (keep == Keep::Tail && size > static_cast<off_t>(limit)) {
+    skipped = size - static_cast<off_t>(limit);
     if (lseek(fd.get(), skipped, SEEK_SET) < 0) {
       r.reason = std::strerror(errno);
       return r;
@@ -84,7 +91,7 @@ ReadResult ReadFile(const std::string& path, size_t limit, Keep keep, int at) {
   // Room for the file as it stands, grown should it grow meanwhile: a large
   // limit costs nothing for a small file. One byte past the limit tells
   // whether more follows.
-  std::string bytes(std::min(limit, static_cast<size_t>(std::max<off_t>(opened.st_size - skipped, 0))) + 1, '\0');
+  std::string bytes(std::min(limit, static_cast<size_t>(std::max<off_t>(size - skipped, 0))) + 1, '\0');
   size_t got = 0;
   for (;;) {
     if (got == bytes.size()) {

@@ -6,10 +6,13 @@
 #include <sys/types.h>
 
 #include <ctime>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/files/unique_fd.h"
 
 namespace plat {
 
@@ -55,6 +58,10 @@ struct ReadResult {
 enum class Keep { Head, Tail };
 ReadResult ReadFile(const std::string& path, size_t limit, Keep keep = Keep::Head, int at = AT_FDCWD);
 
+// The regular file (after links) opened for reading as ReadFile opens it,
+// never blocking; where it cannot be, none, and `r` says why.
+UniqueFd OpenRegularFile(const std::string& path, ReadResult& r, int at = AT_FDCWD);
+
 // Writes every byte, going on after interruptions; false on a failure.
 bool WriteAll(int fd, std::string_view bytes);
 
@@ -92,6 +99,19 @@ struct WriteTarget {
   bool throughLinks = false;
 };
 WriteTarget WhereAWriteLands(const std::string& path);
+
+// Bytes made as they are written, never held whole: `make` hands each piece
+// in order to `put`, which is false once a write failed, and returns why
+// the bytes could not be made, empty when they all were. It throws nothing.
+using PutBytes = std::function<bool(std::string_view piece)>;
+using MakeBytes = std::function<std::string(const PutBytes& put)>;
+
+// ReplaceFile for bytes that `make` gives: only through the temporary file
+// renamed over the old one, since a write in place that the making stops
+// halfway could not be undone. Where ReplaceFile would write in place, the
+// write is refused and the reason says why; where the making fails, its
+// reason is returned and the old file stays whole.
+std::string ReplaceFileMade(const std::string& path, const MakeBytes& make);
 
 // The names of the regular files (after links) in dir that do not begin with
 // ".", in byte order. On failure none, and error holds the errno.
