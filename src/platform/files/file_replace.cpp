@@ -15,6 +15,7 @@
 #include <string>
 
 #include "platform/files/file_attributes.h"
+#include "platform/files/file_tail.h"
 #include "platform/files/files.h"
 #include "platform/files/unique_fd.h"
 
@@ -262,7 +263,8 @@ struct Outcome {
 // A temporary file beside the target with all that the target is, renamed
 // over it. Where that cannot be done, an existing file is written in place
 // instead.
-Outcome ReplaceByRename(const Place& p, std::string_view bytes, const FileAttributes& attrs) {
+Outcome ReplaceByRename(const Place& p, std::string_view bytes, const FileAttributes& attrs,
+                        const OpenTail* tail) {
   Road fallback = p.exists ? Road::InPlace : Road::Failed;
   std::string temp;
   UniqueFd fd = CreateTemporary(p, temp);
@@ -277,7 +279,7 @@ Outcome ReplaceByRename(const Place& p, std::string_view bytes, const FileAttrib
     std::string refused = GiveFlags(fd.get(), attrs);
     if (!refused.empty()) return inPlace(refused);
   }
-  if (!WriteAll(fd.get(), bytes)) {
+  if (!WriteAll(fd.get(), bytes) || (tail && !CopyTail(*tail, fd.get()))) {
     if (errno == ENOSPC || errno == EDQUOT) return discard(fallback, Because("", false));
     return discard(Road::Failed);
   }
@@ -320,7 +322,10 @@ UniqueFd OpenToLookAt(const Place& p) {
 
 }  // namespace
 
-std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere) {
+namespace {
+
+std::string Replace(const std::string& path, std::string_view bytes, const std::string& elsewhere,
+                    const OpenTail* tail) {
   Place p;
   std::string refused = Resolve(path, p);
   if (!refused.empty()) return refused;
@@ -346,17 +351,33 @@ std::string ReplaceFile(const std::string& path, std::string_view bytes, const s
       detour = {"it has other hard links, which only a write in place keeps", true, 0};
   }
   if (detour.why.empty()) {
-    Outcome o = ReplaceByRename(p, bytes, attrs);
+    Outcome o = ReplaceByRename(p, bytes, attrs, tail);
     if (o.road != Road::InPlace) return o.reason;
     detour = o.detour;
   }
-  InPlace r = WriteInPlace(p, bytes, attrs);
+  // The tail may be the file's own bytes, which a write in place would
+  // overwrite on the way.
+  InPlace r = tail ? InPlace{"", "the rest that is kept is copied only into a new file"}
+                   : WriteInPlace(p, bytes, attrs);
   if (r.notRisked.empty()) return r.reason;
   // A full disk or a quota sent the write here: that is the reason.
   if (detour.error) return Reason(detour.error);
   std::string text = "Not risked: " + detour.why + ", and " + r.notRisked;
   if (detour.anotherName && !elsewhere.empty()) text += "\r\n" + elsewhere;
   return text;
+}
+
+}  // namespace
+
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere) {
+  return Replace(path, bytes, elsewhere, nullptr);
+}
+
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere,
+                        const KeptTail& tail) {
+  OpenTail open;
+  std::string refused = OpenKeptTail(tail, open);
+  return refused.empty() ? Replace(path, bytes, elsewhere, &open) : refused;
 }
 
 }  // namespace plat

@@ -218,8 +218,8 @@ std::vector<std::string_view> ShownLines(std::string_view output) {
   return lines;
 }
 
-std::string PasteRefusal() {
-  return "The text would be longer than " + std::to_string(kTextLimit) + " bytes:\r\nnothing was pasted.";
+std::string PasteRefusal(size_t limit) {
+  return "The text would be longer than " + std::to_string(limit) + " bytes:\r\nnothing was pasted.";
 }
 
 std::string WithoutLineEnds(std::string_view text) {
@@ -229,9 +229,15 @@ std::string WithoutLineEnds(std::string_view text) {
   return out;
 }
 
-namespace {
+std::string_view OwnLineEnd(std::string_view text) {
+  size_t first = text.find_first_of("\r\n");
+  if (first == std::string_view::npos || text.substr(first, 2) == "\r\n") return "\r\n";
+  return text[first] == '\n' ? "\n" : "\r";
+}
+
 std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
   std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' || text[i] == '\n') {
       if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -242,10 +248,6 @@ std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
   }
   return out;
 }
-}  // namespace
-
-std::string CrLfLineEnds(std::string_view text) { return WithLineEnds(text, "\r\n"); }
-std::string LfLineEnds(std::string_view text) { return WithLineEnds(text, "\n"); }
 
 std::string UpperCase(std::string_view s) {
   std::string out(s);
