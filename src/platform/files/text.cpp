@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 namespace plat {
@@ -256,14 +257,35 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
+namespace {
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The next byte at or after from that is c, npos for none: memchr's speed.
+size_t NextByte(std::string_view text, char c, size_t from) {
+  const void* at = from < text.size() ? std::memchr(text.data() + from, c, text.size() - from) : nullptr;
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+}  // namespace
+
+// The first letter's places in either case are found with memchr and only
+// they are compared: a 16 MB scene is searched at memory speed.
 size_t FindSmartCase(std::string_view text, std::string_view word, size_t from) {
   if (from > text.size()) return std::string_view::npos;
   if (word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos) return text.find(word, from);
-  auto sameLetter = [](char a, char b) { return AsciiLower(a) == b; };
-  auto at = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), word.begin(), word.end(),
-                        sameLetter);
-  if (at == text.end() && !word.empty()) return std::string_view::npos;
-  return static_cast<size_t>(at - text.begin());
+  if (word.empty()) return from;
+  auto sameLetter = [](char w, char t) { return AsciiLower(t) == w; };
+  char lower = word[0], upper = AsciiUpper(lower);
+  size_t nextLower = NextByte(text, lower, from);
+  size_t nextUpper = upper == lower ? std::string_view::npos : NextByte(text, upper, from);
+  while (nextLower != std::string_view::npos || nextUpper != std::string_view::npos) {
+    size_t at = std::min(nextLower, nextUpper);
+    if (at + word.size() > text.size()) return std::string_view::npos;
+    if (std::equal(word.begin() + 1, word.end(), text.begin() + static_cast<std::ptrdiff_t>(at) + 1, sameLetter))
+      return at;
+    if (at == nextLower) nextLower = NextByte(text, lower, at + 1);
+    else nextUpper = NextByte(text, upper, at + 1);
+  }
+  return std::string_view::npos;
 }
 
 std::string LastChars(std::string_view s, size_t n) {

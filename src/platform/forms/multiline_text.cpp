@@ -72,12 +72,19 @@ void MultiLineText::Replace(size_t pos, size_t removed, std::string_view bytes) 
   for (size_t q = from; q <= pos + bytes.size(); ++q)
     if (StartsLine(q)) added.push_back(q);
   starts_.insert(first, added.begin(), added.end());
-  auto cellsAfter = cells_.begin() + static_cast<std::ptrdiff_t>(firstLine + 1);
+  // The widest line stays known unless one that was as wide is gone or
+  // narrower now: a key in a long text compares only its own lines.
+  auto touched = cells_.begin() + static_cast<std::ptrdiff_t>(firstLine);
+  bool widestTouched =
+      widest_ >= 0 && *std::max_element(touched, touched + 1 + static_cast<std::ptrdiff_t>(gone)) >= widest_;
+  auto cellsAfter = touched + 1;
   cellsAfter = cells_.erase(cellsAfter, cellsAfter + static_cast<std::ptrdiff_t>(gone));
   cells_.insert(cellsAfter, added.size(), 0);
+  int widestNow = 0;
   for (size_t line = firstLine; line <= firstLine + added.size(); ++line)
-    cells_[line] = LineCells(static_cast<int>(line));
-  widest_ = -1;
+    widestNow = std::max(widestNow, cells_[line] = LineCells(static_cast<int>(line)));
+  if (widest_ >= 0 && widestNow >= widest_) widest_ = widestNow;
+  else if (widestTouched) widest_ = -1;
   states_.Edited(static_cast<int>(firstLine), static_cast<int>(gone), static_cast<int>(added.size()));
 }
 
