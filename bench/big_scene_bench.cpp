@@ -86,11 +86,6 @@ void Run(const Program& prog, bool ours, int runs, Figures& f) {
   p.End(prog.exitKeys, kExitGraceMs);
 }
 
-void Row(const char* what, const std::vector<double>& ours, const std::vector<double>& nano) {
-  double a = Median(ours), b = Median(nano);
-  std::printf("%-34s %9.2f ms %9.2f ms   ratio %.2f   (%zu and %zu answers)\n", what, a, b, a / b,
-              ours.size(), nano.size());
-}
 
 }  // namespace
 
@@ -113,12 +108,12 @@ int main(int argc, char** argv) {
   Run({"orvalent", {program}, "\x06", ""}, true, runs, ours);
   // -I: no nanorc, so the user's settings play no part; Ctrl+X, then No to saving.
   Run({"nano", {"nano", "-I", dir + "/scenes/BIG.POV"}, "\x17", "\x18n"}, false, runs, nano);
-  Row("open the file (drawn)", ours.open, nano.open);
-  Row("the first Ctrl+End after opening", ours.firstEnd, nano.firstEnd);
-  Row("a letter typed at the start", ours.typing, nano.typing);
-  Row("Ctrl+End from the start", ours.end, nano.end);
-  Row("PgDn", ours.pageDown, nano.pageDown);
-  Row("Find the last word (its Enter)", ours.find, nano.find);
+  MedianRow("open the file (drawn)", ours.open, nano.open);
+  MedianRow("the first Ctrl+End after opening", ours.firstEnd, nano.firstEnd);
+  MedianRow("a letter typed at the start", ours.typing, nano.typing);
+  MedianRow("Ctrl+End from the start", ours.end, nano.end);
+  MedianRow("PgDn", ours.pageDown, nano.pageDown);
+  MedianRow("Find the last word (its Enter)", ours.find, nano.find);
   std::filesystem::remove_all(work);
   return 0;
 }
