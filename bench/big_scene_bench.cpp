@@ -1,7 +1,7 @@
 // The editor on a 16 MB scene of LF lines in an 80x25 pseudo-terminal,
 // against Debian's nano on the same file: opening it, a letter typed at
 // its start, Ctrl+End, PgDn and Find of the word at its very end, each from
-// the write to the last byte of the answer.
+// the write to the last byte of the answer; and the peak memory of each.
 //
 //   orvalent_big_scene_bench [--runs N] PROGRAM
 #include <unistd.h>
@@ -25,6 +25,7 @@ const char kCtrlHome[] = "\x1b[1;5H", kCtrlEnd[] = "\x1b[1;5F", kPageDown[] = "\
 
 struct Figures {
   std::vector<double> open, firstEnd, typing, end, pageDown, find;
+  long peakKb = 0;
 };
 
 // What differs between the two programs: how each opens the file, finds a
@@ -83,7 +84,7 @@ void Run(const Program& prog, bool ours, int runs, Figures& f) {
     Settle(p, "zebra", kTimeoutMs);
     if (double t = Answer(p, "\r", kTimeoutMs); t >= 0) f.find.push_back(t);
   }
-  p.End(prog.exitKeys, kExitGraceMs);
+  f.peakKb = p.End(prog.exitKeys, kExitGraceMs).ru_maxrss;
 }
 
 
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
   MedianRow("Ctrl+End from the start", ours.end, nano.end);
   MedianRow("PgDn", ours.pageDown, nano.pageDown);
   MedianRow("Find the last word (its Enter)", ours.find, nano.find);
+  std::printf("%-34s %9ld kB %9ld kB\n", "peak memory", ours.peakKb, nano.peakKb);
   std::filesystem::remove_all(work);
   return 0;
 }
