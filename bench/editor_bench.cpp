@@ -1,6 +1,6 @@
 // The scene editor's own time, without a terminal: opening a file up to the
-// drawn editor, and single keystrokes, each in a full 31998-character text,
-// in a text of one screenful and in a one-line text, side by side. The
+// drawn editor, and single keystrokes, each in a 16 MB scene, in a text of
+// one screenful and in a one-line text, side by side. The
 // screenful shows as many cells as the full text, so its ratio is what the
 // text's size costs apart from drawing more characters.
 //
@@ -44,11 +44,10 @@ std::string Line(int k) {
 }
 const std::string kLine = Line(0);
 
-// To exactly 31998 characters.
+// 16 MB of such lines.
 std::string FullScene() {
   std::string text;
-  for (int k = 0; text.size() + Line(k).size() <= 31998; ++k) text += Line(k);
-  text += std::string(31998 - text.size() - 2, 'x') + "\r\n";
+  for (int k = 0; text.size() < (size_t{16} << 20); ++k) text += Line(k);
   return text;
 }
 
@@ -101,7 +100,7 @@ int main(int argc, char** argv) {
   };
   using look::Input;
   using look::Key;
-  std::printf("median of %d runs, microseconds     %9s %9s %9s %8s %8s\n", runs, "31998 ch",
+  std::printf("median of %d runs, microseconds     %9s %9s %9s %8s %8s\n", runs, "16 MB",
               "screenful", "one line", "/screen", "/line");
   Row("Edit: load and first drawing", open("FULL.POV"), open("SCREEN.POV"), open("LINE.POV"));
   struct Keystroke {

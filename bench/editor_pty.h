@@ -2,9 +2,11 @@
 // reports them, keys answered before the next, and a directory whose image
 // directory holds one scene.
 #pragma once
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "pty_program.h"
 
@@ -31,6 +33,13 @@ inline double Answer(PtyProgram& p, const std::string& key, int timeoutMs, size_
   Burst b = p.ReadUntilQuiet(kKeyQuietMs, timeoutMs);
   if (bytes) *bytes = b.bytes;
   return b.bytes ? Ms(b.lastByte - sent) : -1;
+}
+
+// One figure for two programs or texts: their medians and the ratio.
+inline void MedianRow(const char* what, const std::vector<double>& a, const std::vector<double>& b) {
+  double x = Median(a), y = Median(b);
+  std::printf("%-34s %9.2f ms %9.2f ms   ratio %.2f   (%zu and %zu answers)\n", what, x, y, x / y, a.size(),
+              b.size());
 }
 
 // work/name with its POVRAY.DEF, and the scene name.POV in its image directory.

@@ -98,11 +98,6 @@ void Run(const std::string& program, const std::string& fill, int keys, bool fin
 }
 
 
-void Row(const char* what, const std::vector<double>& a, const std::vector<double>& b) {
-  double x = Median(a), y = Median(b);
-  std::printf("%-34s %9.2f ms %9.2f ms   ratio %.2f   (%zu and %zu answers)\n", what, x, y, x / y,
-              a.size(), b.size());
-}
 
 // The peak memory of a child that does act, in kB.
 long PeakKb(const std::function<void()>& act) {
@@ -172,13 +167,13 @@ int main(int argc, char** argv) {
   Run(program, fill, runs, true, full);
   if (chdir(lineDir.c_str()) != 0) return 1;
   Run(program, "", runs, false, line);
-  Row("type a letter at the start", full.typing, line.typing);
-  Row("Right arrow", full.right, line.right);
-  Row("type on, the view scrolling", full.typingOn, line.typingOn);
-  Row("Find the last word, beside a key", full.find, full.typing);
-  Row("Find the last word, beside the first", full.find, full.findNear);
-  Row("F3 to the last word, beside a key", full.next, full.typing);
-  Row("F3 to the first word, beside a key", full.nextNear, full.typing);
+  MedianRow("type a letter at the start", full.typing, line.typing);
+  MedianRow("Right arrow", full.right, line.right);
+  MedianRow("type on, the view scrolling", full.typingOn, line.typingOn);
+  MedianRow("Find the last word, beside a key", full.find, full.typing);
+  MedianRow("Find the last word, beside the first", full.find, full.findNear);
+  MedianRow("F3 to the last word, beside a key", full.next, full.typing);
+  MedianRow("F3 to the first word, beside a key", full.nextNear, full.typing);
   std::printf("bytes written: the last letter at the start %zu and %zu, typed on %zu and %zu\n", full.typingBytes,
               line.typingBytes, full.typingOnBytes, line.typingOnBytes);
   std::printf("bytes written: Find of the last word %zu, of the first %zu; F3 to the last %zu, to the first %zu\n",

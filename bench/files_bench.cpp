@@ -3,8 +3,10 @@
 // - opening an 800 MB scene in the editor (its first 40 KB written, the rest
 //   a hole) against a 40 KB scene of the same first bytes: from Show to the
 //   drawn editor;
-// - SAVE FILE of a 31,998-byte scene, flushed to the disk, against `cp` of
-//   the same file followed by `sync -d` of the copy, run side by side.
+// - SAVE FILE of a 16 MB scene, flushed to the disk, against `cp` of the
+//   same file followed by `sync -d` of the copy, run side by side;
+// - SAVE FILE of the 800 MB scene loaded in part, its unloaded rest copied
+//   after the text, against `cp` and `sync -d` of it.
 //
 //   orvalent_files_bench [--runs N] [DIR]
 //
@@ -59,7 +61,7 @@ int main(int argc, char** argv) {
   std::ofstream(dir + "/SMALL.POV", std::ios::binary) << first;
   std::ofstream(dir + "/HUGE.POV", std::ios::binary) << first;
   std::filesystem::resize_file(dir + "/HUGE.POV", 800ull << 20);
-  std::ofstream(dir + "/FULL.POV", std::ios::binary) << SceneOf(31998);
+  std::ofstream(dir + "/FULL.POV", std::ios::binary) << SceneOf(size_t{16} << 20);
 
   headless::HeadlessFrontend ui;
   RAY::Img_Path = dir;
@@ -67,7 +69,7 @@ int main(int argc, char** argv) {
   auto open = [&](const char* name) {
     RAY::Edit_File = name;
     editor.Unload();
-    ui.Answer(plat::kResultOk);  // both are longer than the editor holds: the notice
+    if (name == std::string("HUGE.POV")) ui.Answer(plat::kResultOk);  // longer than the editor holds: the notice
     auto start = Clock::now();
     editor.Show();
     ui.Draw();
@@ -87,17 +89,26 @@ int main(int argc, char** argv) {
   RAY::Edit_File = "FULL.POV";
   editor.Unload();
   editor.Show();
-  const std::string copy = dir + "/COPY.POV", full = dir + "/FULL.POV";
-  std::vector<double> save, cpSync;
-  for (int r = 0; r < runs; ++r) {
-    auto start = Clock::now();
-    editor["Command7"].Click();
-    save.push_back(Since(start));
-    cpSync.push_back(RunQuietlyMs({"cp", full, copy}) + RunQuietlyMs({"sync", "-d", copy}));
-  }
-  if (!ui.boxes.empty() && ui.boxes.back().title == "WARNING")
-    std::printf("SAVE FILE failed: %s\n", ui.boxes.back().text.c_str());
-  RatioRow("SAVE FILE of 31,998 bytes, flushed", Median(save), Median(cpSync), "cp, then sync -d");
+  const std::string copy = dir + "/COPY.POV";
+  auto saves = [&](const char* what, const std::string& file) {
+    std::vector<double> save, cpSync;
+    for (int r = 0; r < runs; ++r) {
+      auto start = Clock::now();
+      editor["Command7"].Click();
+      save.push_back(Since(start));
+      cpSync.push_back(RunQuietlyMs({"cp", "--sparse=never", file, copy}) + RunQuietlyMs({"sync", "-d", copy}));
+    }
+    if (!ui.boxes.empty() && ui.boxes.back().title == "WARNING" && ui.boxes.back().style == plat::kOkOnly)
+      std::printf("SAVE FILE failed: %s\n", ui.boxes.back().text.c_str());
+    RatioRow(what, Median(save), Median(cpSync), "cp, then sync -d");
+  };
+  saves("SAVE FILE of 16 MB, flushed", dir + "/FULL.POV");
+  RAY::Edit_File = "HUGE.POV";
+  editor.Unload();
+  ui.Answer(plat::kResultOk);  // the notice
+  editor.Show();
+  ui.Answer(plat::kResultOk);  // the question before the first write over a part
+  saves("SAVE FILE of 800 MB, 40 KB loaded", dir + "/HUGE.POV");
   editor.Unload();
   std::filesystem::remove_all(dir);
   return 0;

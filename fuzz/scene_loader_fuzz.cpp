@@ -1,7 +1,7 @@
-// The editor's loader on any bytes, whole and cut at the load limit as the
-// reader cuts a longer file: the text never passes the limit, a cut file is
-// never taken as loaded whole, and a file of CR LF or LF lines that loads
-// whole saves to the same bytes.
+// The editor's loader on any bytes, whole and cut as the reader cuts a
+// longer file: a cut file is never taken as loaded whole, its text ends at a
+// line end and holds exactly the file's first bytes, and a file without a
+// Ctrl-Z that ends in a line end saves to the same bytes.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -13,15 +13,20 @@ namespace {
 
 void Check(std::string_view bytes, bool whole) {
   workfiles::LoadedText loaded = workfiles::LoadSceneText(bytes, whole);
-  if (loaded.text.size() > workfiles::kLoadLimit) std::abort();
+  if (loaded.text.size() > plat::kMultiLineTextLimit) std::abort();
   if (!whole && loaded.cut == workfiles::LoadedText::Cut::None) std::abort();
   if (loaded.lines == 0 && !loaded.text.empty()) std::abort();
-  bool plainLines = bytes.find('\x1a') == std::string_view::npos && !bytes.empty() && bytes.back() == '\n';
-  for (size_t i = bytes.find('\r'); plainLines && i != std::string_view::npos; i = bytes.find('\r', i + 1))
-    plainLines = i + 1 < bytes.size() && bytes[i + 1] == '\n';
-  if (whole && plainLines && loaded.cut == workfiles::LoadedText::Cut::None &&
-      workfiles::SceneFileBytes(loaded.text) != bytes)
+  if (loaded.fileBytes > bytes.size() || loaded.text.compare(0, loaded.fileBytes, bytes.substr(0, loaded.fileBytes)) != 0)
     std::abort();
+  if (loaded.cut == workfiles::LoadedText::Cut::SizeLimit &&
+      !loaded.text.empty() && loaded.text.back() != '\n' && loaded.text.back() != '\r')
+    std::abort();
+  bool ends = !bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r');
+  if (whole && ends && bytes.find('\x1a') == std::string_view::npos) {
+    plat::MultiLineText text;
+    text.SetText(loaded.text);
+    if (workfiles::SceneFileBytes(text) != bytes) std::abort();
+  }
 }
 
 }  // namespace
@@ -29,11 +34,7 @@ void Check(std::string_view bytes, bool whole) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   Check(bytes, true);
-  if (size == 0) return 0;
-  // The same bytes over and over to past the limit, as the reader gives a
-  // longer file: its first kLoadLimit bytes, not whole.
-  std::string tiled;
-  while (tiled.size() <= workfiles::kLoadLimit) tiled.append(bytes);
-  Check(std::string_view(tiled).substr(0, workfiles::kLoadLimit), false);
+  // The same bytes as the first part of a longer file.
+  Check(bytes, false);
   return 0;
 }

@@ -18,10 +18,13 @@ namespace {
 
 // The file that the text came from, as it stood at load (none when it was
 // missing), and whether part of it is missing from the text: SAVE FILE asks
-// before it writes over that file.
+// before it writes over that file. Where the text holds its first bytes,
+// the rest from restFrom on is written after the text; an unreadable file
+// has no rest to keep.
 std::string loadedPath;
 std::optional<plat::FileIdentity> loadedIdentity;
 bool loadedInPart = false;
+std::optional<size_t> restFrom;
 // The text as it was loaded or last saved: "Return to Control" asks before
 // it drops a text that differs from it.
 std::string savedText;
@@ -43,7 +46,7 @@ std::string CutNotice(const std::string& name, const LoadedText& loaded) {
                         ? "The text of " + name + " ends at a Ctrl-Z byte;\r\n"
                           "what follows it was not loaded."
                         : name + " is longer than the editor holds;\r\n" + WhatWasLoaded(loaded);
-  return why + "\r\nSAVE FILE will ask before it writes over the file.";
+  return why + "\r\nSAVE FILE keeps the rest of the file after the text.";
 }
 
 bool Confirmed(const std::string& question) {
@@ -64,7 +67,8 @@ bool MayWriteOver(const std::string& path, bool& isLoadedFile) {
   if (isLoadedFile && now && *now != *loadedIdentity)
     return Confirmed(name + " was changed on disk since it was loaded." + overIt);
   if (sameFile && loadedInPart)
-    return Confirmed(name + " was not loaded whole.\r\nWrite the editor's text over the whole file?");
+    return Confirmed(name + " was not loaded whole.\r\nWrite the editor's text over " +
+                     (restFrom ? "its loaded part?" : "the whole file?"));
   return true;
 }
 
@@ -87,6 +91,15 @@ void PutAtSelection(const std::string& inserted) {
   FocusBackInText();
 }
 
+// The text, and after it the rest of a file loaded in part, as it is on
+// disk: a save never loses what the editor did not hold.
+std::string SaveText(const std::string& path, const std::string& bytes) {
+  const std::string elsewhere = "RENAME to save it under another name.";
+  if (!restFrom || !loadedIdentity) return plat::ReplaceFile(path, bytes, elsewhere);
+  return plat::ReplaceFile(path, bytes, elsewhere,
+                           plat::KeptTail{loadedPath, static_cast<off_t>(*restFrom), *loadedIdentity});
+}
+
 // Told once a visit, when undo first loses its oldest change.
 void TellUndoBudget() {
   plat::MsgBox("Undo keeps the last " + std::to_string(plat::EditHistory::kBudget >> 20) +
@@ -104,10 +117,9 @@ void Filexxx_Load() {
   f.caption = RAY::Edit_File;
   loadedPath = plat::JoinPath(RAY::Img_Path, RAY::Edit_File);
   loadedInPart = false;
-  // Every line that fits in the text ends, with its line end, within the
-  // first kLoadLimit bytes: a line costs the text at least what it takes in
-  // the file. The reader's one byte more tells whether the file ends there,
-  // so the last line of cut bytes is never taken for the file's last line.
+  restFrom.reset();
+  // The reader's one byte more tells whether the file ends there, so the
+  // last line of cut bytes is never taken for the file's last line.
   plat::ReadResult read = plat::ReadFile(loadedPath, kLoadLimit);
   loadedIdentity = read.identity;
   savedText.clear();
@@ -119,6 +131,7 @@ void Filexxx_Load() {
   }
   LoadedText loaded = LoadSceneText(*read.bytes, read.whole);
   loadedInPart = loaded.cut != LoadedText::Cut::None;
+  if (loadedInPart) restFrom = loaded.fileBytes;
   std::string notice = loadedInPart ? CutNotice(RAY::Edit_File, loaded) : std::string();
   Text1().SetText(std::move(loaded.text));
   savedText = Text1().Text();
@@ -133,7 +146,7 @@ void EditSceneAtLine(const std::string& name, long line) {
 
 void GoToLine(long line) {
   plat::Control& text1 = Text1();
-  text1.SetSelStart(LineStartOffset(text1.Text(), line));
+  text1.SetSelStart(LineStartOffset(std::as_const(text1).Lines(), line));
   FocusBackInText();
 }
 
@@ -155,7 +168,7 @@ void Command3_Click() {
   plat::Control& text1 = Text1();
   std::string clip = text1.Lines().WithOwnLineEnds(plat::TheClipboard().Text());
   if (!text1.Lines().Fits(clip.size())) {
-    Warn(plat::PasteRefusal());
+    Warn(plat::PasteRefusal(plat::kMultiLineTextLimit));
     return FocusBackInText();
   }
   PutAtSelection(clip);
@@ -206,14 +219,16 @@ void Command7_Click() {
   std::string path = CaptionPath();
   bool isLoadedFile = false;
   if (!MayWriteOver(path, isLoadedFile)) return;
-  std::string reason =
-      plat::ReplaceFile(path, SceneFileBytes(Text1().Text()), "RENAME to save it under another name.");
+  std::string bytes = SceneFileBytes(std::as_const(Text1()).Lines());
+  std::string reason = SaveText(path, bytes);
   if (!reason.empty()) return Warn("Cannot write " + path + ":\r\n" + reason);
   savedText = Text1().Text();
   if (isLoadedFile) {
-    // The file now holds the text: no more questions about it.
+    // The file now holds the text, and its rest after it: no more questions
+    // about it.
     loadedIdentity = plat::IdentityOf(path);
     loadedInPart = false;
+    if (restFrom) restFrom = bytes.size();
   }
 }
 

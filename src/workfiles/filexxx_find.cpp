@@ -21,7 +21,7 @@ plat::Control& Text1() { return Filexxx()["Text1"]; }
 const char kCaseRule[] = " (a capital letter matches case): ";
 
 std::string ReplaceRefusal() {
-  return "The text would be longer than " + std::to_string(plat::kTextLimit) +
+  return "The text would be longer than " + std::to_string(plat::kMultiLineTextLimit) +
          " bytes:\r\nnothing more was replaced.";
 }
 

@@ -112,18 +112,19 @@ TEST_F(EditorEdit, PasteTakesTheLineEndsOfTheTextItGoesInto) {
 
 TEST_F(EditorEdit, APasteBeyondTheTextLimitIsRefused) {
   OpenEditor("SCENE.POV", kScene);
-  plat::TheClipboard().SetText(std::string(65535 - kScene.size() + 1, 'p'));
+  plat::TheClipboard().SetText(std::string(plat::kMultiLineTextLimit - kScene.size() + 1, 'p'));
   ui.Answer(1);
   ClickButton("Command3");
   ASSERT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{
-                             "The text would be longer than 65535 bytes:\r\nnothing was pasted.", 0,
+                             "The text would be longer than 67108864 bytes:\r\nnothing was pasted.", 0,
                              "WARNING", true}));
   EXPECT_EQ(ui.boxes[0].beeped, true);
   EXPECT_EQ(Text1().Text(), kScene);
   Select(0, 1);  // the pasted text takes the selected byte's place: it just fits
+  ui.Answer(1);  // undo cannot keep a change of that size: the notice
   ClickButton("Command3");
-  EXPECT_EQ(Text1().Text().size(), 65535u);
+  EXPECT_EQ(Text1().Text().size(), plat::kMultiLineTextLimit);
 }
 
 TEST_F(EditorEdit, RenameTrimsAndUpperCasesAndSaveWritesTheNewFileOnly) {
@@ -191,8 +192,8 @@ TEST_F(EditorEdit, ReturnToControlHandsTheNameToThePanelOnly) {
   EXPECT_FALSE(std::filesystem::exists(dir.path() + "/NEW.POV"));
 }
 
-// Only a file without a final line end gains one; a lone CR is a line end
-// that the load makes CR LF.
+// Only a file without a final line end gains one, the line end its first
+// line ends with; a lone CR is a line end that stays one.
 TEST_F(EditorEdit, AnUnchangedFileSavesToTheSameBytes) {
   std::string everyByte;
   for (int b = 0; b < 256; ++b)
@@ -205,9 +206,11 @@ TEST_F(EditorEdit, AnUnchangedFileSavesToTheSameBytes) {
       {"mixed\r\nends\n", "mixed\r\nends\n"},
       {"\t\xff\xfe caf\xc3\xa9\r\n", "\t\xff\xfe caf\xc3\xa9\r\n"},
       {"\r\n\r\n", "\r\n\r\n"},
-      {everyByte, everyByte + "\r\n"},
+      {everyByte, everyByte + "\n"},
       {"no end", "no end\r\n"},
-      {"lone\rCR\r", "lone\r\nCR\r\n"},
+      {"lone\rCR\r", "lone\rCR\r"},
+      {"lone\rCR", "lone\rCR\r"},
+      {"cr\rthen\nlf", "cr\rthen\nlf\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -529,23 +532,22 @@ TEST_F(EditorReplace, ACapitalLetterReplacesOnlyThatCase) {
 // A Replace that would pass the text's limit is refused in a box: all at
 // once replaces nothing, one by one keeps what was replaced before.
 TEST_F(EditorReplace, ReplacingPastTheTextLimitIsRefused) {
-  const headless::BoxRecord refused{"The text would be longer than 65535 bytes:\r\nnothing more was replaced.", 0,
-                                    "WARNING", true};
-  const std::string big = "ab" + std::string(65529, 'x') + "a\r\n";  // 65534 bytes
+  const headless::BoxRecord refused{"The text would be longer than 67108864 bytes:\r\nnothing more was replaced.",
+                                    0, "WARNING", true};
+  const std::string big = "ab" + std::string(plat::kMultiLineTextLimit - 6, 'x') + "a\r\n";  // a byte short
   OpenEditor("SCENE.POV", std::string());
-  Text1().Type(big);
-  ASSERT_EQ(Text1().Text(), big);
+  Text1().SetText(big);
   Replace("a", "aa", {plat::kResultYes, plat::kResultOk});
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[1], refused);
-  EXPECT_EQ(Text1().Text(), big);
+  EXPECT_TRUE(Text1().Text() == big);
   ui.boxes.clear();
   Replace("a", "aa", {plat::kResultNo, plat::kResultYes, plat::kResultYes, plat::kResultOk});
   ASSERT_EQ(ui.boxes.size(), 4u);
   EXPECT_EQ(ui.boxes[3], refused);
-  EXPECT_EQ(Text1().Text(), "aab" + std::string(65529, 'x') + "a\r\n") << "the first one, which fitted";
+  EXPECT_TRUE(Text1().Text() == "a" + big) << "the first one, which fitted";
   Send(Key::Suspend);
-  EXPECT_EQ(Text1().Text(), big);
+  EXPECT_TRUE(Text1().Text() == big);
 }
 
 // The box may stand over the match, so it quotes the match's line: its

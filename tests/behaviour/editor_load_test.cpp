@@ -3,11 +3,15 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <functional>
+#include <utility>
 
+#include "platform/files/files.h"
 #include "support/editor_fixture.h"
+#include "workfiles/scene_text.h"
 
 namespace {
 
@@ -15,27 +19,35 @@ using testing_support::EditorTest;
 
 class EditorLoad : public EditorTest {};
 
-std::string Line(size_t length, char c = 'x') { return std::string(length, c) + "\r\n"; }
+// Scene lines of about 40 bytes each with the given line end, to size bytes.
+std::string SceneLines(size_t size, const std::string& lineEnd) {
+  std::string bytes;
+  bytes.reserve(size + 64);
+  for (int n = 0; bytes.size() < size; ++n)
+    bytes += "sphere { <" + std::to_string(n) + ", 1, 2>, 0.5 pigment { Red } }" + lineEnd;
+  return bytes;
+}
 
-TEST_F(EditorLoad, WholeLinesUpToTheLimitEachWithCrLf) {
-  const std::string twoHalves = Line(15997, 'a') + Line(15997, 'b');  // 31998 with line ends
+const std::string& LongerThanTheEditorHolds() {
+  static const std::string bytes = SceneLines(workfiles::kLoadLimit + (1 << 20), "\n");
+  return bytes;
+}
+
+TEST_F(EditorLoad, TheFilesOwnBytesLoadWhateverItsLineEnds) {
   struct Case {
     const char* what;
     std::string file, text;
     bool cutShort;
   } cases[] = {
-      {"31998 characters load whole", twoHalves, twoHalves, false},
-      {"one line more is dropped, shorter lines after it too", twoHalves + "c\r\nd\r\n", twoHalves, true},
-      {"a first line of 31996 fits", Line(31996), Line(31996), false},
-      {"a first line of 31997 loads nothing", Line(31997), "", true},
-      {"bare line feeds keep one line, its line feed its end", "a\nb\n", "a\nb\n", false},
-      {"a file of 31998 ending in a line feed fits", std::string(31997, 'y') + "\n",
-       std::string(31997, 'y') + "\n", false},
-      {"a line feed at the limit with more after it ends no line",
-       Line(15997, 'a') + std::string(15998, 'b') + "\nmore", Line(15997, 'a'), true},
-      {"a missing last line end is added", "a\r\nb", "a\r\nb\r\n", false},
+      {"CR LF lines", "a\r\nb\r\n", "a\r\nb\r\n", false},
+      {"LF lines", "a\nb\n", "a\nb\n", false},
+      {"CR lines", "a\rb\r", "a\rb\r", false},
+      {"a missing last line end is the first line's: CR LF", "a\r\nb", "a\r\nb\r\n", false},
+      {"a missing last line end is the first line's: LF", "a\nb", "a\nb\n", false},
+      {"a missing last line end is the first line's: CR", "a\rb", "a\rb\r", false},
+      {"one line without an end gets CR LF", "a", "a\r\n", false},
+      {"mixed line ends stay as they are", "a\nb\r\nc\rd\n", "a\nb\r\nc\rd\n", false},
       {"an empty file", "", "", false},
-      {"a lone CR ends a line", "a\rb", "a\r\nb\r\n", false},
       {"blanks at a line end stay", "a  \r\n", "a  \r\n", false},
       {"empty lines stay", "\r\n\r\nz\r\n", "\r\n\r\nz\r\n", false},
       {"a Ctrl-Z ends the file", "a\r\n\x1a" "b\r\n", "a\r\n", true},
@@ -56,14 +68,63 @@ TEST_F(EditorLoad, WholeLinesUpToTheLimitEachWithCrLf) {
   }
 }
 
+// Scenes of 40 KB and 16 MB in each line end load whole, save unchanged
+// to the same bytes, and what is typed anywhere (at the end after Ctrl+End
+// too) is saved with the file's own line end.
+TEST_F(EditorLoad, LfCrLfAndCrScenesLoadWholeAndKeepTheirLineEnds) {
+  for (const std::string lineEnd : {"\n", "\r\n", "\r"}) {
+    for (size_t size : {size_t{40000}, size_t{16} << 20}) {
+      SCOPED_TRACE(::testing::Message() << size << " bytes, line end " << (lineEnd == "\n" ? "LF" : lineEnd == "\r" ? "CR" : "CR LF"));
+      const std::string file = SceneLines(size, lineEnd);
+      OpenEditor("BIG.POV", file);
+      EXPECT_TRUE(ui.boxes.empty());
+      EXPECT_TRUE(Text1().Text() == file) << "loaded whole";
+      const plat::MultiLineText& t = std::as_const(Text1()).Lines();
+      EXPECT_EQ(t.LineStart(t.LineCount() - 1), file.size()) << "each of its line ends ends a line";
+      EXPECT_EQ(t.LineEnd(0), file.find(lineEnd));
+      ClickButton("Command7");
+      EXPECT_TRUE(dir.Read("BIG.POV") == file) << "saved unchanged, byte for byte";
+
+      Send(look::Key::Home, false);
+      ui.Send(look::Input::Typed("#"));
+      Send(look::Key::Enter);
+      ui.Send(look::Input::Press(look::Key::End, false, true));
+      ui.Send(look::Input::Typed("}"));
+      Send(look::Key::Enter);
+      ui.Send(look::Input::Typed("}"));
+      ClickButton("Command7");
+      EXPECT_TRUE(dir.Read("BIG.POV") == "#" + lineEnd + file + "}" + lineEnd + "}" + lineEnd)
+          << "typed lines end as the file's own";
+      workfiles::Filexxx().Unload();
+    }
+  }
+}
+
+TEST_F(EditorLoad, TextureIncludeOfDebianOpensWhole) {
+  const std::string textures = "/usr/share/povray-3.7/include/textures.inc";
+  std::string bytes = plat::ReadFile(textures, size_t{1} << 24).bytes.value_or("");
+  if (bytes.empty()) GTEST_SKIP() << textures << " is not installed (Debian's povray)";
+  RAY::Img_Path = "/usr/share/povray-3.7/include";
+  RAY::Edit_File = "textures.inc";
+  workfiles::Filexxx().Show();
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_TRUE(Text1().Text() == bytes);
+  EXPECT_GT(Text1().Lines().LineCount(), 1000);
+}
+
 TEST_F(EditorLoad, APartLoadIsAdvisedWithWhatWasReallyLoaded) {
+  const std::string& file = LongerThanTheEditorHolds();
   struct Case {
     std::string file, loaded;
   } cases[] = {
-      {Line(31997), "nothing of it could be loaded."},
-      {Line(20000) + Line(20000), "only its first line (20002 bytes) was loaded."},
-      {Line(15000) + Line(15000) + Line(2000), "only its first 2 lines (30004 bytes) were loaded."},
+      {std::string(workfiles::kLoadLimit + 10, 'x') + "\n", "nothing of it could be loaded."},
+      {file, ""},
   };
+  std::string_view part = std::string_view(file).substr(0, workfiles::kLoadLimit);
+  part = part.substr(0, part.rfind('\n') + 1);
+  size_t lines = static_cast<size_t>(std::count(part.begin(), part.end(), '\n'));
+  cases[1].loaded = "only its first " + std::to_string(lines) + " lines (" + std::to_string(part.size()) +
+                    " bytes) were loaded.";
   for (const Case& c : cases) {
     SCOPED_TRACE(c.loaded);
     ui.boxes.clear();
@@ -71,38 +132,69 @@ TEST_F(EditorLoad, APartLoadIsAdvisedWithWhatWasReallyLoaded) {
     OpenEditor("BIG.POV", c.file);
     ASSERT_EQ(ui.boxes.size(), 1u);
     EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"BIG.POV is longer than the editor holds;\r\n" + c.loaded +
-                                                    "\r\nSAVE FILE will ask before it writes over the file.",
+                                                    "\r\nSAVE FILE keeps the rest of the file after the text.",
                                                 0, "ADVICE", false}))
         << "a notice comes without a beep";
+    if (c.loaded[0] == 'o') {
+      EXPECT_TRUE(Text1().Text() == part);
+    }
     workfiles::Filexxx().Unload();
   }
+  workfiles::LoadedText crSplit = workfiles::LoadSceneText("a\r\nb\r", false);
+  EXPECT_EQ(crSplit.text, "a\r\n") << "a CR at the cut may be half a CR LF: it ends no line";
+  EXPECT_EQ(crSplit.fileBytes, 3u);
 }
 
 const headless::BoxRecord kNotWhole{"BIG.POV was not loaded whole.\r\n"
-                                    "Write the editor's text over the whole file?",
+                                    "Write the editor's text over its loaded part?",
                                     257, "WARNING", true};
 
-TEST_F(EditorLoad, SaveAsksBeforeWritingAPartOverTheWholeFile) {
-  const std::string file = Line(20000) + Line(20000);
+// Nothing of a file is lost by a save: after the text come the bytes it
+// did not hold, as they are on disk, under its name or a new one.
+TEST_F(EditorLoad, SaveOfAPartLoadKeepsTheRestOfTheFile) {
+  const std::string& file = LongerThanTheEditorHolds();
   ui.Answer(1);
   OpenEditor("BIG.POV", file);
   ui.Answer(2);
   ClickButton("Command7");
   ASSERT_EQ(ui.boxes.size(), 2u);
   EXPECT_EQ(ui.boxes[1], kNotWhole);
-  EXPECT_EQ(dir.Read("BIG.POV"), file) << "Cancel writes nothing";
+  EXPECT_TRUE(dir.Read("BIG.POV") == file) << "Cancel writes nothing";
 
+  Text1().SetSelStart(0);
+  Text1().Lines().ReplaceSelection("// mine\n");
   ui.Answer(1);
   ClickButton("Command7");
-  EXPECT_EQ(dir.Read("BIG.POV"), Line(20000));
+  EXPECT_TRUE(dir.Read("BIG.POV") == "// mine\n" + file) << "the edited part, then the rest as it was";
+  Text1().SetSelStart(0);
+  Text1().Lines().ReplaceSelection("// again\n");
   ClickButton("Command7");
-  EXPECT_EQ(ui.boxes.size(), 3u) << "once written, the file holds the text: no more questions";
+  EXPECT_EQ(ui.boxes.size(), 3u) << "asked once: no more questions";
+  EXPECT_TRUE(dir.Read("BIG.POV") == "// again\n// mine\n" + file) << "the rest follows the new text";
+
+  ui.AnswerInput("copy.pov");
+  ClickButton("Command6");
+  ClickButton("Command7");
+  EXPECT_TRUE(dir.Read("COPY.POV") == "// again\n// mine\n" + file) << "a copy under a new name keeps it too";
+
+  std::ofstream(dir.path() + "/BIG.POV", std::ios::app) << "more";
+  ui.AnswerInput("big.pov");
+  ClickButton("Command6");
+  ui.Answer(1);
+  ui.Answer(1);
+  ClickButton("Command7");
+  ASSERT_EQ(ui.boxes.size(), 5u);
+  EXPECT_EQ(ui.boxes[4], (headless::BoxRecord{"Cannot write " + dir.path() + "/BIG.POV:\r\n" + dir.path() +
+                                                  "/BIG.POV changed since it was read: its unread rest cannot be kept",
+                                              0, "WARNING", true}))
+      << "a rest that changed is not mixed with the text";
+  EXPECT_TRUE(dir.Read("BIG.POV") == "// again\n// mine\n" + file + "more");
 }
 
 // The file is known by its device and inode: a link to it, or the file
 // reached through a link, is the same file.
 TEST_F(EditorLoad, TheQuestionHoldsForTheFileUnderAnyName) {
-  const std::string file = Line(20000) + Line(20000);
+  const std::string file = "a\r\n\x1a" "rest";
   dir.Write("BIG.POV", file);
   ASSERT_EQ(symlink("BIG.POV", (dir.path() + "/LINK.POV").c_str()), 0);
   for (const char* loadedAs : {"BIG.POV", "LINK.POV"}) {
@@ -116,7 +208,7 @@ TEST_F(EditorLoad, TheQuestionHoldsForTheFileUnderAnyName) {
     ClickButton("Command7");
     ASSERT_EQ(ui.boxes.size(), 2u);
     EXPECT_EQ(ui.boxes[1].text, workfiles::Filexxx().caption +
-                                    " was not loaded whole.\r\nWrite the editor's text over the whole file?");
+                                    " was not loaded whole.\r\nWrite the editor's text over its loaded part?");
     EXPECT_EQ(dir.Read("BIG.POV"), file);
     workfiles::Filexxx().Unload();
   }
@@ -174,8 +266,11 @@ TEST_F(EditorLoad, CtrlZIsAdvised) {
   EXPECT_EQ(ui.boxes[0].text,
             "The text of Z.POV ends at a Ctrl-Z byte;\r\n"
             "what follows it was not loaded.\r\n"
-            "SAVE FILE will ask before it writes over the file.");
+            "SAVE FILE keeps the rest of the file after the text.");
   EXPECT_EQ(ui.boxes[0].title, "ADVICE");
+  ui.Answer(1);
+  ClickButton("Command7");
+  EXPECT_EQ(dir.Read("Z.POV"), std::string("a\r\n\x1a" "tail")) << "the Ctrl-Z and what follows it are kept";
 }
 
 TEST_F(EditorLoad, AMissingFileOpensEmptyAsANewFile) {

@@ -496,6 +496,32 @@ TEST_F(FileServices, ALinkInASharedDirectoryIsFollowedOnlyByItsOwnerOrWhereTheDi
 // The reader never opens what is not a regular file (a FIFO without a
 // writer would block, a zero device would never end), says what it is, and
 // tells a missing file apart.
+// The rest of a file read in part follows the new bytes, copied from that
+// file as it stands, into the file itself or a new one; a rest that changed
+// since it was read, or a file that only a write in place would keep, is
+// refused and left as it was.
+TEST_F(FileServices, TheRestOfAFileReadInPartFollowsTheNewBytes) {
+  InCaseDirectory([] {
+    Write("F", "head\nrest of it\n");
+    plat::KeptTail tail{"F", 5, *plat::IdentityOf("F")};
+    EXPECT_EQ(plat::ReplaceFile("F", "new head\n", "", tail), "");
+    EXPECT_EQ(Read("F"), "new head\nrest of it\n");
+    EXPECT_EQ(plat::ReplaceFile("G", "g\n", "", plat::KeptTail{"F", 9, *plat::IdentityOf("F")}), "");
+    EXPECT_EQ(Read("G"), "g\nrest of it\n") << "another file's rest into a new one";
+
+    EXPECT_EQ(plat::ReplaceFile("G", "x\n", "", tail), "F changed since it was read: its unread rest cannot be kept");
+    EXPECT_EQ(Read("G"), "g\nrest of it\n");
+
+    Write("H", "head\nrest\n");
+    ASSERT_EQ(link("H", "H2"), 0);
+    EXPECT_EQ(plat::ReplaceFile("H", "x\n", "", plat::KeptTail{"H", 5, *plat::IdentityOf("H")}),
+              "Not risked: it has other hard links, which only a write in place keeps, and the rest that is "
+              "kept is copied only into a new file");
+    EXPECT_EQ(Read("H"), "head\nrest\n");
+    EXPECT_EQ(Leftovers("."), std::set<std::string>{});
+  });
+}
+
 TEST_F(FileServices, TheReaderRefusesWhatIsNoRegularFileWithoutOpeningIt) {
   struct Case {
     const char* what;

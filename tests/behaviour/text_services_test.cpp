@@ -62,4 +62,24 @@ TEST(LastChars, CountsCharactersNotBytes) {
   EXPECT_EQ(plat::LastChars("ab\xff\xfe", 2), "\xff\xfe");
 }
 
+TEST(FindSmartCase, LowerCaseMatchesEitherCaseACapitalOnlyItself) {
+  struct Case {
+    const char* text;
+    const char* word;
+    size_t from, at;
+  } cases[] = {
+      {"Zebra zebra", "zebra", 0, 0},
+      {"Zebra zebra", "zebra", 1, 6},
+      {"zeBRA", "zebra", 0, 0},
+      {"zebr", "zebra", 0, std::string::npos},
+      {"z zZebra", "zebra", 0, 3},
+      {"zebra Zebra", "Zebra", 0, 6},
+      {"a_1 A_1", "a_1", 2, 4},
+      {"abc", "", 1, 1},
+      {"abc", "c", 4, std::string::npos},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(plat::FindSmartCase(c.text, c.word, c.from), c.at) << c.text << " / " << c.word << " from " << c.from;
+}
+
 }  // namespace

@@ -141,24 +141,24 @@ TEST_F(EditorInput, TheWheelAndTheScrollBarsMoveTheViewNotTheCaret) {
 
 TEST_F(EditorInput, TypingPastTheTextLimitBeepsAndChangesNothing) {
   OpenEditor("SCENE.POV", nullptr);
-  Text1().SetText(std::string(65535, 'x'));
+  Text1().SetText(std::string(plat::kMultiLineTextLimit, 'x'));
   TypeKeys("y");
-  EXPECT_EQ(Text1().Text().size(), 65535u);
+  EXPECT_EQ(Text1().Text().size(), plat::kMultiLineTextLimit);
   EXPECT_EQ(ui.beeps, 1);
 }
 
 TEST_F(EditorInput, APastePastTheTextLimitIsRefusedWholeInABoxAsPasteIs) {
   OpenEditor("SCENE.POV", nullptr);
-  const std::string full = std::string(65533, 'x');
+  const std::string full = std::string(plat::kMultiLineTextLimit - 2, 'x');
   Text1().SetText(full);
   ui.Answer(plat::kResultOk);
   ui.Send(look::Input::Pasted("abc"));
-  EXPECT_EQ(Text1().Text(), full) << "nothing of it was put in";
+  EXPECT_TRUE(Text1().Text() == full) << "nothing of it was put in";
   ASSERT_EQ(ui.boxes.size(), 1u);
-  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"The text would be longer than 65535 bytes:\r\nnothing was pasted.",
+  EXPECT_EQ(ui.boxes[0], (headless::BoxRecord{"The text would be longer than 67108864 bytes:\r\nnothing was pasted.",
                                                0, "WARNING", true}));
   ui.Send(look::Input::Pasted("ab"));  // what fits goes in
-  EXPECT_EQ(Text1().Text(), "ab" + full);
+  EXPECT_TRUE(Text1().Text() == "ab" + full);
   EXPECT_EQ(ui.boxes.size(), 1u);
 }
 

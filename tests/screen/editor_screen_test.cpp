@@ -58,7 +58,7 @@ TEST_F(EditorScreen, CharactersTakeTheirCellsTabsReachTheNextStopOddBytesShowSta
       {"a combining character stays on its base", "e\xcc\x81x", "e\xcc\x81x", 2},
       {"a combining character with no base", "\xcc\x81x", "\xef\xbf\xbdx", 2},
       {"bytes that are no UTF-8", "bad\xff\xc3(", "bad\xef\xbf\xbd\xef\xbf\xbd(", 6},
-      {"control characters and a lone CR", "cr\x01\rx", "cr\xef\xbf\xbd\xef\xbf\xbdx", 5},
+      {"control characters", "cr\x01\x7fx", "cr\xef\xbf\xbd\xef\xbf\xbdx", 5},
   };
   OpenEditor("SCENE.POV", std::string());
   for (const Case& c : cases) {

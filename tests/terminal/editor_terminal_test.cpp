@@ -2,9 +2,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <vector>
 
 #include "terminal_support.h"
 
@@ -104,7 +106,8 @@ TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
   ASSERT_TRUE(WaitForLine(kTextRow + 3, "one")) << s.Dump();
   s.Keys("BTab");  // back from the text to SAVE FILE
   s.Keys("Enter");
-  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\none\r\n")) << dir.Read("scenes/UNIX.POV");
+  EXPECT_TRUE(WaitForFile("scenes/UNIX.POV", "\ntwo\tx\n<\none\n"))
+      << "the last line ends as the file's lines do\n" << dir.Read("scenes/UNIX.POV");
 
   s.Keys("BTab BTab Enter");  // the focus is back in the text after SAVE FILE: to RENAME
   ASSERT_TRUE(s.WaitForText("New Name: ")) << s.Dump();
@@ -112,6 +115,37 @@ TEST_F(EditorTerminal, KeysSelectCutAndPasteAndACancelledRenameChangesNothing) {
   s.Keys("Escape");
   ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("File Name"); })) << s.Dump();
   EXPECT_TRUE(s.Find(" UNIX.POV "));
+}
+
+// Debian's textures.inc, 35 KB of LF lines, opens whole: Ctrl+End shows
+// its last lines, and the bottom border the line after them.
+TEST_F(EditorTerminal, TexturesIncludeOpensWholeAndCtrlEndShowsItsEnd) {
+  std::ifstream in("/usr/share/povray-3.7/include/textures.inc", std::ios::binary);
+  std::string textures((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (textures.empty()) GTEST_SKIP() << "Debian's povray include files are not installed";
+  const long lines = std::count(textures.begin(), textures.end(), '\n');
+  term::TmuxSession& s = StartWithScene("textures.inc", textures);
+  ASSERT_TRUE(s.Click(15, 22));  // Br
+  ASSERT_TRUE(s.WaitForText("WORK FILES")) << s.Dump();
+  ASSERT_TRUE(s.Click(6, 12));  // the file list's first row
+  ASSERT_TRUE(s.Click(7, 37));  // Add: an include file may be edited, not traced
+  ASSERT_TRUE(s.WaitForText("It may be edited,but not traced.")) << s.Dump();
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitFor([](const term::TmuxSession& t) { return !t.Find("ADVICE"); })) << s.Dump();
+  ASSERT_TRUE(s.Click(7, 50));   // the work list's entry
+  ASSERT_TRUE(s.Click(15, 37));  // Edit
+  ASSERT_TRUE(s.WaitForText("Line 1, Col 1")) << s.Dump();
+  ASSERT_TRUE(s.Find(" textures.inc "));
+  ASSERT_FALSE(s.Find("ADVICE")) << "no notice of a part load\n" << s.Dump();
+  s.Keys("C-End");
+  ASSERT_TRUE(s.WaitForText("Line " + std::to_string(lines + 1) + ", Col 1")) << s.Dump();
+  const std::vector<std::string> screen = s.Screen();
+  auto row = std::find_if(screen.begin(), screen.end(), [](const std::string& r) {
+    return r.find("#version Textures_Inc_Temp;") != std::string::npos;
+  });
+  ASSERT_NE(row, screen.end()) << s.Dump();
+  ASSERT_NE(row + 1, screen.end());
+  EXPECT_EQ((row + 1)->compare(kTextCol + 4, 5, "#end "), 0) << "its last line\n" << s.Dump();
 }
 
 // Under xterm's own description, too.

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/files/file_attributes.h"
+#include "platform/files/file_tail.h"
 #include "platform/files/files.h"
 #include "platform/files/unique_fd.h"
 
@@ -326,7 +327,8 @@ struct Outcome {
 // A temporary file beside the target with all that the target is, renamed
 // over it. Where that cannot be done, an existing file is written in place
 // instead.
-Outcome ReplaceByRename(const Place& p, const MakeBytes& make, const FileAttributes& attrs) {
+Outcome ReplaceByRename(const Place& p, const MakeBytes& make, const FileAttributes& attrs,
+                        const OpenTail* tail) {
   Road fallback = p.exists ? Road::InPlace : Road::Failed;
   std::string temp;
   UniqueFd fd = CreateTemporary(p, temp);
@@ -346,6 +348,7 @@ Outcome ReplaceByRename(const Place& p, const MakeBytes& make, const FileAttribu
     if (writeError == 0 && !WriteAll(fd.get(), piece)) writeError = errno;
     return writeError == 0;
   });
+  if (writeError == 0 && unmade.empty() && tail && !CopyTail(*tail, fd.get())) writeError = errno;
   if (writeError != 0) {
     errno = writeError;
     if (errno == ENOSPC || errno == EDQUOT) return discard(fallback, Because("", false));
@@ -393,10 +396,18 @@ UniqueFd OpenToLookAt(const Place& p) {
   return fd;
 }
 
+MakeBytes WholeBytes(std::string_view bytes) {
+  return [bytes](const PutBytes& put) {
+    put(bytes);
+    return std::string();
+  };
+}
+
 // Both writers: `whole` holds the bytes where they are held whole, which
-// only then may be written in place.
+// only then may be written in place; `tail`, the rest of a file read in
+// part, follows them.
 std::string Replace(const std::string& path, const MakeBytes& make, const std::string_view* whole,
-                    const std::string& elsewhere, int at) {
+                    const std::string& elsewhere, int at, const OpenTail* tail) {
   Place p;
   std::string refused = Resolve(at, path, p);
   if (!refused.empty()) return refused;
@@ -422,11 +433,15 @@ std::string Replace(const std::string& path, const MakeBytes& make, const std::s
       detour = {"it has other hard links, which only a write in place keeps", true, 0};
   }
   if (detour.why.empty()) {
-    Outcome o = ReplaceByRename(p, make, attrs);
+    Outcome o = ReplaceByRename(p, make, attrs, tail);
     if (o.road != Road::InPlace) return o.reason;
     detour = o.detour;
   }
-  InPlace r = whole ? WriteInPlace(p, *whole, attrs) : InPlace{"", "its bytes are made as they are written"};
+  // The tail may be the file's own bytes, which a write in place would
+  // overwrite on the way.
+  InPlace r = tail    ? InPlace{"", "the rest that is kept is copied only into a new file"}
+              : whole ? WriteInPlace(p, *whole, attrs)
+                      : InPlace{"", "its bytes are made as they are written"};
   if (r.notRisked.empty()) return r.reason;
   // A full disk or a quota sent the write here: that is the reason.
   if (detour.error) return Reason(detour.error);
@@ -447,11 +462,18 @@ WriteTarget WhereAWriteLands(const std::string& path) {
 }
 
 std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere, int at) {
-  return Replace(path, [bytes](const PutBytes& put) { put(bytes); return std::string(); }, &bytes, elsewhere, at);
+  return Replace(path, WholeBytes(bytes), &bytes, elsewhere, at, nullptr);
 }
 
 std::string ReplaceFileMade(const std::string& path, const MakeBytes& make) {
-  return Replace(path, make, nullptr, "", AT_FDCWD);
+  return Replace(path, make, nullptr, "", AT_FDCWD, nullptr);
+}
+
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere,
+                        const KeptTail& tail) {
+  OpenTail open;
+  std::string refused = OpenKeptTail(tail, open);
+  return refused.empty() ? Replace(path, WholeBytes(bytes), &bytes, elsewhere, AT_FDCWD, &open) : refused;
 }
 
 }  // namespace plat

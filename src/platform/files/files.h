@@ -113,6 +113,20 @@ using MakeBytes = std::function<std::string(const PutBytes& put)>;
 // reason is returned and the old file stays whole.
 std::string ReplaceFileMade(const std::string& path, const MakeBytes& make);
 
+// What follows the bytes in a replaced file: the rest of a file that was
+// read only in part, from where the reading stopped to its end. It is
+// copied from that file as it stands, never held in memory, and only while
+// that file is as it was when it was read.
+struct KeptTail {
+  std::string path;
+  off_t from = 0;
+  FileIdentity was;
+};
+// ReplaceFile with the tail after the bytes. A file whose own rest is kept
+// is written only through a new file beside it, never in place.
+std::string ReplaceFile(const std::string& path, std::string_view bytes, const std::string& elsewhere,
+                        const KeptTail& tail);
+
 // The names of the regular files (after links) in dir that do not begin with
 // ".", in byte order. On failure none, and error holds the errno.
 std::vector<std::string> RegularFiles(const std::string& dir, int& error);

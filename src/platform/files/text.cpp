@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <cwchar>
 
 namespace plat {
@@ -218,8 +219,8 @@ std::vector<std::string_view> ShownLines(std::string_view output) {
   return lines;
 }
 
-std::string PasteRefusal() {
-  return "The text would be longer than " + std::to_string(kTextLimit) + " bytes:\r\nnothing was pasted.";
+std::string PasteRefusal(size_t limit) {
+  return "The text would be longer than " + std::to_string(limit) + " bytes:\r\nnothing was pasted.";
 }
 
 std::string WithoutLineEnds(std::string_view text) {
@@ -229,9 +230,15 @@ std::string WithoutLineEnds(std::string_view text) {
   return out;
 }
 
-namespace {
+std::string_view OwnLineEnd(std::string_view text) {
+  size_t first = text.find_first_of("\r\n");
+  if (first == std::string_view::npos || text.substr(first, 2) == "\r\n") return "\r\n";
+  return text[first] == '\n' ? "\n" : "\r";
+}
+
 std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
   std::string out;
+  out.reserve(text.size());
   for (size_t i = 0; i < text.size(); ++i) {
     if (text[i] == '\r' || text[i] == '\n') {
       if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
@@ -242,10 +249,6 @@ std::string WithLineEnds(std::string_view text, std::string_view lineEnd) {
   }
   return out;
 }
-}  // namespace
-
-std::string CrLfLineEnds(std::string_view text) { return WithLineEnds(text, "\r\n"); }
-std::string LfLineEnds(std::string_view text) { return WithLineEnds(text, "\n"); }
 
 std::string UpperCase(std::string_view s) {
   std::string out(s);
@@ -254,14 +257,35 @@ std::string UpperCase(std::string_view s) {
   return out;
 }
 
+namespace {
+char AsciiUpper(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// The next byte at or after from that is c, npos for none: memchr's speed.
+size_t NextByte(std::string_view text, char c, size_t from) {
+  const void* at = from < text.size() ? std::memchr(text.data() + from, c, text.size() - from) : nullptr;
+  return at ? static_cast<size_t>(static_cast<const char*>(at) - text.data()) : std::string_view::npos;
+}
+}  // namespace
+
+// The first letter's places in either case are found with memchr and only
+// they are compared: a 16 MB scene is searched at memory speed.
 size_t FindSmartCase(std::string_view text, std::string_view word, size_t from) {
   if (from > text.size()) return std::string_view::npos;
   if (word.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ") != std::string_view::npos) return text.find(word, from);
-  auto sameLetter = [](char a, char b) { return AsciiLower(a) == b; };
-  auto at = std::search(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(), word.begin(), word.end(),
-                        sameLetter);
-  if (at == text.end() && !word.empty()) return std::string_view::npos;
-  return static_cast<size_t>(at - text.begin());
+  if (word.empty()) return from;
+  auto sameLetter = [](char w, char t) { return AsciiLower(t) == w; };
+  char lower = word[0], upper = AsciiUpper(lower);
+  size_t nextLower = NextByte(text, lower, from);
+  size_t nextUpper = upper == lower ? std::string_view::npos : NextByte(text, upper, from);
+  while (nextLower != std::string_view::npos || nextUpper != std::string_view::npos) {
+    size_t at = std::min(nextLower, nextUpper);
+    if (at + word.size() > text.size()) return std::string_view::npos;
+    if (std::equal(word.begin() + 1, word.end(), text.begin() + static_cast<std::ptrdiff_t>(at) + 1, sameLetter))
+      return at;
+    if (at == nextLower) nextLower = NextByte(text, lower, at + 1);
+    else nextUpper = NextByte(text, upper, at + 1);
+  }
+  return std::string_view::npos;
 }
 
 std::string LastChars(std::string_view s, size_t n) {

@@ -8,10 +8,13 @@
 
 namespace plat {
 
-// The most bytes a text box holds, one-line or multi-line, and the clipboard.
+// The most bytes a one-line text box holds.
 constexpr size_t kTextLimit = 65535;
-// The refusal of a paste that would pass it.
-std::string PasteRefusal();
+// The most bytes a multi-line text and the clipboard hold: a scene of
+// meshes or height data runs to megabytes, and the editor keeps it whole.
+constexpr size_t kMultiLineTextLimit = size_t{64} << 20;
+// The refusal of a paste that would pass a limit.
+std::string PasteRefusal(size_t limit);
 
 // A number as the platform prints it: a blank or "-" for the sign, at most
 // 7 significant digits, no trailing zeros and no zero before the point.
@@ -85,9 +88,11 @@ std::string WithoutLineEnds(std::string_view text);
 // line ends: a carriage return inside a line (a progress counter) went back
 // to the line's start, so only what followed the last one was left.
 std::vector<std::string_view> ShownLines(std::string_view output);
-// Every line end (CR LF, a lone CR or a lone LF) made one CR LF, or one LF.
-std::string CrLfLineEnds(std::string_view text);
-std::string LfLineEnds(std::string_view text);
+// A text's own line end: the one its first line ends with (CR LF, LF or a
+// lone CR), CR LF where no line ends.
+std::string_view OwnLineEnd(std::string_view text);
+// Every line end (CR LF, a lone CR or a lone LF) made the one given.
+std::string WithLineEnds(std::string_view text, std::string_view lineEnd);
 
 // ASCII letters to upper case; every other byte stays.
 std::string UpperCase(std::string_view s);

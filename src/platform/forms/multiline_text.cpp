@@ -25,9 +25,18 @@ int ByteClass(char c) { return Blank(c) ? 0 : LineEndByte(c) ? 1 : WordByte(c) ?
 void MultiLineText::SetText(std::string text) {
   text_ = std::move(text);
   starts_.assign(1, 0);
-  for (const char* p = text_.data(), *end = p + text_.size();
-       (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));)
-    starts_.push_back(static_cast<size_t>(++p - text_.data()));
+  // memchr finds the line feeds at memory speed; the lone CRs, rare, are
+  // merged in after them.
+  const char* begin = text_.data();
+  const char* end = begin + text_.size();
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<size_t>(end - p))));)
+    starts_.push_back(static_cast<size_t>(++p - begin));
+  size_t lineFeeds = starts_.size();
+  for (const char* p = begin; (p = static_cast<const char*>(std::memchr(p, '\r', static_cast<size_t>(end - p))));)
+    if (++p == end || *p != '\n') starts_.push_back(static_cast<size_t>(p - begin));
+  if (starts_.size() > lineFeeds)
+    std::inplace_merge(starts_.begin(), starts_.begin() + static_cast<std::ptrdiff_t>(lineFeeds), starts_.end());
+  lineBreak_ = OwnLineEnd(text_);
   cells_.resize(starts_.size());
   for (int line = 0; line < LineCount(); ++line) cells_[static_cast<size_t>(line)] = LineCells(line);
   widest_ = -1;
@@ -39,27 +48,43 @@ void MultiLineText::SetText(std::string text) {
   history_.Clear();
 }
 
+bool MultiLineText::StartsLine(size_t pos) const {
+  if (pos == 0 || pos > text_.size()) return false;
+  char before = text_[pos - 1];
+  return before == '\n' || (before == '\r' && (pos == text_.size() || text_[pos] != '\n'));
+}
+
 // Edits only the line starts that the change moves and the cells of the
 // lines it touches: a keystroke costs the bytes after it and the line starts
-// after it, never a new split.
+// after it, never a new split. The starts looked at again are those in the
+// changed bytes and at either end of them, where a CR and an LF may meet
+// or part.
 void MultiLineText::Replace(size_t pos, size_t removed, std::string_view bytes) {
-  size_t firstLine = static_cast<size_t>(LineOf(pos));
+  size_t from = std::max<size_t>(pos, 1);
+  size_t firstLine = static_cast<size_t>(LineOf(from - 1));
   text_.replace(pos, removed, bytes);
-  auto first = std::upper_bound(starts_.begin(), starts_.end(), pos);
+  auto first = std::lower_bound(starts_.begin(), starts_.end(), from);
   auto last = std::upper_bound(first, starts_.end(), pos + removed);
   size_t gone = static_cast<size_t>(last - first);
   first = starts_.erase(first, last);
   for (auto it = first; it != starts_.end(); ++it) *it = *it + bytes.size() - removed;
   std::vector<size_t> added;
-  for (size_t k = 0; k < bytes.size(); ++k)
-    if (bytes[k] == '\n') added.push_back(pos + k + 1);
+  for (size_t q = from; q <= pos + bytes.size(); ++q)
+    if (StartsLine(q)) added.push_back(q);
   starts_.insert(first, added.begin(), added.end());
-  auto cellsAfter = cells_.begin() + static_cast<std::ptrdiff_t>(firstLine + 1);
+  // The widest line stays known unless one that was as wide is gone or
+  // narrower now: a key in a long text compares only its own lines.
+  auto touched = cells_.begin() + static_cast<std::ptrdiff_t>(firstLine);
+  bool widestTouched =
+      widest_ >= 0 && *std::max_element(touched, touched + 1 + static_cast<std::ptrdiff_t>(gone)) >= widest_;
+  auto cellsAfter = touched + 1;
   cellsAfter = cells_.erase(cellsAfter, cellsAfter + static_cast<std::ptrdiff_t>(gone));
   cells_.insert(cellsAfter, added.size(), 0);
+  int widestNow = 0;
   for (size_t line = firstLine; line <= firstLine + added.size(); ++line)
-    cells_[line] = LineCells(static_cast<int>(line));
-  widest_ = -1;
+    widestNow = std::max(widestNow, cells_[line] = LineCells(static_cast<int>(line)));
+  if (widest_ >= 0 && widestNow >= widest_) widest_ = widestNow;
+  else if (widestTouched) widest_ = -1;
   states_.Edited(static_cast<int>(firstLine), static_cast<int>(gone), static_cast<int>(added.size()));
 }
 
@@ -77,7 +102,7 @@ void MultiLineText::LineKinds(int line, std::vector<SceneKind>& kinds) const {
 size_t MultiLineText::LineEnd(int line) const {
   if (line + 1 >= LineCount()) return text_.size();
   size_t end = LineStart(line + 1) - 1;
-  if (end > LineStart(line) && text_[end - 1] == '\r') --end;
+  if (text_[end] == '\n' && end > LineStart(line) && text_[end - 1] == '\r') --end;
   return end;
 }
 
@@ -197,11 +222,6 @@ bool MultiLineText::Redo() {
   return edit;
 }
 
-std::string_view MultiLineText::LineBreak() const {
-  size_t lf = text_.find('\n');
-  return lf != std::string::npos && (lf == 0 || text_[lf - 1] != '\r') ? "\n" : "\r\n";
-}
-
 std::string MultiLineText::NewLine() const {
   size_t start = LineStart(LineOf(SelStart())), end = start;
   while (end < SelStart() && Blank(text_[end])) ++end;
@@ -259,7 +279,7 @@ void MultiLineText::WordRight(bool extend) {
 // line end before it.
 void MultiLineText::WordLeft(bool extend) {
   size_t p = caret_;
-  if (p > 0 && text_[p - 1] == '\n') return MoveCaret(StepLeft(p), extend);
+  if (p > 0 && LineEndByte(text_[p - 1])) return MoveCaret(StepLeft(p), extend);
   while (p > 0 && Blank(text_[p - 1])) --p;
   if (p > 0 && !LineEndByte(text_[p - 1])) {
     int kind = ByteClass(text_[p - 1]);

@@ -2,8 +2,8 @@
 // caret and the selection, the part of it that the box shows and the history
 // of its edits. Positions count bytes; the caret steps over whole characters
 // (a UTF-8 sequence with the combining characters after it) and over a CR LF.
-// A line ends at a line feed (a CR right before it belongs to the line end),
-// so a file with bare line feeds still shows one line per line feed.
+// A line ends at CR LF, at a line feed and at a carriage return alone, so a
+// file shows its lines whichever of them it ends them with, and keeps them.
 // Columns count cells: a tab reaches the next multiple of kTabCells, a wide
 // character takes two, anything not printable one (it shows a stand-in).
 #pragma once
@@ -25,12 +25,12 @@ class MultiLineText {
   MultiLineText() { SetText(""); }
 
   // Whether bytes put in place of the selection keep the text within
-  // kTextLimit, past which typing is refused.
-  bool Fits(size_t bytes) const { return text_.size() - SelLength() + bytes <= kTextLimit; }
+  // kMultiLineTextLimit, past which typing is refused.
+  bool Fits(size_t bytes) const { return text_.size() - SelLength() + bytes <= kMultiLineTextLimit; }
 
   const std::string& Text() const { return text_; }
   // The caret goes to the start, the view to the top left; the history is
-  // forgotten.
+  // forgotten. The text's line end is the one its first line ends with.
   void SetText(std::string text);
 
   size_t Caret() const { return caret_; }
@@ -57,16 +57,15 @@ class MultiLineText {
   bool Undo();
   bool Redo();
 
-  // The line end that Enter inserts: LF alone where the first line ends so,
-  // CR LF otherwise (also in a text without line ends).
-  std::string_view LineBreak() const;
+  // The text's own line end, which Enter inserts: the one that ended its
+  // first line when it was set (LF, CR LF or CR), CR LF where none did.
+  // Edits keep it, so a text emptied and typed anew keeps its file's.
+  std::string_view LineBreak() const { return lineBreak_; }
   // What Enter types: that line end, then the blanks and tabs that begin
   // the line it is typed on, as far as the selection's start.
   std::string NewLine() const;
   // A pasted text with its line ends made that one.
-  std::string WithOwnLineEnds(std::string_view pasted) const {
-    return LineBreak() == "\n" ? LfLineEnds(pasted) : CrLfLineEnds(pasted);
-  }
+  std::string WithOwnLineEnds(std::string_view pasted) const { return WithLineEnds(pasted, lineBreak_); }
 
   // Caret moves, one character, one line, a word, to a line's or the text's
   // ends. Without extend an arrow first collapses a selection to its near end.
@@ -127,7 +126,10 @@ class MultiLineText {
   size_t StepLeft(size_t pos) const;
   size_t StepRight(size_t pos) const;
   std::string text_;
-  std::vector<size_t> starts_;  // after every line feed, and 0
+  // Whether a line starts at pos: after an LF, or after a CR that no LF follows.
+  bool StartsLine(size_t pos) const;
+  std::vector<size_t> starts_;  // after every line end, and 0
+  std::string lineBreak_;
   std::vector<int> cells_;      // of every line
   // The widest of them, found when first asked after a change: the look
   // asks at every frame, and a log of 20,000 lines is that many to compare.

@@ -29,7 +29,7 @@ class OneLineFieldKind : public KindLook {
  public:
   void Paste(Control& c, const std::string& pasted) const override {
     std::string text = plat::WithoutLineEnds(pasted);
-    if (!c.Line().Fits(text.size())) return plat::Warning(plat::PasteRefusal());
+    if (!c.Line().Fits(text.size())) return plat::Warning(plat::PasteRefusal(plat::kTextLimit));
     c.Type(text);
   }
 };

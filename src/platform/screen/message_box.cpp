@@ -146,7 +146,7 @@ std::optional<int> MessageBoxView::Handle(const Input& in, int cols, int rows) {
     if (!FieldFocused()) return std::nullopt;
     std::string text = plat::WithoutLineEnds(in.text);
     if (field_.Fits(text.size())) field_.Type(text);
-    else plat::Warning(plat::PasteRefusal());
+    else plat::Warning(plat::PasteRefusal(plat::kTextLimit));
     return std::nullopt;
   }
   if (in.type == Input::Type::Mouse) {

@@ -306,7 +306,7 @@ class MultiLineTextBoxKind final : public KindLook {
   void Paste(plat::Control& box, const std::string& pasted) const override {
     std::string text = box.Lines().WithOwnLineEnds(pasted);
     if (!box.spec().options.locked && !box.Lines().Fits(text.size()))
-      return plat::Warning(plat::PasteRefusal());
+      return plat::Warning(plat::PasteRefusal(plat::kMultiLineTextLimit));
     box.Type(text);
   }
   bool TakesBursts() const override { return true; }
