@@ -25,6 +25,7 @@ constexpr std::string_view kMarks[] = {
 constexpr std::string_view kPlainErrors[] = {
     "Cannot open file.",                        // the output file, a directory of that name
     "Cannot create render state output file.",  // a directory povray may not write
+    "Cannot access data in file.",              // the render state file on a full disk
     // the state file's other faults, in the words povray's binary holds
     "Cannot append to state output file.",
     "Cannot create state output file stream.",

@@ -272,7 +272,7 @@ TEST_F(FailureBox, ADirectoryTheTracerMayNotWriteIsNamedByTheTracersLine) {
 
 // povray ends on its own uncaught exception when its state file finds the
 // disk full: that line is all it says of the cause.
-TEST_F(FailureBox, AFullDiskIsNamedByTheTracersLastLine) {
+TEST_F(FailureBox, AFullDiskIsNamedByTheTracersOwnLine) {
   const std::string full = dir.path() + "/full";
   mkdir(full.c_str(), 0755);
   auto disk = testing_support::ScratchMount::Tmpfs(full, 32 * 1024);
@@ -283,11 +283,18 @@ TEST_F(FailureBox, AFullDiskIsNamedByTheTracersLastLine) {
   ui.Answer(plat::kResultOk);
   Trace("GOOD.POV");
   ASSERT_EQ(chdir(dir.path().c_str()), 0);
-  EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{{"The ray tracer failed on:\r\nGOOD.POV (signal SIGABRT)\r\n"
-                                               "  terminate called after throwing an instance of "
-                                               "'pov_base::Exception'\r\n"
-                                               "ORVALENT.LOG could not be written: No space left on device",
-                                               0, "WARNING", true}}));
+  // povray either dies of the exception its state file throws or goes on
+  // and fails at the end, as its threads meet the full disk: each way its
+  // own line names the cause.
+  const std::string unwritten = "ORVALENT.LOG could not be written: No space left on device";
+  const std::vector<BoxRecord> died{{"The ray tracer failed on:\r\nGOOD.POV (signal SIGABRT)\r\n"
+                                     "  terminate called after throwing an instance of 'pov_base::Exception'\r\n" +
+                                         unwritten,
+                                     0, "WARNING", true}},
+      outlived{{"The ray tracer failed on:\r\nGOOD.POV (exit status 1)\r\n  Cannot access data in file.\r\n" +
+                    unwritten,
+                0, "WARNING", true}};
+  EXPECT_TRUE(ui.boxes == died || ui.boxes == outlived) << testing::PrintToString(ui.boxes);
 }
 
 // Five failing scenes in a long image directory fill more rows than the

@@ -155,6 +155,11 @@ TEST(TracerErrors, TheRendersErrorsAreFoundBeforeTheGeneralLinesAfterThem) {
        "Cannot create render state output file."},
       {"a full disk", statistics + rendering + "terminate called after throwing an instance of 'pov_base::Exception'\r\n",
        "terminate called after throwing an instance of 'pov_base::Exception'"},
+      {"a full disk that povray outlives",
+       statistics + rendering + "Rendered 1024 of 4800 pixels (21%)\rRendered 1536 of 4800 pixels (32%)\r\r\n"
+           "Cannot access data in file.\r\nCannot access data in file.\rRendered 4800 of 4800 pixels (100%)\r\r\n"
+           "Render failed\r\n\r\n",
+       "Cannot access data in file."},
       {"radiosity's settings, with no place and a blank at its end",
        parsing + "Parse Error: Radiosity maximum_reuse must be larger than minimum_reuse. \r\n"
                  "Fatal error in parser: Cannot parse input.\r\nRender failed\r\n\r\n",
