@@ -44,7 +44,8 @@ class BandImage {
 
   // The joined file, written through put after this band: its head, then
   // each row as NextRow gives them, then (after this band's ReadEnd) its
-  // trailer. Throws BandUnreadable, or JoinStopped where put failed.
+  // trailer; put is kept, not copied, until then. Throws BandUnreadable, or
+  // JoinStopped where put failed.
   virtual void StartJoined(const plat::PutBytes& put) = 0;
   virtual void JoinRow(std::string_view row) = 0;
   virtual void EndJoined() = 0;
