@@ -26,15 +26,20 @@ int Show_Msg(const std::string& message, int style, const std::string& title) {
   return result;
 }
 
+WriteLanding WhereTheWriteLands(const std::string& file) {
+  plat::WriteTarget target = plat::WhereAWriteLands(file);
+  WriteLanding landing{target.refused, ""};
+  if (target.refused.empty() && target.throughLinks)
+    landing.linkLine = "The link " + file + " leads to " + target.file + ": that file is written.";
+  return landing;
+}
+
 void WriteSettingsFile(const std::string& file, const std::string& bytes,
                        const std::string& writtenAdvice, const std::string& contents) {
   auto refused = [&](const std::string& reason) { plat::Warning(file + " could not be written:\r\n" + reason); };
-  // A link the writer will not follow is refused before the question, and
-  // a question through a link names the file that OK changes.
-  plat::WriteTarget target = plat::WhereAWriteLands(file);
-  if (!target.refused.empty()) return refused(target.refused);
-  std::string question = "File already exists! Overwrite?";
-  if (target.throughLinks) question += "\r\nThe link " + file + " leads to " + target.file + ": that file is written.";
+  WriteLanding landing = WhereTheWriteLands(file);
+  if (!landing.refused.empty()) return refused(landing.refused);
+  std::string question = landing.Asking("File already exists! Overwrite?");
   if (!contents.empty()) question += "\r\n" + contents;
   if (plat::FileExists(file) && Show_Msg(question, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk)
     return;

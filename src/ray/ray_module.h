@@ -37,6 +37,19 @@ int Show_Msg(const std::string& message, int style, const std::string& title);
 // a line or two each.
 constexpr size_t kSettingsFileLimit = 64 * 1024;
 
+// Where a write of `file` lands, for the question before it: why the writer
+// would refuse it (another user's link in a shared directory, a link to
+// nothing, ...), which a WARNING says at once in place of the question, or
+// else the question with a line that names the file a link leads to.
+struct WriteLanding {
+  std::string refused;
+  std::string linkLine;  // "The link A leads to B: that file is written.", or empty
+  std::string Asking(const std::string& question) const {
+    return linkLine.empty() ? question : question + "\r\n" + linkLine;
+  }
+};
+WriteLanding WhereTheWriteLands(const std::string& file);
+
 // Writes one of the settings files as its Write button does: asks through
 // Show_Msg before an existing file is replaced, replaces it whole, then shows
 // the advice; a failed write shows a WARNING with the system's reason instead.
