@@ -45,29 +45,29 @@ std::string FittedToScreen(const std::function<std::string(size_t pathChars)>& m
   return text;
 }
 
-std::string WriteLanding::Asking(const std::string& question, size_t pathChars) const {
+std::string WriteQuestion::Text(const std::string& question, size_t pathChars) const {
   if (target.empty()) return question;
   return question + "\r\nThe link " + ShownPath(link, pathChars) + " leads to " + ShownPath(target, pathChars) +
          ": that file is written.";
 }
 
-WriteLanding WhereTheWriteLands(const std::string& file) {
+WriteQuestion QuestionBeforeWriting(const std::string& file) {
   plat::WriteTarget target = plat::WhereAWriteLands(file);
-  WriteLanding landing{target.refused, "", ""};
+  WriteQuestion ask{target.refused, "", ""};
   if (target.refused.empty() && target.throughLinks) {
-    landing.link = file;
-    landing.target = target.file;
+    ask.link = file;
+    ask.target = target.file;
   }
-  return landing;
+  return ask;
 }
 
 void WriteSettingsFile(const std::string& file, const std::string& bytes, const std::string& writtenAdvice,
                        const std::function<std::string(size_t pathChars)>& contents) {
   auto refused = [&](const std::string& reason) { plat::Warning(file + " could not be written:\r\n" + reason); };
-  WriteLanding landing = WhereTheWriteLands(file);
-  if (!landing.refused.empty()) return refused(landing.refused);
+  WriteQuestion ask = QuestionBeforeWriting(file);
+  if (!ask.refused.empty()) return refused(ask.refused);
   std::string question = FittedToScreen([&](size_t pathChars) {
-    std::string asked = landing.Asking("File already exists! Overwrite?", pathChars);
+    std::string asked = ask.Text("File already exists! Overwrite?", pathChars);
     return contents ? asked + "\r\n" + contents(pathChars) : asked;
   });
   if (plat::FileExists(file) && Show_Msg(question, plat::kOkCancelDefaultCancel, "WARNING") != plat::kResultOk)

@@ -52,14 +52,14 @@ std::string FittedToScreen(const std::function<std::string(size_t pathChars)>& m
 // would refuse it (another user's link in a shared directory, a link to
 // nothing, ...), which a WARNING says at once in place of the question, or
 // else the question with a line that names the file a link leads to.
-struct WriteLanding {
+struct WriteQuestion {
   std::string refused;
   std::string link, target;  // reached through links: file as asked, and the file written; else empty
   // The question, then "The link A leads to B: that file is written." where
   // the file is reached through links, its paths cut to pathChars.
-  std::string Asking(const std::string& question, size_t pathChars = std::string::npos) const;
+  std::string Text(const std::string& question, size_t pathChars = std::string::npos) const;
 };
-WriteLanding WhereTheWriteLands(const std::string& file);
+WriteQuestion QuestionBeforeWriting(const std::string& file);
 
 // Writes one of the settings files as its Write button does: asks through
 // Show_Msg before an existing file is replaced, replaces it whole, then shows

@@ -61,13 +61,13 @@ bool Confirmed(const std::string& question) {
 // appeared since the load, or the text holds only part of it. The file is
 // known by its device and inode, whatever name reaches it; a question
 // through a link names the file that OK changes.
-bool MayWriteOver(const std::string& path, const RAY::WriteLanding& landing, bool& isLoadedFile) {
+bool MayWriteOver(const std::string& path, const RAY::WriteQuestion& ask, bool& isLoadedFile) {
   std::optional<plat::FileIdentity> now = plat::IdentityOf(path);
   bool sameFile = now && loadedIdentity && now->SameFile(*loadedIdentity);
   isLoadedFile = sameFile || path == loadedPath;
   const std::string& name = Filexxx().caption;
   const std::string overIt = "\r\nWrite the editor's text over it?";
-  auto confirmed = [&](const std::string& question) { return Confirmed(landing.Asking(question)); };
+  auto confirmed = [&](const std::string& question) { return Confirmed(ask.Text(question)); };
   if (isLoadedFile && now && !loadedIdentity)
     return confirmed(name + " has appeared since the editor found it missing." + overIt);
   if (isLoadedFile && now && *now != *loadedIdentity)
@@ -216,10 +216,10 @@ void Command6_Click() {
     // The name of a link that SAVE FILE would refuse is refused now, and
     // the question names where a followed link leads.
     const std::string path = plat::JoinPath(RAY::Img_Path, name);
-    RAY::WriteLanding landing = RAY::WhereTheWriteLands(path);
-    if (!landing.refused.empty())
-      return Warn(CannotWrite(path, landing.refused) + "\r\nThe name stays " + Filexxx().caption + ".");
-    if (!Confirmed(landing.Asking(name + " exists already: SAVE FILE would replace it.\r\nTake this name?"))) return;
+    RAY::WriteQuestion ask = RAY::QuestionBeforeWriting(path);
+    if (!ask.refused.empty())
+      return Warn(CannotWrite(path, ask.refused) + "\r\nThe name stays " + Filexxx().caption + ".");
+    if (!Confirmed(ask.Text(name + " exists already: SAVE FILE would replace it.\r\nTake this name?"))) return;
   }
   Filexxx().caption = name;
   Text1().Lines().ColourAsScene(plat::IsSceneFileName(name));
@@ -230,10 +230,10 @@ void Command7_Click() {
   FocusBackInText();
   std::string path = CaptionPath();
   // A link the writer will not follow is refused before any question.
-  RAY::WriteLanding landing = RAY::WhereTheWriteLands(path);
-  if (!landing.refused.empty()) return Warn(CannotWrite(path, landing.refused));
+  RAY::WriteQuestion ask = RAY::QuestionBeforeWriting(path);
+  if (!ask.refused.empty()) return Warn(CannotWrite(path, ask.refused));
   bool isLoadedFile = false;
-  if (!MayWriteOver(path, landing, isLoadedFile)) return;
+  if (!MayWriteOver(path, ask, isLoadedFile)) return;
   std::string bytes = SceneFileBytes(std::as_const(Text1()).Lines());
   std::string reason = SaveText(path, bytes);
   if (!reason.empty()) return Warn(CannotWrite(path, reason));
