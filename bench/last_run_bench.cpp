@@ -79,8 +79,7 @@ void RunThroughTheRelay(const std::vector<std::string>& argv) {
   relay.terminal = slave;
   relay.output = slave;
   panel::ProgressRows rows(1, 1, "BENCH.POV", false);
-  auto start = Clock::now();
-  relay.bottomRow = [&](std::string_view text) { return rows.Next(text, Ms(start) / 1000); };
+  relay.bottomRow = [&](std::string_view text, double seconds) { return rows.Next(text, seconds); };
   plat::RunProgram(argv, relay);
   close(slave);
   reader.join();

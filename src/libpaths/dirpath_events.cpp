@@ -8,11 +8,11 @@
 namespace libpaths {
 
 namespace {
-// A line of the overwrite question: a directory as it will be written, and
-// whether it is the file's own, kept for want of a typed one.
-std::string WrittenLine(const std::string& kind, const std::string& box, const std::string& path) {
+// A line of the overwrite question: a directory as it will be written, cut
+// to pathChars, and whether it is the file's own, kept for want of a typed one.
+std::string WrittenLine(const std::string& kind, const std::string& box, const std::string& path, size_t pathChars) {
   if (path.empty()) return kind + "none";
-  return kind + path + (plat::TrimLeft(box).empty() ? " (kept: its box is empty)" : "");
+  return kind + RAY::ShownPath(path, pathChars) + (plat::TrimLeft(box).empty() ? " (kept: its box is empty)" : "");
 }
 }  // namespace
 
@@ -46,9 +46,10 @@ void WriteDef_Cmd_Click() {
   plat::Form& f = Dirpath();
   LibraryPaths typed{f["InDir_Sel_Txt"].Text(), f["ImDir_Sel_Txt"].Text()};
   LibraryPaths written = WrittenPaths(typed, ReadPovrayDef().paths);
-  RAY::WriteSettingsFile(kPovrayDef, PovrayDefBytes(written), "DEF File written!",
-                         WrittenLine("Include: ", typed.include, written.include) + "\r\n" +
-                             WrittenLine("Image:   ", typed.image, written.image));
+  RAY::WriteSettingsFile(kPovrayDef, PovrayDefBytes(written), "DEF File written!", [&](size_t pathChars) {
+    return WrittenLine("Include: ", typed.include, written.include, pathChars) + "\r\n" +
+           WrittenLine("Image:   ", typed.image, written.image, pathChars);
+  });
 }
 
 void Help_Cmd_Click() {

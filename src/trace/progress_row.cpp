@@ -19,9 +19,8 @@ std::string Clock(double seconds) {
 
 }  // namespace
 
-std::string ProgressRows::Next(std::string_view text, double now) {
+std::string ProgressRows::Next(std::string_view text, double seconds) {
   progress_.Feed(text);
-  const double seconds = clock_.Seconds(now);
   const std::optional<plat::RenderPass> pass = progress_.Pass();
   if (pass != pass_) left_.Restart();
   pass_ = pass;

@@ -1,6 +1,5 @@
 #include "trace/trace_run.h"
 
-#include <chrono>
 #include <ctime>
 #include <memory>
 #include <optional>
@@ -92,12 +91,10 @@ std::string Names(const std::vector<plat::TracerCommand>& commands, size_t from,
 }
 
 // The bottom row while a scene renders, from the tracer's progress lines.
-std::function<std::string(std::string_view)> ProgressRowOf(size_t scene, size_t scenes, const std::string& name,
-                                                           bool pretraceFirst) {
+std::function<std::string(std::string_view, double)> ProgressRowOf(size_t scene, size_t scenes,
+                                                                   const std::string& name, bool pretraceFirst) {
   auto rows = std::make_shared<ProgressRows>(scene, scenes, name, pretraceFirst);
-  return [rows](std::string_view text) {
-    return rows->Next(text, std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count());
-  };
+  return [rows](std::string_view text, double seconds) { return rows->Next(text, seconds); };
 }
 
 // What Esc left of the batch: the scenes that ran and those not started.

@@ -34,6 +34,10 @@ std::string CaptionPath() { return plat::JoinPath(RAY::Img_Path, Filexxx().capti
 
 void Warn(const std::string& text) { RAY::Show_Msg(text, plat::kOkOnly, "WARNING"); }
 
+std::string CannotWrite(const std::string& path, const std::string& reason) {
+  return "Cannot write " + path + ":\r\n" + reason;
+}
+
 std::string WhatWasLoaded(const LoadedText& loaded) {
   if (loaded.lines == 0) return "nothing of it could be loaded.";
   std::string bytes = " (" + std::to_string(loaded.text.size()) + " bytes) ";
@@ -55,19 +59,21 @@ bool Confirmed(const std::string& question) {
 
 // Before SAVE FILE writes over the loaded file: whether it changed or
 // appeared since the load, or the text holds only part of it. The file is
-// known by its device and inode, whatever name reaches it.
-bool MayWriteOver(const std::string& path, bool& isLoadedFile) {
+// known by its device and inode, whatever name reaches it; a question
+// through a link names the file that OK changes.
+bool MayWriteOver(const std::string& path, const RAY::WriteQuestion& ask, bool& isLoadedFile) {
   std::optional<plat::FileIdentity> now = plat::IdentityOf(path);
   bool sameFile = now && loadedIdentity && now->SameFile(*loadedIdentity);
   isLoadedFile = sameFile || path == loadedPath;
   const std::string& name = Filexxx().caption;
   const std::string overIt = "\r\nWrite the editor's text over it?";
+  auto confirmed = [&](const std::string& question) { return Confirmed(ask.Text(question)); };
   if (isLoadedFile && now && !loadedIdentity)
-    return Confirmed(name + " has appeared since the editor found it missing." + overIt);
+    return confirmed(name + " has appeared since the editor found it missing." + overIt);
   if (isLoadedFile && now && *now != *loadedIdentity)
-    return Confirmed(name + " was changed on disk since it was loaded." + overIt);
+    return confirmed(name + " was changed on disk since it was loaded." + overIt);
   if (sameFile && loadedInPart)
-    return Confirmed(name + " was not loaded whole.\r\nWrite the editor's text over " +
+    return confirmed(name + " was not loaded whole.\r\nWrite the editor's text over " +
                      (restFrom ? "its loaded part?" : "the whole file?"));
   return true;
 }
@@ -206,9 +212,15 @@ void Command6_Click() {
                                 Filexxx().caption + ".");
   if (name.find('/') != std::string::npos)
     return Warn(name + " names a directory:\r\ngive a file name without \"/\".");
-  if (ReplacesAnotherFile(name) &&
-      !Confirmed(name + " exists already: SAVE FILE would replace it.\r\nTake this name?"))
-    return;
+  if (ReplacesAnotherFile(name)) {
+    // The name of a link that SAVE FILE would refuse is refused now, and
+    // the question names where a followed link leads.
+    const std::string path = plat::JoinPath(RAY::Img_Path, name);
+    RAY::WriteQuestion ask = RAY::QuestionBeforeWriting(path);
+    if (!ask.refused.empty())
+      return Warn(CannotWrite(path, ask.refused) + "\r\nThe name stays " + Filexxx().caption + ".");
+    if (!Confirmed(ask.Text(name + " exists already: SAVE FILE would replace it.\r\nTake this name?"))) return;
+  }
   Filexxx().caption = name;
   Text1().Lines().ColourAsScene(plat::IsSceneFileName(name));
 }
@@ -217,11 +229,14 @@ void Command6_Click() {
 void Command7_Click() {
   FocusBackInText();
   std::string path = CaptionPath();
+  // A link the writer will not follow is refused before any question.
+  RAY::WriteQuestion ask = RAY::QuestionBeforeWriting(path);
+  if (!ask.refused.empty()) return Warn(CannotWrite(path, ask.refused));
   bool isLoadedFile = false;
-  if (!MayWriteOver(path, isLoadedFile)) return;
+  if (!MayWriteOver(path, ask, isLoadedFile)) return;
   std::string bytes = SceneFileBytes(std::as_const(Text1()).Lines());
   std::string reason = SaveText(path, bytes);
-  if (!reason.empty()) return Warn("Cannot write " + path + ":\r\n" + reason);
+  if (!reason.empty()) return Warn(CannotWrite(path, reason));
   savedText = Text1().Text();
   if (isLoadedFile) {
     // The file now holds the text, and its rest after it: no more questions

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -5,7 +6,11 @@
 
 #include <chrono>
 #include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
 
+#include "platform/files/unique_fd.h"
 #include "platform/process/command.h"
 #include "support/temp_dir.h"
 
@@ -112,6 +117,52 @@ TEST(CommandRunner, ARunsTimeIsFromItsStartToItsEndWithoutTheTimeStopped) {
   EXPECT_GE(r.seconds, 0.4);
   EXPECT_LT(r.seconds, 1.2);
   EXPECT_EQ(RunProgram({"/nonexistent/povray"}).seconds, 0.0) << "a program that never started never ran";
+}
+
+// The bottom row is given the run's own time: a stop of 2 s is left out of
+// it to the millisecond, however long the machine takes meanwhile, and the
+// row never shows more than the run's time at its end.
+TEST(CommandRunner, TheBottomRowsClockLeavesOutAStopOfAGivenLength) {
+  constexpr double kStop = 2, kMsRounding = 0.002;
+  struct Call {
+    std::string text;
+    double seconds, sinceStart;
+    bool afterStop;
+  };
+  std::vector<Call> calls;
+  bool stopped = false;
+  plat::UniqueFd devNull(open("/dev/null", O_WRONLY | O_CLOEXEC));
+  plat::Relay relay;
+  relay.output = devNull.get();
+  relay.stopped = [&] {
+    stopped = true;
+    std::this_thread::sleep_for(std::chrono::duration<double>(kStop));
+  };
+  const auto start = std::chrono::steady_clock::now();
+  relay.bottomRow = [&](std::string_view text, double seconds) {
+    calls.push_back({std::string(text), seconds,
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), stopped});
+    return std::string("row");
+  };
+  // 0.6 s of sleeping around the stop, then a line that the row is told of.
+  RunResult r = RunProgram({"sh", "-c", "sleep 0.3; kill -STOP $$; sleep 0.3; echo done"}, relay);
+  ASSERT_EQ(r.outcome, Outcome::Exited);
+  ASSERT_TRUE(stopped);
+  ASSERT_FALSE(calls.empty());
+  double before = 0;
+  bool doneSeen = false;
+  for (const Call& c : calls) {
+    SCOPED_TRACE(testing::Message() << "the call at " << c.sinceStart << " s with \"" << c.text << "\"");
+    EXPECT_GE(c.seconds, before) << "the clock never goes back";
+    before = c.seconds;
+    EXPECT_LE(c.seconds, c.sinceStart - (c.afterStop ? kStop : 0) + kMsRounding);
+    EXPECT_LE(c.seconds, r.seconds);
+    if (c.text.find("done") == std::string::npos) continue;
+    doneSeen = true;
+    EXPECT_TRUE(c.afterStop);
+    EXPECT_GE(c.seconds, 0.6 - kMsRounding) << "the time it ran is all counted";
+  }
+  EXPECT_TRUE(doneSeen);
 }
 
 }  // namespace

@@ -207,8 +207,13 @@ TEST_F(EditorLoad, TheQuestionHoldsForTheFileUnderAnyName) {
     ui.Answer(2);
     ClickButton("Command7");
     ASSERT_EQ(ui.boxes.size(), 2u);
-    EXPECT_EQ(ui.boxes[1].text, workfiles::Filexxx().caption +
-                                    " was not loaded whole.\r\nWrite the editor's text over its loaded part?");
+    // Saved under the link's name, the question names where it leads.
+    const std::string& savedAs = workfiles::Filexxx().caption;
+    const std::string linkLine = savedAs == "LINK.POV" ? "\r\nThe link " + dir.path() + "/LINK.POV leads to " +
+                                                             dir.path() + "/BIG.POV: that file is written."
+                                                       : "";
+    EXPECT_EQ(ui.boxes[1].text,
+              savedAs + " was not loaded whole.\r\nWrite the editor's text over its loaded part?" + linkLine);
     EXPECT_EQ(dir.Read("BIG.POV"), file);
     workfiles::Filexxx().Unload();
   }

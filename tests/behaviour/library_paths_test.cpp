@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 
 #include "panel/ray1.h"
@@ -169,6 +170,55 @@ TEST_F(LibraryPaths, AnEmptyBoxKeepsTheDirectoryPovrayDefHolds) {
     Dirpath("WriteDef_Cmd").Click();
     EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{c.question, kDefWritten}));
     EXPECT_EQ(dir.Read("POVRAY.DEF"), c.after);
+    Dirpath("Ok_Dir_Sel_Cmd").Click();
+  }
+}
+
+// Paths of thousands of characters, blanks in them, would wrap the question
+// past the rows of an 80x24 screen: each is cut to its end so that the box
+// shows every line, the link's too, and the file gets the paths whole.
+TEST_F(LibraryPaths, TheQuestionCutsLongPathsSoThatAllItsLinesShowAt80x24) {
+  ui.size = {80, 24};
+  std::string include, image = "/img";
+  while (include.size() < 4000) include += "/my scenes";
+  include += "/include dir";
+  std::string kept;  // where POVRAY.DEF leads
+  for (int k = 0; k < 4; ++k) {
+    kept += std::string(k ? "/" : "") + "kept " + std::string(200, 'a' + k);
+    ASSERT_EQ(mkdir(kept.c_str(), 0755), 0);
+  }
+  kept += "/povray.def";
+  auto end = [](const std::string& path) { return "..." + path.substr(path.size() - 77); };
+  struct Case {
+    const char* what;
+    std::string link;  // the link's target; empty: POVRAY.DEF is a plain file
+    BoxRecord question;
+  } cases[] = {
+      {"a plain file", "", Overwrite(end(include), image)},
+      {"a link to a file in directories of long names", kept,
+       {"File already exists! Overwrite?\r\nThe link POVRAY.DEF leads to " + end(kept) +
+            ": that file is written.\r\nInclude: " + end(include) + "\r\nImage:   " + image,
+        257, "WARNING", true}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::remove("POVRAY.DEF");
+    if (c.link.empty()) dir.Write("POVRAY.DEF", "+l \r\n+l \r\n");
+    else {
+      dir.Write(c.link, "+l \r\n+l \r\n");
+      ASSERT_EQ(symlink(c.link.c_str(), "POVRAY.DEF"), 0);
+    }
+    Browse();
+    Dirpath("InDir_Sel_Txt").SetText(include);
+    Dirpath("ImDir_Sel_Txt").SetText(image);
+    ui.boxes.clear();
+    ui.Answer(plat::kResultOk);
+    ui.Answer(plat::kResultOk);
+    Dirpath("WriteDef_Cmd").Click();
+    EXPECT_EQ(ui.boxes, (std::vector<BoxRecord>{c.question, kDefWritten}));
+    ASSERT_FALSE(ui.boxes.empty());
+    EXPECT_TRUE(ui.MessageBoxShowsAll(ui.boxes[0].text));
+    EXPECT_EQ(dir.Read(c.link.empty() ? "POVRAY.DEF" : c.link), "+l" + include + " \r\n+l" + image + " \r\n");
     Dirpath("Ok_Dir_Sel_Cmd").Click();
   }
 }

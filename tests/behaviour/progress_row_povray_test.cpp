@@ -41,7 +41,7 @@ TEST_F(PanelTest, ARadiosityRendersRowsNameThePretraceThenTheRenderAndNoPercentF
   for (size_t start = 0; start < output.size();) {
     size_t end = output.find_first_of("\r\n", start);
     end = end == std::string::npos ? output.size() : end + 1;
-    std::string row = ui.runs[0].progressRow(std::string_view(output).substr(start, end - start));
+    std::string row = ui.runs[0].progressRow(std::string_view(output).substr(start, end - start), 0);
     start = end;
     std::smatch m;
     if (!std::regex_match(row, m, shown)) continue;

@@ -1,7 +1,6 @@
-// The progress row from the tracer's own lines at given times: the pass
-// named, the percent never falling, the time left from the recent pace and
-// only once it is steady, and the clock without the time the panel was
-// stopped.
+// The progress row from the tracer's own lines at given times of the run:
+// the pass named, the percent never falling, the time left from the recent
+// pace and only once it is steady.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -16,7 +15,7 @@
 namespace {
 
 struct Step {
-  double at;         // seconds of the steady clock
+  double at;         // seconds of the run
   std::string text;  // what the tracer wrote since the step before
   std::string row;   // the row after it; empty: not checked
 };
@@ -64,13 +63,6 @@ TEST(ProgressRows, TheTracersLinesAtTheirTimesGiveTheRows) {
                {{9, "", kHead + "render 58%  0:09"}},
                Pace(10, 6000, 200, 13),
                {{13, "", kHead + "render 66%  0:13, about 0:17 left"}}})},
-      {"a stop of a minute leaves the clock where it was",
-       false,
-       {{0, "", ""},
-        {1, Rendered(500), ""},
-        {2, Rendered(1000), kHead + "render 10%  0:02"},
-        {62, Rendered(1200), kHead + "render 12%  0:03"},
-        {63, Rendered(1500), kHead + "render 15%  0:04"}}},
       {"threads reporting out of order and a count that starts again never lower the percent",
        false,
        {{0, Rendered(9948), kHead + "render 99%  0:00"},
@@ -99,7 +91,7 @@ TEST(ProgressRows, TheTracersLinesAtTheirTimesGiveTheRows) {
     SCOPED_TRACE(c.what);
     panel::ProgressRows rows(2, 5, "CHESS.POV", c.pretraceFirst);
     for (const Step& step : c.steps) {
-      std::string row = rows.Next(step.text, 1000 + step.at);
+      std::string row = rows.Next(step.text, step.at);
       if (!step.row.empty()) {
         EXPECT_EQ(row, step.row) << "at " << step.at;
       }

@@ -317,9 +317,9 @@ TEST_F(TraceRun, EachRunOfTheBatchGetsTheProgressRowButDisplayTraceHasTheWholeTe
   EXPECT_TRUE(ui.runs[0].stopsRest);
   EXPECT_FALSE(ui.runs[1].stopsRest);
   ASSERT_TRUE(ui.runs[1].progressRow);
-  EXPECT_EQ(ui.runs[1].progressRow("Parsing\r\n"), "Scene 2 of 2: B.POV  0:00");
-  EXPECT_EQ(ui.runs[1].progressRow("Rendered 48 of 64 pix"), "Scene 2 of 2: B.POV  0:00");
-  EXPECT_EQ(ui.runs[1].progressRow("els (75%)\r"), "Scene 2 of 2: B.POV  render 75%  0:00");
+  EXPECT_EQ(ui.runs[1].progressRow("Parsing\r\n", 0.2), "Scene 2 of 2: B.POV  0:00");
+  EXPECT_EQ(ui.runs[1].progressRow("Rendered 48 of 64 pix", 1.6), "Scene 2 of 2: B.POV  0:02");
+  EXPECT_EQ(ui.runs[1].progressRow("els (75%)\r", 2.1), "Scene 2 of 2: B.POV  render 75%  0:02");
   Ray1("Dis_Tr_Chk").Click();
   Trace();
   ASSERT_EQ(ui.runs.size(), 4u);

@@ -106,6 +106,53 @@ TEST_F(FilesTerminal, WriteCfgRefusesAnotherUsersLinkInASharedDirectoryAndNamesT
   EXPECT_EQ(dir.Read("victim"), "-1,-1,-1,-1,0,0,0,0,0,0,0,0\r\n");
 }
 
+// RENAME to the name of root's own link asks with the line that names where
+// it leads, and SAVE FILE then writes that file, the link left a link; the
+// name of a link another user planted in the shared scenes directory is
+// refused at once, and the file it leads to stays as it was.
+TEST_F(FilesTerminal, TheEditorsQuestionNamesALinksTargetAndAnotherUsersLinkIsRefused) {
+  StartWithScenes();
+  const std::string scenes = dir.path() + "/scenes";
+  const std::string scene = "sphere { <0, 1, 2>, 2 }\r\n";
+  dir.Write("scenes/BALL.POV", scene);
+  mkdir((scenes + "/kept").c_str(), 0755);
+  dir.Write("scenes/kept/other.pov", "theirs\r\n");
+  ASSERT_EQ(symlink("kept/other.pov", (scenes + "/OTHER.POV").c_str()), 0);
+  EditFirstScene("BALL.POV");  // BALL.POV comes before OTHER.POV
+  Click(kRename);
+  ASSERT_TRUE(session_->WaitForText("New Name: ")) << session_->Dump();
+  session_->Type("other.pov\r");
+  for (const std::string& part : {std::string("OTHER.POV exists already: SAVE FILE would replace it."),
+                                  std::string("Take this name?"), "The link " + scenes + "/OTHER.POV leads to",
+                                  scenes + "/kept/other.pov: that file is written."})
+    ASSERT_TRUE(session_->WaitForText(part)) << part << "\n" << session_->Dump();
+  auto ok = session_->Find("[ OK ]");
+  ASSERT_TRUE(ok) << session_->Dump();
+  Click({ok->row, ok->col + 2});
+  ASSERT_TRUE(session_->WaitForText(" OTHER.POV ")) << session_->Dump();
+  Click(kSaveFile);
+  for (int k = 0; k < 100 && dir.Read("scenes/kept/other.pov") != scene; ++k) usleep(20 * 1000);
+  EXPECT_EQ(dir.Read("scenes/kept/other.pov"), scene);
+  struct stat st {};
+  ASSERT_EQ(lstat((scenes + "/OTHER.POV").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode)) << "the link stays a link";
+
+  dir.Write("scenes/victim", scene);
+  ASSERT_EQ(chmod(dir.path().c_str(), 0755), 0);  // the ordinary user reaches the scenes
+  ASSERT_EQ(chmod(scenes.c_str(), 01777), 0);
+  AsUser made = testing_support::RunAsOrdinaryUser(
+      [&] { return symlink("victim", (scenes + "/MINE.POV").c_str()) == 0; });
+  if (made == AsUser::NotPossible) GTEST_SKIP() << "no ordinary user to run as";
+  ASSERT_EQ(made, AsUser::Held);
+  Click(kRename);
+  ASSERT_TRUE(session_->WaitForText("New Name: ")) << session_->Dump();
+  session_->Type("mine.pov\r");
+  Acknowledge({"Cannot write " + scenes + "/MINE.POV:", "The name stays OTHER.POV."});
+  EXPECT_FALSE(session_->Find("exists already")) << "no question before the refusal";
+  EXPECT_TRUE(session_->WaitForText(" OTHER.POV ")) << session_->Dump();
+  EXPECT_EQ(dir.Read("scenes/victim"), scene);
+}
+
 // A name typed into the work list that names a FIFO: the editor opens with
 // the WARNING at once, where the program used to wait for a writer.
 TEST_F(FilesTerminal, TheEditorOnAFifoWarnsAtOnce) {

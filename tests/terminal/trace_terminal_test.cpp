@@ -1030,8 +1030,11 @@ TEST_F(TraceTerminal, TheBottomRowShowsTheSceneAndItsGrowingPercentWhileItRender
 }
 
 // Ctrl-Z for 15 s at the shell, then fg: the row's clock goes on from where
-// it stood, the time at the shell not counted.
+// it stood. Its clock is the run's time that the log gives, which the 15 s
+// at the shell are not part of, so no row shows more than the logged time;
+// bounds that hold however slowly a loaded machine renders.
 TEST_F(TraceTerminal, TheBottomRowsClockLeavesOutTheTimeTheRunWasStopped) {
+  constexpr int kStopped = 15;
   dir.Write("scenes/slow.pov", kSlowScene);
   StartFromShell(dir.path() + "/run", "orvalent.pid", "");  // the real povray, in a shell with job control
   ASSERT_TRUE(WaitForPanel()) << S().Dump();
@@ -1039,21 +1042,39 @@ TEST_F(TraceTerminal, TheBottomRowsClockLeavesOutTheTimeTheRunWasStopped) {
   ChooseItem(kResArrow, 2);  // +w320 +h200
   for (int i = 0; i < 9; ++i) Click(kQualRight);  // area lights only from quality 9 on
   ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
+  const auto traced = std::chrono::steady_clock::now();
   Click(kTrace);
   const std::regex row("Scene 1 of 1: slow\\.pov  render [0-9]+%  ([0-9]+):([0-9][0-9]).*");
+  std::vector<int> clocks;  // each clock read, in order
   auto clock = [&](const term::TmuxSession& t) {
     std::smatch m;
     std::string bottom = t.Screen()[24];
-    return std::regex_match(bottom, m, row) ? std::stoi(m[1]) * 60 + std::stoi(m[2]) : -1;
+    if (!std::regex_match(bottom, m, row)) return -1;
+    clocks.push_back(std::stoi(m[1]) * 60 + std::stoi(m[2]));
+    return clocks.back();
   };
-  int before = -1;
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (before = clock(t)) >= 1; }, 60000)) << S().Dump();
-  SuspendAndResume(15);
-  int after = -1;
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (after = clock(t)) >= 0; }, 60000)) << S().Dump();
-  EXPECT_LT(after - before, 10) << "the 15 s at the shell were counted\n" << S().Dump();
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 120000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return clock(t) >= 1; }, 60000)) << S().Dump();
+  const size_t beforeStop = clocks.size();
+  SuspendAndResume(kStopped);
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return clock(t) >= 0; }, 60000)) << S().Dump();
+  ASSERT_TRUE(S().WaitFor(
+      [&](const term::TmuxSession& t) {
+        clock(t);
+        return IsPanel(t) && Counter() == " 1 ";
+      },
+      120000))
       << S().Dump();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - traced).count();
+  std::smatch m;
+  const std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
+  ASSERT_TRUE(std::regex_search(log, m, std::regex("Ended: exit status 0, after ([0-9]+\\.[0-9][0-9]) s"))) << log;
+  const double logged = std::stod(m[1]);
+  EXPECT_LE(logged, wall - kStopped + 0.01) << "the run's time leaves the stop out";
+  ASSERT_GT(clocks.size(), beforeStop);
+  EXPECT_GE(clocks[beforeStop], clocks[beforeStop - 1]) << "the clock goes on from where it stood";
+  for (size_t k = 1; k < clocks.size(); ++k) EXPECT_GE(clocks[k], clocks[k - 1]) << "read " << k;
+  // A row shows its second rounded: at most half a second past the run's time.
+  EXPECT_LE(clocks.back(), logged + 0.51) << "the 15 s at the shell were counted\n" << S().Dump();
 }
 
 // povray 3.7 counts a radiosity pretrace as rendered pixels and then the

@@ -30,8 +30,9 @@ struct ChildRun {
   std::vector<std::string> banner;  // lines shown before it starts
   bool newBatch = false;            // the screen is cleared before the banner
   // The line on the terminal's bottom row while it runs, made of the text
-  // it wrote (see Relay::bottomRow); unset: it has the whole terminal.
-  std::function<std::string(std::string_view text)> progressRow;
+  // it wrote and its time so far, without the time it was stopped (see
+  // Relay::bottomRow); unset: it has the whole terminal.
+  std::function<std::string(std::string_view text, double seconds)> progressRow;
   // After a failed run: the lines shown under its output, before the user
   // presses Enter to come back, or Esc where more runs follow (stopsRest).
   std::function<std::vector<std::string>(const RunResult&)> failureNote;

@@ -36,7 +36,7 @@ struct RunRecord {
   std::vector<std::string> failureNote;  // empty after a run that succeeded
   size_t formsShown;        // while it ran
   bool newBatch, stopsRest;
-  std::function<std::string(std::string_view)> progressRow;
+  std::function<std::string(std::string_view, double)> progressRow;
   bool restStopped = false;  // Esc answered its prompt
 };
 

@@ -115,6 +115,25 @@ long NowMs() {
                                .count());
 }
 
+// The time a run has had: from its start to now or its end, without the
+// time it was stopped. The bottom row's clock and the run's result both
+// read it, so that the two never differ on what a stop took, and no row
+// drawn from the output read after the end shows more than the result.
+class RunTime {
+ public:
+  explicit RunTime(long startedAt) : startedAt_(startedAt) {}
+  void Stopped() { stoppedAt_ = NowMs(); }
+  void Continued() { stoppedFor_ += NowMs() - stoppedAt_; }
+  void Ended(long at) { endedAt_ = at; }
+  double Seconds() const {
+    return static_cast<double>(endedAt_.value_or(NowMs()) - startedAt_ - stoppedFor_) / 1000.0;
+  }
+
+ private:
+  long startedAt_, stoppedAt_ = 0, stoppedFor_ = 0;
+  std::optional<long> endedAt_;
+};
+
 // The user's terminal's size to the program's, a row less where the
 // bottom row is kept; the row's number, 0 for none.
 int CopySize(int from, int to, bool keepRow) {
@@ -152,13 +171,15 @@ std::string FittedRow(std::string_view text, int cols) {
 // changes or the program may have erased it.
 class BottomRow {
  public:
-  BottomRow(const Relay& relay, RelayFilter& filter) : relay_(relay), filter_(filter) {}
+  BottomRow(const Relay& relay, RelayFilter& filter, const RunTime& time)
+      : relay_(relay), filter_(filter), time_(time) {}
   void Update(bool wrote) {
     if (!relay_.bottomRow) return;
     long now = NowMs();
     if (!wrote && now - calledAt_ < 1000) return;
     calledAt_ = now;
-    std::string row = FittedRow(relay_.bottomRow(filter_.TakeText()), Columns(relay_.output));
+    std::string row =
+        FittedRow(relay_.bottomRow(filter_.TakeText(), time_.Seconds()), Columns(relay_.output));
     bool erased = filter_.TakeRowErased();
     if (!filter_.RowMayBeDrawn() || (row == drawn_ && !erased)) return;
     WriteAll(relay_.output, filter_.DrawRow(row));
@@ -174,6 +195,7 @@ class BottomRow {
  private:
   const Relay& relay_;
   RelayFilter& filter_;
+  const RunTime& time_;
   std::string drawn_;
   long calledAt_ = 0;
 };
@@ -222,7 +244,8 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
             KeptOutput& kept, RelayFilter& filter, long startedAt, double& seconds) {
   fcntl(master, F_SETFL, fcntl(master, F_GETFL) | O_NONBLOCK);
   bool keepRow = relay.KeepsBottomRow();
-  BottomRow row(relay, filter);
+  RunTime time(startedAt);
+  BottomRow row(relay, filter, time);
   auto undo = [&] { return filter.Restore() + filter.EndRow(); };
   // The undo is made ready before what it undoes reaches the terminal.
   auto noteUndo = [&] {
@@ -241,19 +264,22 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
   if (keepRow) row.Resized();
   int status = 0;
   bool reaped = false, masterOpen = true, inputOpen = user.has_value();
-  long endedAt = 0, stoppedFor = 0;
+  long endedAt = 0;
   std::string typed;  // not yet taken by the program's terminal
   static char buf[1 << 16];
   for (;;) {
     if (!reaped) {
       pid_t w = waitpid(pid, &status, WNOHANG | WUNTRACED);
       if (w == pid && WIFSTOPPED(status)) {
-        long stoppedAt = NowMs();
+        time.Stopped();
         // The shell gets its terminal whole: no mode of the program's, no
         // region, no row of ours; all of it comes back when we go on.
         if (relay.output >= 0) WriteAll(relay.output, undo());
         if (user) tcsetattr(relay.terminal, TCSADRAIN, &*user);
         if (relay.stopped) relay.stopped();
+        // From here the run's time goes on: setting the terminal up again is
+        // part of it, and the program runs before the relay reads again.
+        time.Continued();
         if (user) {
           // The shell may have changed the terminal's settings meanwhile.
           struct termios now;
@@ -266,13 +292,13 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
         // Stops asked for before we went on were this stop: a storm of
         // them must not stop us again once the shell has continued us.
         ReadWakes(resize);
-        stoppedFor += NowMs() - stoppedAt;
         continue;
       }
       if (w == pid || (w < 0 && errno == ECHILD)) {
         reaped = true;
         runningChild = 0;
         endedAt = NowMs();
+        time.Ended(endedAt);
       }
     }
     if (reaped && (!masterOpen || NowMs() - endedAt >= kDrainMs)) break;
@@ -320,9 +346,9 @@ int Relayed(int master, pid_t pid, const Relay& relay, std::optional<struct term
   if (!reaped) {
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
     }
-    endedAt = NowMs();
+    time.Ended(NowMs());
   }
-  seconds = static_cast<double>(endedAt - startedAt - stoppedFor) / 1000.0;
+  seconds = time.Seconds();
   return status;
 }
 

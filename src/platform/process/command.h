@@ -41,10 +41,11 @@ struct Relay {
   // The bottom row of the user's terminal kept for a line of the caller's
   // while the program runs, the program's terminal a row shorter: called
   // with the text the program wrote since the last call (CR and LF
-  // included, control sequences removed) when it writes and at least once a
-  // second; returns the row's text, printable. Unset: the program has the
+  // included, control sequences removed) and the run's time so far, as
+  // RunResult::seconds counts it, when it writes and at least once a second
+  // it runs; returns the row's text, printable. Unset: the program has the
   // whole terminal.
-  std::function<std::string(std::string_view text)> bottomRow;
+  std::function<std::string(std::string_view text, double seconds)> bottomRow;
   // A row to keep and an output to show it on.
   bool KeepsBottomRow() const { return bottomRow && output >= 0; }
   // The program stopped (Ctrl-Z in its terminal, or a SIGTSTP sent to us,

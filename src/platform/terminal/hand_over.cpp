@@ -69,7 +69,9 @@ plat::ChildRunEnd RunOnShellTerminal(const plat::ChildRun& run) {
   relay.stopped = [] { StopTheJob(); };
   relay.undoChanged = [](const std::string& undo) { PrepareChildRestore(undo); };
   if (run.progressRow)
-    relay.bottomRow = [&run](std::string_view text) { return Printable(run.progressRow(text)); };
+    relay.bottomRow = [&run](std::string_view text, double seconds) {
+      return Printable(run.progressRow(text, seconds));
+    };
   plat::ChildRunEnd end;
   plat::RunResult& result = end.result;
   result = plat::RunProgram(run.argv, relay);
