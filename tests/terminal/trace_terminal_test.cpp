@@ -1403,6 +1403,22 @@ TEST_F(WayOutTerminal, EveryEndingSignalDuringARunGivesTheShellItsWholeTerminal)
     }
 }
 
+// povray ends its count of rendered pixels with a CR: the shell's word on
+// the ended job goes on a row of its own, not over that count.
+TEST_F(WayOutTerminal, TheShellsWordOnASignalLeavesTheTracersLastLineWhole) {
+  StartARun(Tracer::Slow);
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(S().WaitForText("Rendered ")) << S().Dump();
+  ASSERT_EQ(kill(PidIn("orvalent.pid"), SIGTERM), 0);
+  ASSERT_TRUE(S().WaitForText("Terminated")) << S().Dump();
+  const std::vector<std::string> screen = S().Screen();
+  auto said = std::find_if(screen.begin(), screen.end(),
+                           [](const std::string& r) { return r.find("Terminated") != std::string::npos; });
+  EXPECT_EQ(*said, "Terminated") << S().Dump();
+  ASSERT_NE(said, screen.begin());
+  EXPECT_EQ((said - 1)->rfind("Rendered ", 0), 0u) << "the count is whole above it\n" << S().Dump();
+}
+
 // SIGINT and SIGQUIT sent by kill are the tracer's during a run, as system()
 // leaves them; at the panel they end it.
 TEST_F(WayOutTerminal, InterruptAndQuitByKillEndThePanelOnlyBetweenRuns) {
