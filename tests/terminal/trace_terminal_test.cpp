@@ -1325,7 +1325,7 @@ TEST_F(TraceTerminal, TheTracersTerminalIsARowShorterAndFollowsAResizeUnderThePr
 // scroll region whole and no progress row pinned under it.
 class WayOutTerminal : public TraceTerminal {
  protected:
-  enum class Tracer { Slow, DisplayTrace, Modes };
+  enum class Tracer { Slow, DisplayTrace, Modes, Counting };
   // As a fresh pane of 25 rows has them, and the shell before the panel.
   static constexpr const char* kShellModes = "0 1 0 1 0 0 24";
 
@@ -1342,7 +1342,8 @@ class WayOutTerminal : public TraceTerminal {
     std::string env = tracer == Tracer::Modes
                           ? PathTo(true) + "FAKE_POVRAY_DO=wait FAKE_POVRAY_SAY='\\033[4h\\033[?7l\\033[?6h\\033[3;10r"
                                            "\\033[?1049h\\033[?25l' "
-                          : "";
+                          : tracer == Tracer::Counting ? PathTo(true) + "FAKE_POVRAY_DO=count "
+                                                       : "";
     StartFromShell(dir.path() + "/run", "orvalent.pid", env);
     ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
     ChooseWorkFiles({3});  // slow.pov
@@ -1362,6 +1363,11 @@ class WayOutTerminal : public TraceTerminal {
       case Tracer::Modes:
         runsSetUp = [](const term::TmuxSession& t) {
           return t.Find("fake povray is tracing") && t.TerminalModes() == "1 0 1 0 1 2 9";
+        };
+        break;
+      case Tracer::Counting:
+        runsSetUp = [](const term::TmuxSession& t) {
+          return t.Find("Rendered 512 of 4800 pixels (10%)") && t.Screen()[24].rfind("Scene 1 of 1: slow.pov", 0) == 0;
         };
         break;
     }
@@ -1386,6 +1392,7 @@ class WayOutTerminal : public TraceTerminal {
       case Tracer::Slow: return "povray";
       case Tracer::DisplayTrace: return "povray with Display Trace";
       case Tracer::Modes: return "a tracer that sets modes";
+      case Tracer::Counting: return "a tracer that counts pixels";
     }
     return "";
   }
@@ -1406,9 +1413,8 @@ TEST_F(WayOutTerminal, EveryEndingSignalDuringARunGivesTheShellItsWholeTerminal)
 // povray ends its count of rendered pixels with a CR: the shell's word on
 // the ended job goes on a row of its own, not over that count.
 TEST_F(WayOutTerminal, TheShellsWordOnASignalLeavesTheTracersLastLineWhole) {
-  StartARun(Tracer::Slow);
+  StartARun(Tracer::Counting);
   if (HasFatalFailure()) return;
-  ASSERT_TRUE(S().WaitForText("Rendered ")) << S().Dump();
   ASSERT_EQ(kill(PidIn("orvalent.pid"), SIGTERM), 0);
   ASSERT_TRUE(S().WaitForText("Terminated")) << S().Dump();
   const std::vector<std::string> screen = S().Screen();
@@ -1416,7 +1422,7 @@ TEST_F(WayOutTerminal, TheShellsWordOnASignalLeavesTheTracersLastLineWhole) {
                            [](const std::string& r) { return r.find("Terminated") != std::string::npos; });
   EXPECT_EQ(*said, "Terminated") << S().Dump();
   ASSERT_NE(said, screen.begin());
-  EXPECT_EQ((said - 1)->rfind("Rendered ", 0), 0u) << "the count is whole above it\n" << S().Dump();
+  EXPECT_EQ(*(said - 1), "Rendered 512 of 4800 pixels (10%)") << "the count is whole above it\n" << S().Dump();
 }
 
 // SIGINT and SIGQUIT sent by kill are the tracer's during a run, as system()
