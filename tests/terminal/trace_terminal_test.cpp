@@ -1346,7 +1346,7 @@ TEST_F(TraceTerminal, TheTracersTerminalIsARowShorterAndFollowsAResizeUnderThePr
 // scroll region whole and no progress row pinned under it.
 class WayOutTerminal : public TraceTerminal {
  protected:
-  enum class Tracer { Slow, DisplayTrace, Modes };
+  enum class Tracer { Slow, DisplayTrace, Modes, Counting };
   // As a fresh pane of 25 rows has them, and the shell before the panel.
   static constexpr const char* kShellModes = "0 1 0 1 0 0 24";
 
@@ -1363,7 +1363,8 @@ class WayOutTerminal : public TraceTerminal {
     std::string env = tracer == Tracer::Modes
                           ? PathTo(true) + "FAKE_POVRAY_DO=wait FAKE_POVRAY_SAY='\\033[4h\\033[?7l\\033[?6h\\033[3;10r"
                                            "\\033[?1049h\\033[?25l' "
-                          : "";
+                          : tracer == Tracer::Counting ? PathTo(true) + "FAKE_POVRAY_DO=count "
+                                                       : "";
     StartFromShell(dir.path() + "/run", "orvalent.pid", env);
     ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
     ChooseWorkFiles({3});  // slow.pov
@@ -1383,6 +1384,11 @@ class WayOutTerminal : public TraceTerminal {
       case Tracer::Modes:
         runsSetUp = [](const term::TmuxSession& t) {
           return t.Find("fake povray is tracing") && t.TerminalModes() == "1 0 1 0 1 2 9";
+        };
+        break;
+      case Tracer::Counting:
+        runsSetUp = [](const term::TmuxSession& t) {
+          return t.Find("Rendered 512 of 4800 pixels (10%)") && t.Screen()[24].rfind("Scene 1 of 1: slow.pov", 0) == 0;
         };
         break;
     }
@@ -1407,6 +1413,7 @@ class WayOutTerminal : public TraceTerminal {
       case Tracer::Slow: return "povray";
       case Tracer::DisplayTrace: return "povray with Display Trace";
       case Tracer::Modes: return "a tracer that sets modes";
+      case Tracer::Counting: return "a tracer that counts pixels";
     }
     return "";
   }
@@ -1422,6 +1429,21 @@ TEST_F(WayOutTerminal, EveryEndingSignalDuringARunGivesTheShellItsWholeTerminal)
       ASSERT_EQ(kill(PidIn("orvalent.pid"), sig), 0);
       ExpectTheShellsTerminal(what);
     }
+}
+
+// povray ends its count of rendered pixels with a CR: the shell's word on
+// the ended job goes on a row of its own, not over that count.
+TEST_F(WayOutTerminal, TheShellsWordOnASignalLeavesTheTracersLastLineWhole) {
+  StartARun(Tracer::Counting);
+  if (HasFatalFailure()) return;
+  ASSERT_EQ(kill(PidIn("orvalent.pid"), SIGTERM), 0);
+  ASSERT_TRUE(S().WaitForText("Terminated")) << S().Dump();
+  const std::vector<std::string> screen = S().Screen();
+  auto said = std::find_if(screen.begin(), screen.end(),
+                           [](const std::string& r) { return r.find("Terminated") != std::string::npos; });
+  EXPECT_EQ(*said, "Terminated") << S().Dump();
+  ASSERT_NE(said, screen.begin());
+  EXPECT_EQ(*(said - 1), "Rendered 512 of 4800 pixels (10%)") << "the count is whole above it\n" << S().Dump();
 }
 
 // SIGINT and SIGQUIT sent by kill are the tracer's during a run, as system()

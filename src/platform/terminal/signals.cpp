@@ -68,6 +68,9 @@ void EndFromSignal(int sig) {
   if (handedOver) {
     int current = childCurrent;
     (void)!write(STDOUT_FILENO, childRestore[current], childLength[current]);
+    // The tracer's last line may be unfinished (a progress count ends in a
+    // CR): the shell's word about the signal goes below it, not over it.
+    (void)!write(STDOUT_FILENO, "\r\n", 2);
   }
   (void)!write(STDOUT_FILENO, restoreBytes, handedOver ? shownLength : restoreLength);
   // What was typed or clicked for the panel is not the shell's.
