@@ -420,12 +420,13 @@ void TmuxSession::StartServer() {
     throw;
   }
   close(fd);
-  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kHangMs);
   while (!Listening(socket_)) {
     if (!ServerRunning())
       throw std::runtime_error("the tmux server " + serverEnd_ + " before it listened" + ServerLog());
     if (std::chrono::steady_clock::now() >= deadline)
-      throw std::runtime_error("the tmux server did not listen within 10 s" + ServerLog());
+      throw std::runtime_error("the tmux server did not listen within " + std::to_string(kHangMs / 1000) + " s" +
+                               ServerLog());
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
 }

@@ -1184,10 +1184,14 @@ TEST_F(TraceTerminal, DisplayTraceThroughTheRelayLooksAsPovrayDrewItAndLeavesNoM
   // through of them, shown by two terminals alike: the same screen, cell by cell.
   const std::string raw = dir.path() + "/display.raw";
   {
-    term::TmuxSession direct("exec povray -iball.pov -oball2.tga +d +ft +w80 +h60 +q0 +a00.0 +p +L'" + dir.path() +
-                                 "/incl' +L'" + dir.path() + "/scenes'",
+    // povray starts only once its bytes are recorded: a loaded machine may
+    // run it before the recording would begin.
+    const std::string go = dir.path() + "/recording";
+    term::TmuxSession direct("while [ ! -e '" + go + "' ]; do sleep 0.02; done; exec povray -iball.pov -oball2.tga +d "
+                             "+ft +w80 +h60 +q0 +a00.0 +p +L'" + dir.path() + "/incl' +L'" + dir.path() + "/scenes'",
                              dir.path() + "/run");
     direct.RecordOutput(raw);
+    dir.Write("recording", "");
     // The recording is written apart from the screen: it is whole once it holds the pause too.
     ASSERT_TRUE(direct.WaitFor([&](const term::TmuxSession& t) {
       return t.Find("[Paused]") && ReadFile(raw).find("[Paused]") != std::string::npos;
