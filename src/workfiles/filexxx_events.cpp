@@ -106,6 +106,14 @@ std::string SaveText(const std::string& path, const std::string& bytes) {
                            plat::KeptTail{loadedPath, static_cast<off_t>(*restFrom), *loadedIdentity});
 }
 
+// The file loaded in part has changed on disk since: its rest is no longer
+// the rest of this text.
+bool RestChangedOnDisk() {
+  if (!restFrom || !loadedIdentity) return false;
+  std::optional<plat::FileIdentity> now = plat::IdentityOf(loadedPath);
+  return !now || *now != *loadedIdentity;
+}
+
 // Told once a visit, when undo first loses its oldest change.
 void TellUndoBudget() {
   plat::MsgBox("Undo keeps the last " + std::to_string(plat::EditHistory::kBudget >> 20) +
@@ -235,7 +243,16 @@ void Command7_Click() {
   bool isLoadedFile = false;
   if (!MayWriteOver(path, ask, isLoadedFile)) return;
   std::string bytes = SceneFileBytes(std::as_const(Text1()).Lines());
-  std::string reason = SaveText(path, bytes);
+  // A rest that changed is never mixed with the text; the text alone may
+  // still go under another name, so that the edits are not lost.
+  const bool restChanged = RestChangedOnDisk();
+  if (restChanged && isLoadedFile)
+    return Warn(CannotWrite(path, loadedPath + " changed on disk since it was loaded: its unread rest cannot be kept.") +
+                "\r\nRENAME to save the editor's text alone under another name.");
+  if (restChanged && !Confirmed(ask.Text(loadedPath + " changed on disk since it was loaded: its rest cannot be kept.\r\n"
+                                         "Write the editor's text alone to " + Filexxx().caption + "?")))
+    return;
+  std::string reason = restChanged ? plat::ReplaceFile(path, bytes) : SaveText(path, bytes);
   if (!reason.empty()) return Warn(CannotWrite(path, reason));
   savedText = Text1().Text();
   if (isLoadedFile) {

@@ -185,10 +185,31 @@ TEST_F(EditorLoad, SaveOfAPartLoadKeepsTheRestOfTheFile) {
   ClickButton("Command7");
   ASSERT_EQ(ui.boxes.size(), 5u);
   EXPECT_EQ(ui.boxes[4], (headless::BoxRecord{"Cannot write " + dir.path() + "/BIG.POV:\r\n" + dir.path() +
-                                                  "/BIG.POV changed since it was read: its unread rest cannot be kept",
+                                                  "/BIG.POV changed on disk since it was loaded: its unread rest "
+                                                  "cannot be kept.\r\nRENAME to save the editor's text alone under "
+                                                  "another name.",
                                               0, "WARNING", true}))
       << "a rest that changed is not mixed with the text";
   EXPECT_TRUE(dir.Read("BIG.POV") == "// again\n// mine\n" + file + "more");
+
+  // The edits are not lost: under another name the text alone is kept, after a question.
+  ui.AnswerInput("mine.pov");
+  ClickButton("Command6");
+  ui.Answer(2);
+  ClickButton("Command7");
+  const headless::BoxRecord alone{dir.path() + "/BIG.POV changed on disk since it was loaded: its rest cannot be "
+                                  "kept.\r\nWrite the editor's text alone to MINE.POV?",
+                                  257, "WARNING", true};
+  ASSERT_EQ(ui.boxes.size(), 6u);
+  EXPECT_EQ(ui.boxes[5], alone);
+  EXPECT_FALSE(plat::FileExists(dir.path() + "/MINE.POV")) << "Cancel writes nothing";
+  ui.Answer(1);
+  ClickButton("Command7");
+  ASSERT_EQ(ui.boxes.size(), 7u);
+  EXPECT_EQ(ui.boxes[6], alone);
+  std::string_view part = std::string_view(file).substr(0, workfiles::kLoadLimit);
+  part = part.substr(0, part.rfind('\n') + 1);
+  EXPECT_TRUE(dir.Read("MINE.POV") == "// again\n// mine\n" + std::string(part));
 }
 
 // The file is known by its device and inode: a link to it, or the file
