@@ -63,7 +63,7 @@ TEST_F(SlurmTerminal, TraceShowsTheJobAndEscOrCtrlCAskBeforeItIsCancelled) {
   EXPECT_TRUE(WaitForCells(kSlurmLabel.row, kSlurmLabel.col, "Slurm: 4 bands")) << S().Dump();
   ChooseTheScene();
   Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("4 running, 0 done, 0 failed", 60000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("4 running, 0 done, 0 failed")) << S().Dump();
   EXPECT_TRUE(WaitForCells(kSlurmLabel.row, kSlurmLabel.col, "Slurm job ")) << S().Dump();
   EXPECT_TRUE(WaitForCells(kSlurmKeys.row, kSlurmKeys.col, "Esc or Ctrl-C: cancel the job")) << S().Dump();
 
@@ -97,7 +97,7 @@ TEST_F(SlurmTerminal, APanelEndedWhileItsJobRunsFollowsItAgainWhenStartedAnew) {
   Start();
   ChooseTheScene();
   Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("4 running", 60000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("4 running")) << S().Dump();
   pid_t pid = 0;
   std::ifstream(dir.path() + "/orvalent.pid") >> pid;
   ASSERT_GT(pid, 0);
@@ -107,7 +107,7 @@ TEST_F(SlurmTerminal, APanelEndedWhileItsJobRunsFollowsItAgainWhenStartedAnew) {
 
   Start();
   ASSERT_TRUE(S().WaitForText("Slurm job ")) << S().Dump();
-  ASSERT_TRUE(S().WaitForText("0 pending, 0 running, 4 done, 0 failed", 60000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("0 pending, 0 running, 4 done, 0 failed")) << S().Dump();
   EXPECT_TRUE(plat::FileExists(dir.path() + "/SLOW.tga"));
   // The panel is the user's again: F3 shows the image the job made.
   S().Keys("F3");

@@ -721,7 +721,7 @@ TEST_F(TraceTerminal, AMissingPhotonMapIsNamedInTheFailureBoxByPovraysOwnLine) {
   for (int i = 0; i < 9; ++i) Click(kQualRight);  // photons are shot at quality 9
   ASSERT_TRUE(S().WaitForText("│ 9")) << S().Dump();
   Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("The ray tracer failed on photon.pov (exit status 1).", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on photon.pov (exit status 1).")) << S().Dump();
   EXPECT_TRUE(S().Find("Fatal error in renderer: Uncategorized error.")) << S().Dump();
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitForText("Show the last run?")) << S().Dump();
@@ -870,7 +870,7 @@ TEST_F(TraceTerminal, AfterTheFailureBoxsEditorTheNextTraceRunsTheSameCommandLin
     return t.Find("│100") && t.Find(" .3") && t.Find("[X] Set Start/End Lines") && t.Find("+w160 +h120");
   })) << S().Dump();
   Click(kTrace);
-  ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).", 30000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("The ray tracer failed on broken.pov (exit status 1).")) << S().Dump();
   S().Keys("Enter");
   ASSERT_TRUE(S().WaitForText("Open broken.pov at line 6 in the editor?")) << S().Dump();
   const std::vector<std::string> failed = LoggedCommands(ReadFile(dir.path() + "/run/ORVALENT.LOG"));
@@ -892,7 +892,7 @@ TEST_F(TraceTerminal, AfterTheFailureBoxsEditorTheNextTraceRunsTheSameCommandLin
   EXPECT_TRUE(S().Find("│broken.pov")) << S().Dump();
 
   Click(kTrace);
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }, 30000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return IsPanel(t) && Counter() == " 1 "; }))
       << S().Dump();
   EXPECT_FALSE(S().Find("WARNING")) << S().Dump();
   std::string log = ReadFile(dir.path() + "/run/ORVALENT.LOG");
@@ -1053,10 +1053,10 @@ TEST_F(TraceTerminal, TheBottomRowsClockLeavesOutTheTimeTheRunWasStopped) {
     clocks.push_back(std::stoi(m[1]) * 60 + std::stoi(m[2]));
     return clocks.back();
   };
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return clock(t) >= 1; }, 60000)) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return clock(t) >= 1; })) << S().Dump();
   const size_t beforeStop = clocks.size();
   SuspendAndResume(kStopped);
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return clock(t) >= 0; }, 60000)) << S().Dump();
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return clock(t) >= 0; })) << S().Dump();
   ASSERT_TRUE(S().WaitFor(
       [&](const term::TmuxSession& t) {
         clock(t);
@@ -1102,10 +1102,9 @@ TEST_F(TraceTerminal, TheBottomRowNamesTheRadiosityPretraceThenTheRender) {
     return std::regex_match(bottom, m, row) && m[1] == pass ? std::stoi(m[2]) : -1;
   };
   int pretrace = -1;
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (pretrace = shown(t, "radiosity pretrace")) >= 0; },
-                          60000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return (pretrace = shown(t, "radiosity pretrace")) >= 0; }))
       << S().Dump();
-  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return shown(t, "radiosity pretrace") > pretrace; }, 60000))
+  ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return shown(t, "radiosity pretrace") > pretrace; }))
       << "the pretrace's percent grows\n" << S().Dump();
   // Bounds on a hang, not on its speed: the pretrace takes seconds alone.
   ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) { return shown(t, "render") >= 0; }, 120000)) << S().Dump();
@@ -1291,9 +1290,9 @@ TEST_F(TraceTerminal, UnderValgrindARunAndExitLoseNoMemoryAndLeaveNoDescriptorOp
       S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && t.Find("Trace 1 Complete."); }, 120000))
       << S().Dump();
   S().Keys("F2");
-  ASSERT_TRUE(S().WaitForText("Ended: exit status 0", 60000)) << S().Dump();
+  ASSERT_TRUE(S().WaitForText("Ended: exit status 0")) << S().Dump();
   S().Keys("Escape");
-  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("Last run ═"); }, 60000))
+  ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return IsPanel(t) && !t.Find("Last run ═"); }))
       << S().Dump();
   Click(kExit);
   ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return t.Exited(); }, 120000)) << S().Dump();
@@ -1487,7 +1486,7 @@ TEST_F(WayOutTerminal, CtrlZDuringARunGivesTheShellItsWholeTerminalUntilFg) {
     ASSERT_TRUE(S().WaitFor([&](const term::TmuxSession& t) {
       return t.TerminalModes() == during &&
              (tracer != Tracer::Slow || t.Screen()[24].rfind("Scene 1 of 1: slow.pov", 0) == 0);
-    }, 20000)) << during << "\n" << S().Dump();
+    })) << during << "\n" << S().Dump();
     ASSERT_EQ(kill(PidIn("orvalent.pid"), SIGTERM), 0);
     ExpectTheShellsTerminal(std::string(Name(tracer)) + ", ended after fg");
   }
@@ -1499,7 +1498,11 @@ TEST_F(WayOutTerminal, AQuickClickOnExitLeavesNothingInTheShellsInput) {
     StartFromShell(dir.path() + "/run", "orvalent.pid");
     ASSERT_TRUE(S().WaitFor(IsPanel)) << S().Dump();
     ASSERT_TRUE(S().ClickInTwoWrites(kExit.row, kExit.col));
-    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) { return !t.Find("ORVALENT"); })) << S().Dump();
+    // The shell's prompt, not only the panel gone: what is typed before it
+    // is echoed where the prompt would stand.
+    ASSERT_TRUE(S().WaitFor([](const term::TmuxSession& t) {
+      return !t.Find("ORVALENT") && t.Screen()[static_cast<size_t>(t.CursorPos().row)] == "$";
+    })) << S().Dump();
     S().Type("echo said-$((20 + 3))\r");
     ASSERT_TRUE(S().WaitForText("said-23")) << S().Dump();
     auto typed = S().Find("echo said-");
