@@ -188,12 +188,15 @@ int MultiLineText::CellsAt(size_t pos, int cell) const {
 }
 
 int MultiLineText::CellsBetween(size_t from, size_t to) const {
+  // In one piece, with the byte after it: the load runs this over every byte.
+  const size_t size = Size();
+  const std::string_view bytes = Range(from, std::min(to + 1, size));
   int cells = 0;
   for (size_t at = from; at < to;) {
     // Printable ASCII with no combining mark after it, most of a scene or
     // a log, takes one cell without a look at the locale.
-    unsigned char c = static_cast<unsigned char>(At(at));
-    if (c >= 0x20 && c < 0x7f && (at + 1 == Size() || static_cast<unsigned char>(At(at + 1)) < 0x80)) {
+    unsigned char c = static_cast<unsigned char>(bytes[at - from]);
+    if (c >= 0x20 && c < 0x7f && (at + 1 == size || static_cast<unsigned char>(bytes[at + 1 - from]) < 0x80)) {
       ++cells;
       ++at;
       continue;
