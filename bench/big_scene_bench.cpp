@@ -1,7 +1,8 @@
 // The editor on a 16 MB scene of LF lines in an 80x25 pseudo-terminal,
-// against Debian's nano on the same file: opening it, a letter typed at
-// its start, Ctrl+End, PgDn and Find of the word at its very end, each from
-// the write to the last byte of the answer; and the peak memory of each.
+// against Debian's nano on the same file: opening it, a letter, Backspace
+// and Enter at its start, middle and end, Ctrl+End, PgDn and Find of the
+// word at its very end, each from the write to the last byte of the answer;
+// and the peak memory of each.
 //
 //   orvalent_big_scene_bench [--runs N] PROGRAM
 #include <unistd.h>
@@ -21,10 +22,16 @@ using namespace editor_pty;
 constexpr int kCols = 80, kRows = 25;
 constexpr int kTimeoutMs = 10000;
 constexpr size_t kSceneBytes = size_t{16} << 20;
-const char kCtrlHome[] = "\x1b[1;5H", kCtrlEnd[] = "\x1b[1;5F", kPageDown[] = "\x1b[6~";
+const char kCtrlHome[] = "\x1b[1;5H", kCtrlEnd[] = "\x1b[1;5F", kPageDown[] = "\x1b[6~", kEnd[] = "\x1b[F";
+const char kBackspace[] = "\x7f";
+
+// Where the keys that edit are typed.
+enum Place { kTop, kMiddle, kBottom, kPlaces };
+const char* const kPlaceNames[kPlaces] = {"start", "middle", "end"};
 
 struct Figures {
-  std::vector<double> open, firstEnd, typing, end, pageDown, find;
+  std::vector<double> open, firstEnd, end, pageDown, find;
+  std::vector<double> letter[kPlaces], backspace[kPlaces], enter[kPlaces];
   long peakKb = 0;
 };
 
@@ -37,12 +44,15 @@ struct Program {
 };
 
 // Lines that differ, so that every PgDn changes the screen; the word Find
-// looks for stands only at the very end.
+// looks for stands only at the very end, and a line of the word that marks
+// the middle only there.
 std::string Scene() {
   std::string s;
   s.reserve(kSceneBytes + 64);
-  for (int k = 0; s.size() < kSceneBytes; ++k)
+  for (int k = 0; s.size() < kSceneBytes; ++k) {
+    if (s.size() < kSceneBytes / 2 && s.size() + 100 >= kSceneBytes / 2) s += "yak\n";
     s += "  sphere { <0, 1, " + std::to_string(k) + ">, 0.5 texture { pigment { color Red } } }\n";
+  }
   return s + "// zebra\n";
 }
 
@@ -73,7 +83,26 @@ void Run(const Program& prog, bool ours, int runs, Figures& f) {
       if (double t = Answer(p, key, kTimeoutMs); t >= 0) into.push_back(t);
     }
   };
-  fromTop("a", f.typing);
+  // At each place a letter, Backspace, Enter and Backspace in turn leave
+  // the text as it was. The middle is the end of the line "yak" (no blanks
+  // begin it, so Enter types no indent in ours either).
+  for (int place = 0; place < kPlaces; ++place) {
+    if (place == kTop) Settle(p, kCtrlHome, kTimeoutMs);
+    if (place == kMiddle) {
+      Settle(p, kCtrlHome, kTimeoutMs);
+      Settle(p, prog.findKey, kTimeoutMs);
+      Settle(p, "yak", kTimeoutMs);
+      Settle(p, "\r", kTimeoutMs);
+      Settle(p, kEnd, kTimeoutMs);
+    }
+    if (place == kBottom) Settle(p, kCtrlEnd, kTimeoutMs);
+    for (int k = 0; k < runs; ++k) {
+      if (double t = Answer(p, "a", kTimeoutMs); t >= 0) f.letter[place].push_back(t);
+      if (double t = Answer(p, kBackspace, kTimeoutMs); t >= 0) f.backspace[place].push_back(t);
+      if (double t = Answer(p, "\r", kTimeoutMs); t >= 0) f.enter[place].push_back(t);
+      Settle(p, kBackspace, kTimeoutMs);
+    }
+  }
   fromTop(kCtrlEnd, f.end);
   Settle(p, kCtrlHome, kTimeoutMs);
   for (int k = 0; k < runs; ++k)
@@ -111,7 +140,12 @@ int main(int argc, char** argv) {
   Run({"nano", {"nano", "-I", dir + "/scenes/BIG.POV"}, "\x17", "\x18n"}, false, runs, nano);
   MedianRow("open the file (drawn)", ours.open, nano.open);
   MedianRow("the first Ctrl+End after opening", ours.firstEnd, nano.firstEnd);
-  MedianRow("a letter typed at the start", ours.typing, nano.typing);
+  for (int place = 0; place < kPlaces; ++place) {
+    std::string at = std::string(" at the ") + kPlaceNames[place];
+    MedianRow(("a letter" + at).c_str(), ours.letter[place], nano.letter[place]);
+    MedianRow(("Backspace" + at).c_str(), ours.backspace[place], nano.backspace[place]);
+    MedianRow(("Enter" + at).c_str(), ours.enter[place], nano.enter[place]);
+  }
   MedianRow("Ctrl+End from the start", ours.end, nano.end);
   MedianRow("PgDn", ours.pageDown, nano.pageDown);
   MedianRow("Find the last word (its Enter)", ours.find, nano.find);

@@ -92,7 +92,7 @@ int main(int argc, char** argv) {
     editor.Unload();
     editor.Show();
     plat::Control& text1 = editor["Text1"];
-    return MedianUs(runs, [&] { text1.SetSelStart(std::min(caretAt, text1.Text().size())); ui.Draw(); },
+    return MedianUs(runs, [&] { text1.SetSelStart(std::min(caretAt, text1.Lines().Size())); ui.Draw(); },
                     [&] {
                       ui.Send(in);
                       ui.Draw();

@@ -204,7 +204,7 @@ void Command4_Click() {
 void Command5_Click() {
   plat::Control& text1 = Text1();
   text1.SetSelStart(0);
-  text1.SetSelLength(text1.Text().size());
+  text1.SetSelLength(text1.Lines().Size());
   text1.Lines().ReplaceSelection("", true);
   // Back in the text, Ctrl-Z undoes the CANCEL rather than suspending.
   FocusBackInText();

@@ -73,8 +73,7 @@ void ReplaceAll(const std::string& word, const std::string& with) {
 // tabs as blanks, cut after about 60 bytes.
 std::string MatchLine(const plat::MultiLineText& t, size_t at) {
   int line = t.LineOf(at);
-  size_t start = t.LineStart(line);
-  std::string text(std::string_view(t.Text()).substr(start, t.LineEnd(line) - start));
+  std::string text(t.Line(line));
   std::replace(text.begin(), text.end(), '\t', ' ');
   text = plat::Trim(text);
   size_t end = 0;

@@ -62,7 +62,7 @@ std::string SceneFileBytes(const plat::MultiLineText& text) {
 
 size_t LineStartOffset(const plat::MultiLineText& text, long line) {
   int last = text.LineCount() - 1;
-  if (last > 0 && text.LineStart(last) == text.Text().size()) --last;
+  if (last > 0 && text.LineStart(last) == text.Size()) --last;
   long index = std::clamp(line - 1, 0L, static_cast<long>(last));
   return text.LineStart(static_cast<int>(index));
 }

@@ -53,6 +53,20 @@ TEST(SceneStates, KeptStatesAlwaysGiveWhatAScanFromTheStartGives) {
   }
 }
 
+// The scan that finds only a line's end state, which the states use, ends
+// where the scan that colours every byte ends, from every state.
+TEST(SceneStates, TheStateAloneIsTheStateOfTheFullScan) {
+  const char* lines[] = {"", "box { 1 }", "a / b", "a // \"c", "\"a // b\" /* c", "/* /* */ \"x",
+                         "*/ \"", "\"\\\" /*", "\\\"", "#declare X = \"/*\";", "1.5e-3/2", "/", "\"",
+                         "#include \"a.inc\" // */", "/*/", "*/*/", "x\"y\\"};
+  const SceneState starts[] = {{0, false}, {1, false}, {2, false}, {0, true}};
+  std::vector<SceneKind> kinds;
+  for (const char* line : lines)
+    for (SceneState start : starts)
+      EXPECT_EQ(plat::SceneStateAfter(line, start), plat::ScanSceneLine(line, start, kinds))
+          << line << " from depth " << start.commentDepth << (start.inString ? " in a string" : "");
+}
+
 TEST(SceneStates, UndoAndRedoKeepTheStatesRight) {
   MultiLineText t;
   t.ColourAsScene(true);

@@ -293,6 +293,55 @@ TEST_F(EditorTerminal, AQuickDragSelectsAndAClickEndsIt) {
   EXPECT_TRUE(WaitForLine(kTextRow, "camera {")) << "the first line whole\n" << s.Dump();
 }
 
+// A 16 MB scene edited at its start, at a line in its middle and at its end
+// saves as those edits made to its bytes; a comment opened at its start
+// colours its last line, and closed again leaves it code.
+TEST_F(EditorTerminal, ASixteenMegabyteSceneEditedAtItsStartMiddleAndEndSavesByteExact) {
+  std::string scene;
+  int lines = 0;
+  for (; scene.size() < (size_t{16} << 20); ++lines) scene += "sphere { <0, 1, " + std::to_string(lines) + ">, 1 }\n";
+  term::TmuxSession& s = StartWithScene("BIG.POV", scene);
+  ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BIG.POV"));
+  ASSERT_TRUE(WaitForLine(kTextRow, "sphere { <0, 1, 0>, 1 }")) << s.Dump();
+  // The last line stands on the row above the caret's, which is the empty
+  // line after the file's last line end.
+  auto lastLineLooks = [&](int fg, bool bold) {
+    return s.WaitFor([&](const term::TmuxSession& t) {
+      term::Cell cell = t.CellAt(t.CursorPos().row - 1, kTextCol);
+      return t.Find(" Line " + std::to_string(lines + 1) + ", Col 1 ") && cell.ch == "s" && cell.fg == fg &&
+             cell.bold == bold;
+    });
+  };
+  s.Type("/*");
+  ASSERT_TRUE(WaitForLine(kTextRow, "/*sphere")) << s.Dump();
+  s.Keys("C-End");
+  ASSERT_TRUE(lastLineLooks(TrueColour(11), false)) << "the last line in the comment\n" << s.Dump();
+  s.Keys("C-Home DC DC");
+  ASSERT_TRUE(WaitForLine(kTextRow, "sphere")) << s.Dump();
+  s.Keys("C-End");
+  ASSERT_TRUE(lastLineLooks(TrueColour(15), true)) << "its keyword a keyword again\n" << s.Dump();
+
+  s.Type("Z");
+  ASSERT_TRUE(s.WaitForText(" Line " + std::to_string(lines + 1) + ", Col 2 ")) << s.Dump();
+  const int middle = lines / 2;
+  s.Keys("C-g");
+  ASSERT_TRUE(s.WaitForText("Line: ")) << s.Dump();
+  s.Type(std::to_string(middle + 1));
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText(" Line " + std::to_string(middle + 1) + ", Col 1 ")) << s.Dump();
+  s.Type("Y");
+  s.Keys("Enter");
+  ASSERT_TRUE(s.WaitForText(" Line " + std::to_string(middle + 2) + ", Col 1 ")) << s.Dump();
+  s.Keys("C-Home");
+  s.Type("X");
+  ASSERT_TRUE(WaitForLine(kTextRow, "Xsphere")) << s.Dump();
+  s.Keys("C-s");
+  size_t middleStart = 0;
+  for (int k = 0; k < middle; ++k) middleStart = scene.find('\n', middleStart) + 1;
+  const std::string edited = "X" + scene.substr(0, middleStart) + "Y\n" + scene.substr(middleStart) + "Z\n";
+  EXPECT_TRUE(WaitForFile("scenes/BIG.POV", edited)) << s.Dump();
+}
+
 TEST_F(EditorTerminal, FindGoToLineAndUndoRedoAfterCutPasteAndCancel) {
   term::TmuxSession& s = StartWithScene("BALL.POV", kScene);
   ASSERT_NO_FATAL_FAILURE(EditFirstFile(s, "BALL.POV"));

@@ -1,6 +1,9 @@
 // The text of a multi-line text box: its bytes, where its lines start, the
 // caret and the selection, the part of it that the box shows and the history
-// of its edits. Positions count bytes; the caret steps over whole characters
+// of its edits. The bytes are held with a gap at the last edit, so that a key
+// moves only the bytes between it and the edit before, never the whole tail
+// of a large file; the line starts after an edit take its shift lazily, for
+// the same reason. Positions count bytes; the caret steps over whole characters
 // (a UTF-8 sequence with the combining characters after it) and over a CR LF.
 // A line ends at CR LF, at a line feed and at a carriage return alone, so a
 // file shows its lines whichever of them it ends them with, and keeps them.
@@ -26,9 +29,18 @@ class MultiLineText {
 
   // Whether bytes put in place of the selection keep the text within
   // kMultiLineTextLimit, past which typing is refused.
-  bool Fits(size_t bytes) const { return text_.size() - SelLength() + bytes <= kMultiLineTextLimit; }
+  bool Fits(size_t bytes) const { return Size() - SelLength() + bytes <= kMultiLineTextLimit; }
 
-  const std::string& Text() const { return text_; }
+  // The whole text in one piece: this closes the gap, which moves the bytes
+  // after it, so it is for saving and searching, not for every frame.
+  const std::string& Text() const;
+  size_t Size() const { return bytes_.size() - gapLength_; }
+  char At(size_t pos) const { return bytes_[pos < gapStart_ ? pos : pos + gapLength_]; }
+  // The bytes [from, to) in one piece; where they span the gap, it moves past
+  // them (only as far as they reach). A view stays good until the next edit,
+  // Text() or Range() of bytes before it.
+  std::string_view Range(size_t from, size_t to) const;
+  std::string_view Line(int line) const { return Range(LineStart(line), LineEnd(line)); }
   // The caret goes to the start, the view to the top left; the history is
   // forgotten. The text's line end is the one its first line ends with.
   void SetText(std::string text);
@@ -36,7 +48,7 @@ class MultiLineText {
   size_t Caret() const { return caret_; }
   size_t SelStart() const { return std::min(anchor_, caret_); }
   size_t SelLength() const { return anchor_ > caret_ ? anchor_ - caret_ : caret_ - anchor_; }
-  std::string SelText() const { return text_.substr(SelStart(), SelLength()); }
+  std::string SelText() const { return std::string(Range(SelStart(), SelStart() + SelLength())); }
   // Empties the selection and puts the caret there.
   void SetSelStart(size_t pos);
   // Selects that many bytes from the selection start on.
@@ -52,7 +64,7 @@ class MultiLineText {
   void DeleteForward();
   // The last changes, made one after another each after the one before,
   // become one step that Ctrl-Z undoes at once.
-  void JoinLastSteps(size_t count) { history_.JoinLast(count, text_); }
+  void JoinLastSteps(size_t count) { history_.JoinLast(count, Text()); }
   // Steps back and forth through the changes; false when there is none.
   bool Undo();
   bool Redo();
@@ -77,11 +89,13 @@ class MultiLineText {
   void Home(bool extend);
   void End(bool extend);
   void TextStart(bool extend) { MoveCaret(0, extend); }
-  void TextEnd(bool extend) { MoveCaret(text_.size(), extend); }
+  void TextEnd(bool extend) { MoveCaret(Size(), extend); }
 
   // Lines: [LineStart(i), LineEnd(i)) is what line i shows.
   int LineCount() const { return static_cast<int>(starts_.size()); }
-  size_t LineStart(int line) const { return starts_[static_cast<size_t>(line)]; }
+  size_t LineStart(int line) const {
+    return starts_[static_cast<size_t>(line)] + (line >= shiftFrom_ ? shift_ : 0);
+  }
   size_t LineEnd(int line) const;
   int LineOf(size_t pos) const;
   // The cells before pos on its line, and the position of the character
@@ -125,10 +139,20 @@ class MultiLineText {
   int CellsBetween(size_t from, size_t to) const;  // from a line's start or a character's
   size_t StepLeft(size_t pos) const;
   size_t StepRight(size_t pos) const;
-  std::string text_;
+  // As much of a UTF-8 sequence as may start at pos, in one piece.
+  std::string_view SequenceAt(size_t pos) const;
+  // The gap moves to pos, the bytes between its old place and pos crossing it.
+  void MoveGap(size_t pos) const;
+  // The pending shift applies from that line on.
+  void ShiftFrom(int line);
+  // The text is bytes_ less [gapStart_, gapStart_ + gapLength_).
+  mutable std::string bytes_;
+  mutable size_t gapStart_ = 0, gapLength_ = 0;
   // Whether a line starts at pos: after an LF, or after a CR that no LF follows.
   bool StartsLine(size_t pos) const;
-  std::vector<size_t> starts_;  // after every line end, and 0
+  std::vector<size_t> starts_;  // after every line end, and 0; from shiftFrom_ on shift_ short
+  int shiftFrom_ = 0;
+  size_t shift_ = 0;  // modulo 2^64, so a shrinking text shifts by its wrap-around
   std::string lineBreak_;
   std::vector<int> cells_;      // of every line
   // The widest of them, found when first asked after a change: the look

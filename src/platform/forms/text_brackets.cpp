@@ -15,7 +15,7 @@ bool IsBracket(char c) {
 
 // A bracket in the text's own code, not in a comment or a string.
 bool CodeBracketAt(const MultiLineText& t, size_t pos, std::vector<SceneKind>& kinds) {
-  if (pos >= t.Text().size() || !IsBracket(t.Text()[pos])) return false;
+  if (pos >= t.Size() || !IsBracket(t.At(pos))) return false;
   int line = t.LineOf(pos);
   t.LineKinds(line, kinds);
   return kinds[pos - t.LineStart(line)] == SceneKind::Text;
@@ -25,8 +25,7 @@ bool CodeBracketAt(const MultiLineText& t, size_t pos, std::vector<SceneKind>& k
 // and for an angle bracket any other closing one that closes what is around
 // it ends the search.
 std::optional<size_t> MateOf(const MultiLineText& t, size_t at) {
-  const std::string& text = t.Text();
-  char self = text[at];
+  char self = t.At(at);
   bool forward = kOpening.find(self) != std::string_view::npos;
   char mate = forward ? kClosing[kOpening.find(self)] : kOpening[kClosing.find(self)];
   bool angle = self == '<' || self == '>';
@@ -42,7 +41,7 @@ std::optional<size_t> MateOf(const MultiLineText& t, size_t at) {
     for (size_t k = 0; k < to - from; ++k) {
       size_t pos = forward ? from + k : to - 1 - k;
       if (kinds[pos - start] != SceneKind::Text) continue;
-      char c = text[pos];
+      char c = t.At(pos);
       if (c == self) ++depth;
       else if (c == mate && depth-- == 0) return pos;
       else if (angle && inward.find(c) != std::string_view::npos) ++around;
@@ -61,7 +60,7 @@ std::optional<BracketPair> BracketBesideCaret(const MultiLineText& t) {
     if (caret == 0 && pos == caret - 1) continue;
     if (!CodeBracketAt(t, pos, kinds)) continue;
     std::optional<size_t> mate = MateOf(t, pos);
-    char c = t.Text()[pos];
+    char c = t.At(pos);
     if (mate || (c != '<' && c != '>')) return BracketPair{pos, mate};
   }
   return std::nullopt;

@@ -14,18 +14,22 @@ bool Digit(char c) { return c >= '0' && c <= '9'; }
 bool WordStart(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
 bool WordByte(char c) { return WordStart(c) || Digit(c); }
 
+// Without kinds it finds only the state at the line's end: in code, that
+// changes only at a comment's or a string's mark, and no token holds a '/'
+// or a '"', so it goes from one of those bytes to the next.
 class LineScanner {
  public:
-  LineScanner(std::string_view line, SceneState state, std::vector<SceneKind>& kinds)
+  LineScanner(std::string_view line, SceneState state, std::vector<SceneKind>* kinds)
       : line_(line), state_(state), kinds_(kinds) {
-    kinds_.assign(line.size(), SceneKind::Text);
+    if (kinds_) kinds_->assign(line.size(), SceneKind::Text);
   }
 
   SceneState Run() {
     while (at_ < line_.size()) {
       if (state_.commentDepth > 0) BlockComment();
       else if (state_.inString) String(at_);
-      else Token();
+      else if (kinds_) Token();
+      else CommentOrString();
     }
     return state_;
   }
@@ -36,8 +40,9 @@ class LineScanner {
     return i + 1 < line_.size() && line_[i] == mark[0] && line_[i + 1] == mark[1];
   }
   void Mark(size_t from, size_t to, SceneKind kind) {
-    std::fill(kinds_.begin() + static_cast<std::ptrdiff_t>(from),
-              kinds_.begin() + static_cast<std::ptrdiff_t>(to), kind);
+    if (!kinds_) return;
+    std::fill(kinds_->begin() + static_cast<std::ptrdiff_t>(from),
+              kinds_->begin() + static_cast<std::ptrdiff_t>(to), kind);
   }
 
   // Inside a block comment only "/*" and "*/" count, as in povray: a quote
@@ -52,22 +57,37 @@ class LineScanner {
     Mark(from, at_, SceneKind::Comment);
   }
 
-  void Token() {
+  // A comment's or a string's start at at_, where true.
+  bool CommentOrStringStart() {
     size_t from = at_;
-    char c = line_[at_];
     if (At(at_, "//")) {
       at_ = line_.size();
-      return Mark(from, at_, SceneKind::Comment);
+      Mark(from, at_, SceneKind::Comment);
+      return true;
     }
     if (At(at_, "/*")) {
       ++state_.commentDepth;
       at_ += 2;
-      return Mark(from, at_, SceneKind::Comment);
+      Mark(from, at_, SceneKind::Comment);
+      return true;
     }
-    if (c == '"') {
+    if (line_[at_] == '"') {
       state_.inString = true;
-      return String(at_++);
+      String(at_++);
+      return true;
     }
+    return false;
+  }
+
+  void CommentOrString() {
+    while (at_ < line_.size() && line_[at_] != '/' && line_[at_] != '"') ++at_;
+    if (at_ < line_.size() && !CommentOrStringStart()) ++at_;
+  }
+
+  void Token() {
+    size_t from = at_;
+    char c = line_[at_];
+    if (CommentOrStringStart()) return;
     if (c == '#') return Directive();
     if (Digit(c) || (c == '.' && at_ + 1 < line_.size() && Digit(line_[at_ + 1]))) return Number();
     if (WordStart(c)) {
@@ -124,14 +144,18 @@ class LineScanner {
 
   std::string_view line_;
   SceneState state_;
-  std::vector<SceneKind>& kinds_;
+  std::vector<SceneKind>* kinds_;
   size_t at_ = 0;
 };
 
 }  // namespace
 
 SceneState ScanSceneLine(std::string_view line, SceneState start, std::vector<SceneKind>& kinds) {
-  return LineScanner(line, start, kinds).Run();
+  return LineScanner(line, start, &kinds).Run();
+}
+
+SceneState SceneStateAfter(std::string_view line, SceneState start) {
+  return LineScanner(line, start, nullptr).Run();
 }
 
 bool IsSceneFileName(std::string_view name) {

@@ -23,6 +23,9 @@ struct SceneState {
 // Sets kinds to one kind per byte of line (without its line end) and gives
 // the state at its end.
 SceneState ScanSceneLine(std::string_view line, SceneState start, std::vector<SceneKind>& kinds);
+// The state at the line's end alone, as ScanSceneLine gives it but faster:
+// what finding a far line's start costs.
+SceneState SceneStateAfter(std::string_view line, SceneState start);
 
 // Whether a file name ends in .pov, .inc, .ini or .mcr, in any case: the
 // files that are scenes or parts of scenes.

@@ -26,7 +26,7 @@ void SceneStates::Edited(int line, int removed, int added) {
 
 SceneState SceneStates::StartOf(int line, const LineAt& lineAt) {
   while (known_ <= line) {
-    SceneState next = ScanSceneLine(lineAt(known_ - 1), starts_[static_cast<size_t>(known_ - 1)], scratch_);
+    SceneState next = SceneStateAfter(lineAt(known_ - 1), starts_[static_cast<size_t>(known_ - 1)]);
     // Past every edited line, a state as it was means the text after it is
     // scanned as it was: the states kept from there on stand.
     if (known_ < kept_ && known_ > lastEdited_ && next == starts_[static_cast<size_t>(known_)]) {

@@ -31,7 +31,6 @@ class SceneStates {
   int known_ = 1;                   // starts_[0, known_) are right
   int kept_ = 1;                    // starts_[known_, kept_) may be right again
   int lastEdited_ = -1;             // the lowest a kept state may be taken up again is below it
-  std::vector<SceneKind> scratch_;
 };
 
 }  // namespace plat

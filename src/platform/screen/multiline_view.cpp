@@ -36,22 +36,24 @@ void DrawChar(Grid& grid, const MultiLineText& t, size_t pos, int cell, int widt
               const Rect& area, int left, int fore, int back) {
   int col = area.col + cell - left;
   bool whole = cell >= left && cell + width <= left + area.width;
-  const std::string& text = t.Text();
-  if (text[pos] == '\t' || (width == 2 && !whole)) {
+  // The character's bytes from 0, its combining ones with it.
+  size_t end = t.NextChar(pos);
+  std::string_view text = t.Range(pos, end);
+  if (text[0] == '\t' || (width == 2 && !whole)) {
     for (int k = 0; k < width; ++k)
       if (col + k >= area.col && col + k < area.col + area.width) grid.Put(row, col + k, U' ', fore, back);
     return;
   }
   size_t length;
-  char32_t ch = width == 2 ? 0 : ShownCharAt(text, pos, length);
+  char32_t ch = width == 2 ? 0 : ShownCharAt(text, 0, length);
   if (width == 2) {
-    length = plat::Utf8SequenceLength(text, pos);
-    grid.PutWide(row, col, plat::DecodeUtf8(text, pos, length), fore, back);
+    length = plat::Utf8SequenceLength(text, 0);
+    grid.PutWide(row, col, plat::DecodeUtf8(text, 0, length), fore, back);
   } else {
     grid.Put(row, col, ch, fore, back);
     if (ch == kStandIn) return;  // marks on a stand-in would mean nothing
   }
-  for (size_t at = pos + length, end = t.NextChar(pos); at < end; at += length) {
+  for (size_t at = length; at < text.size(); at += length) {
     length = plat::Utf8SequenceLength(text, at);
     grid.AddMark(row, col, plat::DecodeUtf8(text, at, length));
   }
