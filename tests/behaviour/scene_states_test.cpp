@@ -84,4 +84,25 @@ TEST(SceneStates, UndoAndRedoKeepTheStatesRight) {
   EXPECT_EQ(kinds, std::vector<SceneKind>(1, SceneKind::Comment));
 }
 
+// A string opened far above, seen only part of the way down, then a key
+// inside it further down: the lines below that the paint never reached
+// since the string opened are in it too, not as they were before it.
+TEST(SceneStates, AnEditBelowAnOpenedStringKeepsTheLinesNotYetSeenInIt) {
+  MultiLineText t;
+  t.ColourAsScene(true);
+  std::string text;
+  for (int k = 0; k < 200; ++k) text += "box { 1 }\n";
+  t.SetText(text);
+  std::vector<SceneKind> kinds;
+  for (int k = 0; k < t.LineCount(); ++k) t.LineKinds(k, kinds);
+  t.SetSelStart(t.LineStart(100));
+  ASSERT_TRUE(t.ReplaceSelection("\""));
+  t.LineKinds(150, kinds);
+  t.SetSelStart(t.LineStart(120));
+  ASSERT_TRUE(t.ReplaceSelection("x"));
+  t.LineKinds(190, kinds);
+  EXPECT_EQ(kinds, ScannedWhole(t)[190]);
+  EXPECT_EQ(kinds, std::vector<SceneKind>(9, SceneKind::String));
+}
+
 }  // namespace

@@ -15,6 +15,11 @@ void SceneStates::Edited(int line, int removed, int added) {
   after = starts_.erase(after, after + removed);
   starts_.insert(after, static_cast<size_t>(added), SceneState());
   int shift = added - removed;
+  // The kept states past the known ones were found before an edit above
+  // them; those found since, from this edit down, are of another scan, and
+  // one of them found again tells nothing of the older ones: only an older
+  // one found again does.
+  if (line + 1 < known_ && kept_ > known_) lastEdited_ = std::max(lastEdited_, known_ - 1);
   // The states kept below the edit moved with their lines; those of the
   // lines it touched are unknown.
   kept_ = kept_ > line + removed ? kept_ + shift : std::min(kept_, line + 1);
