@@ -65,6 +65,76 @@ TEST(MultiLineText, TextEditedInPlaceReadsAsTheSameTextSetWhole) {
   EXPECT_EQ(t.Text(), bytes);
 }
 
+// Every key a user edits with, made at places far apart, against the same
+// key made in the same text set whole: the bytes, the caret's line and
+// column, the scene colours of every line, and undo and redo back and forth
+// over many steps reading as the texts that those steps left.
+TEST(MultiLineText, KeysAtPlacesFarApartMatchTheSameKeysInTheTextSetWhole) {
+  const std::string pieces[] = {"a", "\r", "\n", "\r\n", "\xc3\xa9", "\xe4\xb8\xad", "/*", "*/", "\"", "//",
+                                "x\r\ny\rz\n", std::string(5000, 'w') + "\r\n/* " + std::string(300, 'v')};
+  std::mt19937 random(11);
+  std::string bytes;
+  for (int k = 0; k < 200; ++k) bytes += k % 4 ? "box { 1 } // b\n" : "sphere { 0, 1 } /* s */\r\n";
+  MultiLineText t;
+  t.ColourAsScene(true);
+  t.SetText(bytes);
+  std::vector<std::string> done{bytes}, undone;
+  auto pick = [&](size_t n) { return std::uniform_int_distribution<size_t>(0, n)(random); };
+  for (int step = 0; step < 400; ++step) {
+    int key = static_cast<int>(pick(9));
+    if (key == 0 && done.size() > 1) {
+      for (size_t k = pick(std::min<size_t>(done.size() - 1, 5)); k > 0; --k) {
+        ASSERT_TRUE(t.Undo()) << "step " << step;
+        undone.push_back(done.back());
+        done.pop_back();
+        ASSERT_EQ(t.Text(), done.back()) << "step " << step;
+      }
+    } else if (key == 1 && !undone.empty()) {
+      for (size_t k = pick(std::min<size_t>(undone.size(), 5)); k > 0; --k) {
+        ASSERT_TRUE(t.Redo()) << "step " << step;
+        done.push_back(undone.back());
+        undone.pop_back();
+        ASSERT_EQ(t.Text(), done.back()) << "step " << step;
+      }
+    } else {
+      MultiLineText whole;
+      whole.SetText(bytes);
+      size_t at = pick(bytes.size()), length = std::min(pick(key == 2 && step % 4 == 0 ? 20000 : 3), bytes.size() - at);
+      // Enter types the line end the text was loaded with: t's.
+      t.SetSelStart(at);
+      t.SetSelLength(length);
+      const std::string enter = t.NewLine();
+      for (MultiLineText* m : {&t, &whole}) {
+        m->SetSelStart(at);
+        m->SetSelLength(length);
+        if (key == 3) m->Backspace();
+        else if (key == 4) m->DeleteForward();
+        else ASSERT_TRUE(m->ReplaceSelection(key == 5 ? enter : pieces[step % std::size(pieces)]));
+      }
+      ASSERT_EQ(t.Caret(), whole.Caret()) << "step " << step;
+      // Each key is a step of its own, as the caret was set before it.
+      if ((key != 3 && key != 4) || length > 0 || (key == 3 && at > 0) || (key == 4 && at < bytes.size())) {
+        done.push_back(whole.Text());
+        undone.clear();
+      }
+    }
+    bytes = done.back();
+    ASSERT_NO_FATAL_FAILURE(ExpectReadsAs(t, bytes, step));
+    MultiLineText whole;
+    whole.ColourAsScene(true);
+    whole.SetText(bytes);
+    ASSERT_EQ(t.LineOf(t.Caret()), whole.LineOf(t.Caret())) << "step " << step;
+    ASSERT_EQ(t.CellOf(t.Caret()), whole.CellOf(t.Caret())) << "step " << step;
+    std::vector<plat::SceneKind> kinds, wholeKinds;
+    for (int line = 0; line < t.LineCount(); line += 1 + step % 3) {
+      t.LineKinds(line, kinds);
+      whole.LineKinds(line, wholeKinds);
+      ASSERT_EQ(kinds, wholeKinds) << "step " << step << ", line " << line;
+    }
+  }
+  EXPECT_EQ(t.Text(), bytes);
+}
+
 // A piece asked for across the gap is whole, and pieces before it asked for
 // earlier stay as they were.
 TEST(MultiLineText, APieceAcrossTheLastEditIsWhole) {
