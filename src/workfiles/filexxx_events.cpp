@@ -242,10 +242,13 @@ void Command7_Click() {
   if (!ask.refused.empty()) return Warn(CannotWrite(path, ask.refused));
   bool isLoadedFile = false;
   if (!MayWriteOver(path, ask, isLoadedFile)) return;
-  std::string bytes = SceneFileBytes(std::as_const(Text1()).Lines());
   // A rest that changed is never mixed with the text; the text alone may
   // still go under another name, so that the edits are not lost.
   const bool restChanged = RestChangedOnDisk();
+  // Before a kept rest an empty text is nothing: a line end there would be
+  // a line the file never had.
+  const plat::MultiLineText& lines = std::as_const(Text1()).Lines();
+  std::string bytes = restFrom && !restChanged && lines.Size() == 0 ? std::string() : SceneFileBytes(lines);
   if (restChanged && isLoadedFile)
     return Warn(CannotWrite(path, loadedPath + " changed on disk since it was loaded: its unread rest cannot be kept.") +
                 "\r\nRENAME to save the editor's text alone under another name.");

@@ -212,6 +212,23 @@ TEST_F(EditorLoad, SaveOfAPartLoadKeepsTheRestOfTheFile) {
   EXPECT_TRUE(dir.Read("MINE.POV") == "// again\n// mine\n" + std::string(part));
 }
 
+// A file the editor holds nothing of (its first line is longer than the
+// editor holds, or it starts with a Ctrl-Z) saves as it was: the empty text
+// puts no line end before the rest.
+TEST_F(EditorLoad, AFileLoadedAsAnEmptyTextSavesAsItWas) {
+  const std::string files[] = {std::string(workfiles::kLoadLimit + 10, 'x') + "\n", "\x1a" "tail\r\n"};
+  for (const std::string& file : files) {
+    SCOPED_TRACE(file.size());
+    ui.Answer(1);
+    OpenEditor("BIG.POV", file);
+    ASSERT_EQ(Text1().Text(), "");
+    ui.Answer(1);
+    ClickButton("Command7");
+    EXPECT_TRUE(dir.Read("BIG.POV") == file);
+    workfiles::Filexxx().Unload();
+  }
+}
+
 // The file is known by its device and inode: a link to it, or the file
 // reached through a link, is the same file.
 TEST_F(EditorLoad, TheQuestionHoldsForTheFileUnderAnyName) {
