@@ -122,9 +122,10 @@ TEST_F(EditorEdit, APasteBeyondTheTextLimitIsRefused) {
   EXPECT_EQ(ui.boxes[0].beeped, true);
   EXPECT_EQ(Text1().Text(), kScene);
   Select(0, 1);  // the pasted text takes the selected byte's place: it just fits
-  ui.Answer(1);  // undo cannot keep a change of that size: the notice
   ClickButton("Command3");
   EXPECT_EQ(Text1().Text().size(), plat::kMultiLineTextLimit);
+  ASSERT_TRUE(Text1().Lines().Undo()) << "undo keeps the one change, however large";
+  EXPECT_EQ(Text1().Text(), kScene);
 }
 
 TEST_F(EditorEdit, RenameTrimsAndUpperCasesAndSaveWritesTheNewFileOnly) {
@@ -219,6 +220,31 @@ TEST_F(EditorEdit, AnUnchangedFileSavesToTheSameBytes) {
     EXPECT_EQ(dir.Read("SCENE.POV"), c.saved);
     ClickButton("Command7");
     EXPECT_EQ(dir.Read("SCENE.POV"), c.saved) << "a second save adds nothing";
+    workfiles::Filexxx().Unload();
+  }
+}
+
+// A change larger than all that the history keeps is still undone: the
+// oldest steps go for it, never the one just made.
+TEST_F(EditorEdit, AChangeLargerThanTheUndoBudgetIsUndoneAndRedone) {
+  std::string scene;
+  while (scene.size() <= 2 * plat::EditHistory::kBudget) scene += kScene;
+  struct Case {
+    const char* what;
+    const char* button;
+    std::string loaded;
+  } cases[] = {{"CANCEL of a large text", "Command5", scene}, {"PASTE of a large clipboard", "Command3", kScene}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    OpenEditor("SCENE.POV", c.loaded);
+    plat::TheClipboard().SetText(scene);
+    ClickButton(c.button);
+    const std::string changed = Text1().Text();
+    ASSERT_FALSE(changed == c.loaded);
+    ASSERT_TRUE(Text1().Lines().Undo());
+    EXPECT_TRUE(Text1().Text() == c.loaded);
+    ASSERT_TRUE(Text1().Lines().Redo());
+    EXPECT_TRUE(Text1().Text() == changed);
     workfiles::Filexxx().Unload();
   }
 }

@@ -45,7 +45,9 @@ bool EditHistory::Record(size_t pos, std::string_view removed, std::string_view 
   }
   open_ = true;
   bool firstDrop = false;
-  while (bytes_ > kBudget && !steps_.empty()) {
+  // The change just made stays, however large: a CANCEL or a paste of more
+  // than the budget can still be undone.
+  while (bytes_ > kBudget && steps_.size() > 1) {
     bytes_ -= Cost(steps_.front());
     steps_.pop_front();
     --done_;

@@ -1,7 +1,8 @@
 // The changes made to a text, to undo and redo them step by step. A change
 // is kept as what it removed and inserted where, never as a copy of the
 // text; typing in a row and deleting in a row join one step. The oldest
-// steps go when the history would keep more than kBudget bytes.
+// steps go when the history would keep more than kBudget bytes; the newest
+// stays, however large.
 #pragma once
 #include <cstddef>
 #include <deque>
