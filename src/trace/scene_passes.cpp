@@ -3,7 +3,6 @@
 #include <cctype>
 #include <cstdint>
 #include <cstdlib>
-#include <sstream>
 
 #include "platform/files/files.h"
 #include "platform/scene/scene_lexer.h"
@@ -42,12 +41,17 @@ bool AsksForRadiosity(std::string_view text) {
 
 bool RendersRadiosity(const std::string& scene, const std::string& options,
                       const std::vector<std::string>& libraryDirs) {
+  // The options' words by hand: the C++ streams would bring their locale
+  // machinery into the panel's binary, which is kept without them.
   int quality = kPovrayQuality;
-  std::istringstream words(options);
-  for (std::string word; words >> word;)
+  for (size_t at = options.find_first_not_of(' '); at != std::string::npos;
+       at = options.find_first_not_of(' ', at)) {
+    std::string word = options.substr(at, options.find(' ', at) - at);
+    at += word.size();
     if (word.size() > 2 && (word[0] == '+' || word[0] == '-') && (word[1] == 'q' || word[1] == 'Q') &&
         std::isdigit(static_cast<unsigned char>(word[2])))
       quality = std::atoi(word.c_str() + 2);
+  }
   if (quality < kRadiosityQuality) return false;
   plat::ReadResult read = plat::ReadFile(scene, kMostRead);
   for (size_t k = 0; !read.bytes && k < libraryDirs.size() && scene.find('/') != 0; ++k)
