@@ -256,7 +256,9 @@ TEST_F(SlurmTrace, TasksOfANodeThatDiesAreRequeuedAndThePanelSaysWhyTheyWait) {
 
 TEST_F(SlurmTrace, EscAsksAndScancelsTheJobFromThePanel) {
   SKIP_WITHOUT(slurm);
-  dir.Write("SLOW.POV", Scene("<0, 1, 1>", 40000000));
+  // Parsing alone takes minutes, so that no band ends before the cancel
+  // on a machine loaded by other builds or a sanitizer.
+  dir.Write("SLOW.POV", Scene("<0, 1, 1>", 400000000));
   WorkFiles({"SLOW.POV"});
   StartWithSettings();
   int asked = 0;
@@ -267,7 +269,7 @@ TEST_F(SlurmTrace, EscAsksAndScancelsTheJobFromThePanel) {
   ui.Answer(plat::kResultCancel);
   Trace();
   std::string id = JobId();
-  // The bands were stopped: none ran to its end, which takes a minute.
+  // The bands were stopped: none ran to its end.
   for (int k = 0; k < 4; ++k) EXPECT_FALSE(plat::FileExists(".orvalent/" + id + "/" + std::to_string(k) + ".end")) << k;
   ASSERT_EQ(ui.boxes.size(), 3u);
   BoxRecord question{"Cancel Slurm job " + id + "?\r\nIts bands not yet ended are stopped; their scenes get no image.",
